@@ -1,0 +1,16 @@
+#pragma once
+// Facts about the device the game asks for: its language.
+
+namespace engine {
+
+enum class Language { English, Chinese };
+
+class Device {
+public:
+    // Set by the host (--lang, SKYBOLT_LANG); otherwise from LANG ("zh..." is Chinese).
+    static void setLanguage(Language language);
+    static Language language();
+    static bool isChinese() { return language() == Language::Chinese; }
+};
+
+}  // namespace engine
