@@ -23,6 +23,12 @@ public:
     virtual void fillRect(const Rect& rect, Color4B color) = 0;
     // Restrict drawing to a rectangle in logical points; an empty rect lifts the clip.
     virtual void setClip(const Rect& rect) = 0;
+    // Everything drawn between beginGroup() and endGroup() goes into an off-screen
+    // picture of the whole screen, which is then drawn through the given triangles
+    // (positions in logical points, uv 0..1 across the screen, v = 0 at the top).
+    // Used by the grid shake effect. Groups do not nest.
+    virtual void beginGroup() = 0;
+    virtual void endGroup(const Vertex* vertices, int count) = 0;
 };
 
 }  // namespace engine
