@@ -1,0 +1,134 @@
+#include "host/desktop/CommandLine.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+namespace skybolt {
+namespace {
+
+bool parseInteger(const char* text, long long& out) {
+    if (!text || !*text) return false;
+    errno = 0;
+    char* end = nullptr;
+    long long v = std::strtoll(text, &end, 10);
+    if (errno != 0 || *end != '\0') return false;
+    out = v;
+    return true;
+}
+
+bool parseWindowSize(const char* text, int& w, int& h) {
+    const char* x = std::strchr(text, 'x');
+    if (!x) return false;
+    std::string left(text, x);
+    long long lw = 0, lh = 0;
+    if (!parseInteger(left.c_str(), lw) || !parseInteger(x + 1, lh)) return false;
+    if (lw < 48 || lh < 80 || lw > 16384 || lh > 16384) return false;
+    w = int(lw);
+    h = int(lh);
+    return true;
+}
+
+}  // namespace
+
+const char* commandLineHelp() {
+    return "Usage: skybolt [options]\n"
+           "\n"
+           "Plays Skybolt in a window, or runs it headless for automation.\n"
+           "\n"
+           "  --headless          no window; frames step exactly 1/60 s as fast as possible\n"
+           "  --script FILE       run the commands of FILE ('-' = standard input)\n"
+           "  --record FILE       write the player's input as a replayable script\n"
+           "  --data-dir DIR      where the settings are kept\n"
+           "                      (default $SKYBOLT_DATA_DIR, $XDG_DATA_HOME/skybolt, ~/.local/share/skybolt)\n"
+           "  --resources DIR     where the built pictures and sounds are (default $SKYBOLT_RESOURCES,\n"
+           "                      then the build or install location)\n"
+           "  --lang en|zh        the device language (default $SKYBOLT_LANG, then $LANG)\n"
+           "  --host-music 0|1    the host's answer when the game asks whether sound is wanted (default 1)\n"
+           "  --seed N            fix the millisecond clock that seeds the random generator\n"
+           "  --window WxH        window size in pixels (default 480x800)\n"
+           "  --fullscreen        start in full screen (F11 toggles)\n"
+           "  --mute              no audio device; sounds are only counted\n"
+           "  --help, --version\n"
+           "\n"
+           "Script commands, one per line ('#' starts a comment; points are logical 480 x 800, origin lower left):\n"
+           "  wait SECONDS | frames N | tap X Y | down X Y | move X Y | up X Y | tilt X Y | back\n"
+           "  background | foreground | surface | screenshot FILE | dump FILE ('-' = stdout) | quit\n"
+           "\n"
+           "Controls: mouse = touch, arrow keys / WASD = tilt, Escape / Backspace = back key.\n";
+}
+
+bool parseCommandLine(int argc, const char* const* argv, HostOptions& o, std::string& error) {
+    auto needValue = [&](int& i, const char* name) -> const char* {
+        if (i + 1 >= argc) {
+            error = std::string(name) + " needs a value";
+            return nullptr;
+        }
+        return argv[++i];
+    };
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const char* v = nullptr;
+        if (arg == "--headless") {
+            o.headless = true;
+        } else if (arg == "--fullscreen") {
+            o.fullscreen = true;
+        } else if (arg == "--mute") {
+            o.mute = true;
+        } else if (arg == "--help" || arg == "-h") {
+            o.showHelp = true;
+        } else if (arg == "--version") {
+            o.showVersion = true;
+        } else if (arg == "--script") {
+            if (!(v = needValue(i, "--script"))) return false;
+            o.scriptPath = v;
+        } else if (arg == "--record") {
+            if (!(v = needValue(i, "--record"))) return false;
+            o.recordPath = v;
+        } else if (arg == "--data-dir") {
+            if (!(v = needValue(i, "--data-dir"))) return false;
+            o.dataDir = v;
+        } else if (arg == "--resources") {
+            if (!(v = needValue(i, "--resources"))) return false;
+            o.resourcesDir = v;
+        } else if (arg == "--lang") {
+            if (!(v = needValue(i, "--lang"))) return false;
+            if (std::strcmp(v, "en") != 0 && std::strcmp(v, "zh") != 0) {
+                error = "--lang takes en or zh, not '" + std::string(v) + "'";
+                return false;
+            }
+            o.language = v;
+        } else if (arg == "--host-music") {
+            if (!(v = needValue(i, "--host-music"))) return false;
+            if (std::strcmp(v, "0") != 0 && std::strcmp(v, "1") != 0) {
+                error = "--host-music takes 0 or 1, not '" + std::string(v) + "'";
+                return false;
+            }
+            o.hostMusic = v[0] - '0';
+        } else if (arg == "--seed") {
+            if (!(v = needValue(i, "--seed"))) return false;
+            long long s = 0;
+            if (!parseInteger(v, s) || s < 0) {
+                error = "--seed takes a whole number of milliseconds, not '" + std::string(v) + "'";
+                return false;
+            }
+            o.seed = s;
+        } else if (arg == "--window") {
+            if (!(v = needValue(i, "--window"))) return false;
+            if (!parseWindowSize(v, o.windowWidth, o.windowHeight)) {
+                error = "--window takes WIDTHxHEIGHT in pixels, not '" + std::string(v) + "'";
+                return false;
+            }
+        } else {
+            error = "unknown argument '" + arg + "' (see --help)";
+            return false;
+        }
+    }
+    if (!o.recordPath.empty() && o.recordPath == o.scriptPath) {
+        error = "--record and --script must name different files";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace skybolt

@@ -1,0 +1,31 @@
+#pragma once
+// The desktop host's command line.
+
+#include <optional>
+#include <string>
+
+namespace skybolt {
+
+struct HostOptions {
+    bool headless = false;
+    std::string scriptPath;   // "-" is standard input
+    std::string recordPath;
+    std::string dataDir;
+    std::string resourcesDir;
+    std::string language;     // "en", "zh" or empty (from the environment)
+    int hostMusic = 1;        // the host's answer to "is_open_music"
+    std::optional<long long> seed;
+    int windowWidth = 480;
+    int windowHeight = 800;
+    bool fullscreen = false;
+    bool mute = false;
+    bool showHelp = false;
+    bool showVersion = false;
+};
+
+// Parses argv into `options`. On a bad argument returns false with a one-line message in `error`.
+bool parseCommandLine(int argc, const char* const* argv, HostOptions& options, std::string& error);
+
+const char* commandLineHelp();
+
+}  // namespace skybolt

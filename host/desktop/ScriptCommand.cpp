@@ -1,0 +1,117 @@
+#include "host/desktop/ScriptCommand.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+#include <vector>
+
+namespace skybolt {
+namespace {
+
+using Kind = ScriptCommand::Kind;
+
+struct Verb {
+    const char* name;
+    Kind kind;
+    enum Args { NoArgs, Seconds, Count, Point, Path } args;
+};
+
+constexpr Verb kVerbs[] = {
+    {"wait", Kind::Wait, Verb::Seconds},     {"frames", Kind::Frames, Verb::Count},
+    {"tap", Kind::Tap, Verb::Point},         {"down", Kind::Down, Verb::Point},
+    {"move", Kind::Move, Verb::Point},       {"up", Kind::Up, Verb::Point},
+    {"tilt", Kind::Tilt, Verb::Point},       {"back", Kind::Back, Verb::NoArgs},
+    {"background", Kind::Background, Verb::NoArgs},
+    {"foreground", Kind::Foreground, Verb::NoArgs},
+    {"surface", Kind::Surface, Verb::NoArgs},
+    {"screenshot", Kind::Screenshot, Verb::Path}, {"dump", Kind::Dump, Verb::Path},
+    {"quit", Kind::Quit, Verb::NoArgs},
+};
+
+bool parseNumber(const std::string& word, double& out) {
+    if (word.empty()) return false;
+    errno = 0;
+    char* end = nullptr;
+    double v = std::strtod(word.c_str(), &end);
+    if (errno != 0 || *end != '\0' || !std::isfinite(v)) return false;
+    out = v;
+    return true;
+}
+
+}  // namespace
+
+bool parseScriptLine(const std::string& rawLine, ScriptCommand& out, std::string& error) {
+    out = ScriptCommand{};
+    std::string line = rawLine.substr(0, rawLine.find('#'));
+    std::istringstream in(line);
+    std::vector<std::string> words;
+    for (std::string w; in >> w;) words.push_back(w);
+    if (words.empty()) return true;
+
+    const Verb* verb = nullptr;
+    for (const Verb& v : kVerbs) {
+        if (words[0] == v.name) verb = &v;
+    }
+    if (!verb) {
+        error = "unknown command '" + words[0] + "'";
+        return false;
+    }
+    const size_t want = verb->args == Verb::NoArgs ? 0 : verb->args == Verb::Point ? 2 : 1;
+    if (words.size() - 1 != want) {
+        error = "'" + words[0] + "' takes " + std::to_string(want) + " argument" + (want == 1 ? "" : "s");
+        return false;
+    }
+    out.kind = verb->kind;
+    switch (verb->args) {
+    case Verb::NoArgs:
+        break;
+    case Verb::Seconds:
+        if (!parseNumber(words[1], out.seconds) || out.seconds < 0 || out.seconds > 1e6) {
+            error = "bad number of seconds '" + words[1] + "'";
+            return false;
+        }
+        break;
+    case Verb::Count: {
+        double n = 0;
+        if (!parseNumber(words[1], n) || n < 0 || n > 1e8 || n != std::floor(n)) {
+            error = "bad frame count '" + words[1] + "'";
+            return false;
+        }
+        out.frames = (long long)n;
+        break;
+    }
+    case Verb::Point: {
+        double x = 0, y = 0;
+        if (!parseNumber(words[1], x) || !parseNumber(words[2], y) || std::fabs(x) > 1e6 || std::fabs(y) > 1e6) {
+            error = "bad number in '" + words[1] + " " + words[2] + "'";
+            return false;
+        }
+        out.x = float(x);
+        out.y = float(y);
+        break;
+    }
+    case Verb::Path:
+        out.path = words[1];
+        break;
+    }
+    return true;
+}
+
+std::string formatScriptCommand(const ScriptCommand& c) {
+    for (const Verb& v : kVerbs) {
+        if (v.kind != c.kind) continue;
+        char buf[128];
+        switch (v.args) {
+        case Verb::NoArgs: return v.name;
+        case Verb::Seconds: std::snprintf(buf, sizeof buf, "%s %.9g", v.name, c.seconds); return buf;
+        case Verb::Count: std::snprintf(buf, sizeof buf, "%s %lld", v.name, c.frames); return buf;
+        case Verb::Point: std::snprintf(buf, sizeof buf, "%s %.9g %.9g", v.name, double(c.x), double(c.y)); return buf;
+        case Verb::Path: return std::string(v.name) + " " + c.path;
+        }
+    }
+    return "";
+}
+
+}  // namespace skybolt

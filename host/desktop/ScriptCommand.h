@@ -1,0 +1,27 @@
+#pragma once
+// One line of an automation script: the same form the recorder writes.
+
+#include <string>
+
+namespace skybolt {
+
+struct ScriptCommand {
+    enum class Kind {
+        None,  // blank line or comment
+        Wait, Frames, Tap, Down, Move, Up, Tilt, Back,
+        Background, Foreground, Surface, Screenshot, Dump, Quit
+    };
+    Kind kind = Kind::None;
+    double seconds = 0.0;  // wait
+    long long frames = 0;  // frames
+    float x = 0.f, y = 0.f;  // logical points (tap/down/move/up) or tilt axes
+    std::string path;        // screenshot, dump
+};
+
+// Parses one line. Returns false with a message (without the "script:LINE:" prefix) on error.
+bool parseScriptLine(const std::string& line, ScriptCommand& out, std::string& error);
+
+// The line that parses back to `command` (used by the recorder).
+std::string formatScriptCommand(const ScriptCommand& command);
+
+}  // namespace skybolt

@@ -1,0 +1,45 @@
+#pragma once
+// Every state test starts from an empty settings store in its own temporary
+// folder, a fresh global state, a silent recording audio player and a fixed
+// random seed.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "engine/services/Audio.h"
+#include "engine/services/Store.h"
+#include "game/state/CGlobalData.h"
+
+class StateTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/skybolt-state-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir_ = pattern;
+        engine::Store::shared().reset();
+        engine::Store::shared().open(dir_);
+        engine::Audio::shared().reset();
+        srand48(20240601);
+        g = CGlobalData::resetSingleton();
+    }
+
+    void TearDown() override {
+        engine::Store::shared().reset();
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
+    }
+
+    // Drops what is in memory and reads the store back from its file.
+    void reopenStore() {
+        engine::Store::shared().reset();
+        engine::Store::shared().open(dir_);
+    }
+
+    engine::Store& store() { return engine::Store::shared(); }
+
+    std::string dir_;
+    CGlobalData* g = nullptr;
+};
