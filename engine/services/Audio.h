@@ -27,13 +27,18 @@ public:
 class Audio {
 public:
     static Audio& shared();
+    Audio();  // starts with the recording backend
+    ~Audio();
 
     // Resource folder the sound paths are relative to.
     void setResourceRoot(const std::string& root);
     // Replaces the backend; null selects the recording-only backend.
     void setBackend(std::unique_ptr<AudioBackend> backend);
     void reset();  // back to the recording backend, counters cleared (tests)
+    // Stops the music and closes the sound device (back to the recording
+    // backend); the recorded state stays for a last dump.
     void shutdown();
+    AudioBackend& backend() { return *backend_; }
 
     void playMusic(const std::string& path, bool loop = true);
     // Stops the track; the decoded data is kept whatever `release` says.
@@ -63,6 +68,7 @@ private:
     bool paused_ = false;
     float musicVolume_ = 1.f;
     float effectVolume_ = 1.f;
+    std::string resolve(const std::string& path) const;
     std::map<std::string, int> effectCounts_;
     std::set<std::string> preloaded_;
 };

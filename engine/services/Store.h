@@ -19,7 +19,8 @@ public:
     // with no folder it keeps values in memory only.
     static Store& shared();
 
-    void open(const std::string& directory);  // loads "<directory>/settings.xml"
+    // Loads "<directory>/settings.xml" (creating the folder), replacing what is in memory.
+    void open(const std::string& directory);
     void reset();                              // forget everything (tests)
 
     int getInteger(const std::string& key) const;

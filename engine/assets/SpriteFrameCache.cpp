@@ -1,0 +1,82 @@
+#include "engine/assets/SpriteFrameCache.h"
+
+#include <cstdio>
+
+#include "engine/assets/PropertyList.h"
+#include "engine/assets/TextureCache.h"
+
+namespace engine {
+
+namespace {
+
+std::string folderOf(const std::string& path) {
+    size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+std::optional<PropertyList> loadList(const std::string& plist) {
+    auto list = PropertyList::parseFile(TextureCache::shared().fullPath(plist));
+    if (!list) std::fprintf(stderr, "skybolt: cannot read sprite sheet list %s\n", plist.c_str());
+    return list;
+}
+
+}  // namespace
+
+SpriteFrameCache& SpriteFrameCache::shared() {
+    static SpriteFrameCache cache;
+    return cache;
+}
+
+bool SpriteFrameCache::addFramesWithFile(const std::string& plist) {
+    auto list = loadList(plist);
+    if (!list) return false;
+    if (list->texture.empty()) {
+        std::fprintf(stderr, "skybolt: sprite sheet list %s names no picture\n", plist.c_str());
+        return false;
+    }
+    std::string picture = list->texture.front() == '/' ? list->texture : folderOf(plist) + list->texture;
+    TexturePtr texture = TextureCache::shared().addImage(picture);
+    if (!texture) return false;
+    return addFramesWithFile(plist, texture);
+}
+
+bool SpriteFrameCache::addFramesWithFile(const std::string& plist, TexturePtr texture) {
+    if (!texture) {
+        std::fprintf(stderr, "skybolt: sprite sheet %s has no picture loaded\n", plist.c_str());
+        return false;
+    }
+    auto list = loadList(plist);
+    if (!list) return false;
+    for (const PropertyList::Frame& f : list->frames) {
+        // Long arithmetic: a hostile rectangle must not overflow into range.
+        bool inside = f.x >= 0 && f.y >= 0 && f.width > 0 && f.height > 0 &&
+                      long(f.x) + f.width <= texture->width() && long(f.y) + f.height <= texture->height();
+        if (!inside) {
+            std::fprintf(stderr, "skybolt: frame %s of %s lies outside its %dx%d picture; skipped\n", f.name.c_str(),
+                         plist.c_str(), texture->width(), texture->height());
+            continue;
+        }
+        auto frame = std::make_shared<SpriteFrame>();
+        frame->name = f.name;
+        frame->texture = texture;
+        frame->x = f.x;
+        frame->y = f.y;
+        frame->width = f.width;
+        frame->height = f.height;
+        frames_[f.name] = std::move(frame);
+    }
+    return true;
+}
+
+SpriteFramePtr SpriteFrameCache::frameByName(const std::string& name) const {
+    auto it = frames_.find(name);
+    return it == frames_.end() ? nullptr : it->second;
+}
+
+void SpriteFrameCache::addFrame(SpriteFramePtr frame) {
+    if (frame) frames_[frame->name] = std::move(frame);
+}
+
+void SpriteFrameCache::removeAll() { frames_.clear(); }
+
+}  // namespace engine

@@ -1,0 +1,34 @@
+#pragma once
+// Every sprite frame by name, filled from sprite-sheet property lists.
+// A name added again replaces the earlier frame. Game thread only.
+
+#include <cstddef>
+#include <string>
+#include <unordered_map>
+
+#include "engine/assets/SpriteFrame.h"
+#include "engine/assets/Texture.h"
+
+namespace engine {
+
+class SpriteFrameCache {
+public:
+    static SpriteFrameCache& shared();
+
+    // Loads the sheet's picture (named in the list, relative to the list's
+    // folder) through the TextureCache. Missing or broken list or picture:
+    // false and nothing added. Frames outside the picture are skipped.
+    bool addFramesWithFile(const std::string& plist);
+    // The same with a picture already loaded; the list's own picture name is not used.
+    bool addFramesWithFile(const std::string& plist, TexturePtr texture);
+    // Absent name: null.
+    SpriteFramePtr frameByName(const std::string& name) const;
+    void addFrame(SpriteFramePtr frame);
+    void removeAll();
+    size_t frameCount() const { return frames_.size(); }
+
+private:
+    std::unordered_map<std::string, SpriteFramePtr> frames_;
+};
+
+}  // namespace engine

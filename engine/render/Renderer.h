@@ -1,0 +1,70 @@
+#pragma once
+// The drawing surface of a run: a resizable window (SDL accelerated renderer
+// with vsync, else software) or, headless, nothing at all. Logical points
+// (480 x 800, origin lower left, y up) are stretched onto the whole surface
+// on both axes (exact fit: no borders, aspect not kept).
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/core/Geometry.h"
+#include "engine/render/Canvas.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+
+namespace engine {
+
+class SdlCanvas;
+
+class Renderer {
+public:
+    static constexpr float kLogicalWidth = 480.f;
+    static constexpr float kLogicalHeight = 800.f;
+
+    // Null (with a one-line message) when no window can be opened.
+    static std::unique_ptr<Renderer> createWindowed(const std::string& title, int width, int height,
+                                                    bool fullscreen);
+    // No window; frames draw nothing (use screenshot() to see a frame).
+    static std::unique_ptr<Renderer> createHeadless();
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // Starts a frame cleared to black; the canvas is valid until endFrame().
+    Canvas& beginFrame();
+    void endFrame();  // shows the frame
+
+    // The surface now has this size in surface pixels (window coordinates).
+    void onSurfaceResized(int width, int height);
+    // The surface was re-created: every GPU copy is gone, pictures are read again.
+    void onSurfaceRecreated();
+    // Surface pixel (origin top-left, y down) to logical point.
+    Vec2 toLogical(int px, int py) const;
+    void toggleFullscreen();
+
+    bool isHeadless() const { return window_ == nullptr; }
+    bool isFullscreen() const { return fullscreen_; }
+    int surfaceWidth() const { return width_; }
+    int surfaceHeight() const { return height_; }
+    uint32_t windowId() const;  // 0 headless
+
+    // Draws one frame into a 480 x 800 picture and saves it as PNG; works
+    // the same with or without a window.
+    static bool screenshot(const std::string& path, const std::function<void(Canvas&)>& draw);
+
+private:
+    Renderer();
+
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    std::unique_ptr<SdlCanvas> canvas_;
+    std::unique_ptr<Canvas> nothing_;  // the headless canvas
+    int width_ = 480;
+    int height_ = 800;
+    bool fullscreen_ = false;
+};
+
+}  // namespace engine
