@@ -1,0 +1,2 @@
+// The test executable rasterises text too.
+#include "tools/assetc/LeakSuppressions.h"

@@ -1,0 +1,85 @@
+// Every frame name the game looks up must be in the built sheets. The lists in
+// tests/tools/names/*.txt hold one name a line; "%s" stands for both "EN_" and
+// "CN_"; "sheet dir/Name.plist" ties the names after it to one sheet, and
+// "file dir/Name.ext" asks for a stand-alone file in the resources folder.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+
+#include <pugixml.hpp>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string trim(const std::string& s) {
+    size_t b = s.find_first_not_of(" \t\r");
+    if (b == std::string::npos) return {};
+    return s.substr(b, s.find_last_not_of(" \t\r") - b + 1);
+}
+
+std::string replaceLanguage(std::string name, const std::string& prefix) {
+    for (size_t at; (at = name.find("%s")) != std::string::npos;) name.replace(at, 2, prefix);
+    return name;
+}
+
+TEST(NameCheck, EveryListedFrameIsBuilt) {
+    const fs::path resources(SKYBOLT_BUILD_RESOURCES);
+    std::map<std::string, std::set<std::string>> sheetsOf;  // frame name -> plists holding it
+    if (fs::exists(resources)) {
+        for (const auto& e : fs::recursive_directory_iterator(resources)) {
+            if (e.path().extension() != ".plist") continue;
+            pugi::xml_document doc;
+            ASSERT_TRUE(doc.load_file(e.path().c_str())) << e.path();
+            std::string rel = fs::relative(e.path(), resources).generic_string();
+            for (pugi::xml_node f : doc.child("sheet").children("frame"))
+                sheetsOf[f.attribute("name").value()].insert(rel);
+        }
+    }
+
+    std::vector<fs::path> lists;
+    for (const auto& e : fs::directory_iterator(SKYBOLT_NAME_LISTS))
+        if (e.path().extension() == ".txt") lists.push_back(e.path());
+    std::sort(lists.begin(), lists.end());
+    if (lists.empty()) GTEST_SKIP() << "no name lists in " << SKYBOLT_NAME_LISTS;
+
+    std::vector<std::string> missing;
+    for (const fs::path& list : lists) {
+        std::ifstream in(list);
+        std::string line, sheet;
+        for (int number = 1; std::getline(in, line); ++number) {
+            line = trim(line.substr(0, line.find('#')));
+            if (line.empty()) continue;
+            const std::string where = list.filename().string() + ":" + std::to_string(number) + ": ";
+            if (line.rfind("sheet ", 0) == 0) {
+                sheet = trim(line.substr(6));
+                continue;
+            }
+            if (line.rfind("file ", 0) == 0) {
+                if (!fs::exists(resources / trim(line.substr(5)))) missing.push_back(where + line);
+                continue;
+            }
+            std::vector<std::string> names;
+            if (line.find("%s") != std::string::npos)
+                names = {replaceLanguage(line, "EN_"), replaceLanguage(line, "CN_")};
+            else
+                names = {line};
+            for (const std::string& name : names) {
+                auto it = sheetsOf.find(name);
+                if (it == sheetsOf.end())
+                    missing.push_back(where + name);
+                else if (!sheet.empty() && !it->second.count(sheet))
+                    missing.push_back(where + name + " (not in " + sheet + ")");
+            }
+        }
+    }
+    std::string report;
+    for (const std::string& m : missing) report += "\n  " + m;
+    EXPECT_TRUE(missing.empty()) << missing.size() << " names missing from " << resources << ":" << report;
+}
+
+}  // namespace
