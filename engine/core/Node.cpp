@@ -1,0 +1,336 @@
+#include "engine/core/Node.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/actions/Action.h"
+#include "engine/core/Grid.h"
+#include "engine/core/Screen.h"
+#include "engine/render/Canvas.h"
+#include "engine/runtime/Director.h"
+
+namespace engine {
+
+namespace {
+uint64_t nextArrival() {
+    static uint64_t counter = 0;
+    return ++counter;
+}
+
+// Drawing into an off-screen group cannot nest: inner grids draw plainly.
+int gGroupDepth = 0;
+}  // namespace
+
+NodePtr Node::create() { return std::make_shared<Node>(); }
+
+Node::Node() = default;
+
+Node::~Node() {
+    // Engine lists refer to nodes by address; forget them before the address dies.
+    if (scheduledCount_ > 0) Director::shared().scheduler().unscheduleAll(this);
+    if (actionCount_ > 0) Director::shared().actionManager().dropTarget(this);
+    for (auto& c : children_)
+        if (c) c->parent_ = nullptr;
+}
+
+// ---- hierarchy ----------------------------------------------------------------
+
+void Node::addChild(NodePtr child) {
+    if (!child) return;
+    int z = child->z_;
+    int tag = child->tag_;
+    insertChild(std::move(child), z, tag);
+}
+
+void Node::addChild(NodePtr child, int z) {
+    if (!child) return;
+    int tag = child->tag_;
+    insertChild(std::move(child), z, tag);
+}
+
+void Node::addChild(NodePtr child, int z, int tag) { insertChild(std::move(child), z, tag); }
+
+void Node::insertChild(NodePtr child, int z, int tag) {
+    if (!child || child.get() == this || child->hasParent()) return;
+    child->z_ = z;
+    child->tag_ = tag;
+    child->arrival_ = nextArrival();
+    child->parent_ = this;
+    Node* raw = child.get();
+    if (walkDepth_ > 0) {
+        // Appended so the running walk (which stops at its starting size) skips it.
+        children_.push_back(std::move(child));
+        childrenDirty_ = true;
+    } else {
+        auto pos = std::upper_bound(children_.begin(), children_.end(), z,
+                                    [](int zz, const NodePtr& c) { return zz < c->z_; });
+        children_.insert(pos, std::move(child));
+    }
+    if (running_) raw->enterTree();
+}
+
+NodePtr Node::getChildByTag(int tag) const {
+    const NodePtr* best = nullptr;
+    for (const auto& c : children_) {
+        if (!c || c->tag_ != tag) continue;
+        if (!best || c->z_ < (*best)->z_ || (c->z_ == (*best)->z_ && c->arrival_ < (*best)->arrival_))
+            best = &c;
+    }
+    return best ? *best : nullptr;
+}
+
+std::vector<NodePtr> Node::children() const {
+    std::vector<NodePtr> out;
+    out.reserve(children_.size());
+    for (const auto& c : children_)
+        if (c) out.push_back(c);
+    if (childrenDirty_)
+        std::sort(out.begin(), out.end(), [](const NodePtr& a, const NodePtr& b) {
+            return a->z_ != b->z_ ? a->z_ < b->z_ : a->arrival_ < b->arrival_;
+        });
+    return out;
+}
+
+std::size_t Node::childrenCount() const {
+    std::size_t n = 0;
+    for (const auto& c : children_)
+        if (c) ++n;
+    return n;
+}
+
+std::size_t Node::indexOf(const Node* child) const {
+    for (std::size_t i = 0; i < children_.size(); ++i)
+        if (children_[i].get() == child) return i;
+    return children_.size();
+}
+
+void Node::detachChild(std::size_t index, bool cleanup) {
+    NodePtr child = children_[index];  // alive until this returns
+    if (child->running_) child->exitTree();
+    if (cleanup) child->cleanup();
+    // exitTree may have changed the list; find the slot again.
+    index = indexOf(child.get());
+    if (index == children_.size()) return;
+    child->parent_ = nullptr;
+    if (walkDepth_ > 0) {
+        children_[index].reset();
+        childrenDirty_ = true;
+    } else {
+        children_.erase(children_.begin() + std::ptrdiff_t(index));
+    }
+}
+
+void Node::removeChild(Node* child, bool cleanup) {
+    if (!child) return;
+    std::size_t i = indexOf(child);
+    if (i < children_.size()) detachChild(i, cleanup);
+}
+
+void Node::removeChild(const NodePtr& child, bool cleanup) { removeChild(child.get(), cleanup); }
+
+void Node::removeChildByTag(int tag, bool cleanup) {
+    if (NodePtr c = getChildByTag(tag)) removeChild(c.get(), cleanup);
+}
+
+void Node::removeFromParent(bool cleanup) {
+    NodePtr self = weak_from_this().lock();  // the parent may hold the last reference
+    if (!parent_) return;
+    NodePtr keepParent = parent_->weak_from_this().lock();
+    parent_->removeChild(this, cleanup);
+}
+
+void Node::removeAllChildren(bool cleanup) {
+    NodePtr self = weak_from_this().lock();
+    WalkGuard guard(*this);  // slots are emptied, not erased, while we go
+    for (std::size_t i = 0; i < children_.size(); ++i)
+        if (children_[i]) detachChild(i, cleanup);
+}
+
+void Node::reorderChild(Node* child, int z) {
+    std::size_t i = indexOf(child);
+    if (i == children_.size()) return;
+    NodePtr keep = children_[i];
+    keep->z_ = z;
+    keep->arrival_ = nextArrival();
+    if (walkDepth_ > 0) {
+        childrenDirty_ = true;
+    } else {
+        sortChildren();
+    }
+}
+
+void Node::beginWalk() { ++walkDepth_; }
+
+void Node::endWalk() {
+    if (--walkDepth_ > 0 || !childrenDirty_) return;
+    children_.erase(std::remove(children_.begin(), children_.end(), nullptr), children_.end());
+    sortChildren();
+    childrenDirty_ = false;
+}
+
+void Node::sortChildren() {
+    // Keys are unique (arrival), so an unstable, non-allocating sort is deterministic.
+    std::sort(children_.begin(), children_.end(), [](const NodePtr& a, const NodePtr& b) {
+        return a->z_ != b->z_ ? a->z_ < b->z_ : a->arrival_ < b->arrival_;
+    });
+}
+
+// ---- look -------------------------------------------------------------------
+
+uint8_t Node::displayedOpacity() const {
+    unsigned value = opacity_;
+    for (const Node* p = parent_; p && p->cascadeOpacity_; p = p->parent_) value = value * p->opacity_ / 255u;
+    return uint8_t(value);
+}
+
+bool Node::isVisibleInTree() const {
+    if (!visible_) return false;
+    for (const Node* p = parent_; p; p = p->parent_)
+        if (!p->visible_) return false;
+    return true;
+}
+
+// ---- geometry ---------------------------------------------------------------
+
+Affine Node::nodeToParentTransform() const {
+    // Clockwise rotation in a y-up frame: x' = x cos + y sin, y' = -x sin + y cos.
+    float rad = rotation_ * 0.017453292519943295f;
+    float cs = 1.f, sn = 0.f;
+    if (rotation_ != 0.f) {
+        cs = std::cos(rad);
+        sn = std::sin(rad);
+    }
+    Affine t;
+    t.a = cs * scaleX_;
+    t.b = -sn * scaleX_;
+    t.c = sn * scaleY_;
+    t.d = cs * scaleY_;
+    Vec2 ap{anchor_.x * contentSize_.width, anchor_.y * contentSize_.height};
+    t.tx = position_.x - (t.a * ap.x + t.c * ap.y);
+    t.ty = position_.y - (t.b * ap.x + t.d * ap.y);
+    return t;
+}
+
+Affine Node::nodeToWorldTransform() const {
+    Affine t = nodeToParentTransform();
+    for (const Node* p = parent_; p; p = p->parent_) t = t.then(p->nodeToParentTransform());
+    return t;
+}
+
+Vec2 Node::convertToWorldSpace(Vec2 local) const { return nodeToWorldTransform().apply(local); }
+
+Vec2 Node::convertToNodeSpace(Vec2 world) const { return worldToNodeTransform().apply(world); }
+
+Rect Node::boundingBox() const {
+    return transformRect(Rect({0.f, 0.f}, contentSize_), nodeToParentTransform());
+}
+
+Rect Node::worldBoundingBox() const {
+    return transformRect(Rect({0.f, 0.f}, contentSize_), nodeToWorldTransform());
+}
+
+// ---- running scene ------------------------------------------------------------
+
+void Node::enterTree() {
+    NodePtr self = weak_from_this().lock();
+    running_ = true;
+    forEachChild([](const NodePtr& c) {
+        if (!c->running_) c->enterTree();
+    });
+    onEnter();
+}
+
+void Node::exitTree() {
+    NodePtr self = weak_from_this().lock();
+    onExit();
+    forEachChild([](const NodePtr& c) {
+        if (c->running_) c->exitTree();
+    });
+    running_ = false;
+}
+
+void Node::cleanup() {
+    NodePtr self = weak_from_this().lock();
+    stopAllActions();
+    unscheduleAllCallbacks();
+    forEachChild([](const NodePtr& c) { c->cleanup(); });
+}
+
+// ---- scheduling ---------------------------------------------------------------
+
+void Node::scheduleUpdate() { Director::shared().scheduler().scheduleUpdate(this); }
+void Node::unscheduleUpdate() { Director::shared().scheduler().unscheduleUpdate(this); }
+void Node::schedule(std::function<void(float)> callback, const std::string& key) {
+    Director::shared().scheduler().schedule(this, std::move(callback), key);
+}
+void Node::unschedule(const std::string& key) { Director::shared().scheduler().unschedule(this, key); }
+void Node::unscheduleAllCallbacks() {
+    if (scheduledCount_ > 0) Director::shared().scheduler().unscheduleAll(this);
+}
+bool Node::isScheduled(const std::string& key) const {
+    return scheduledCount_ > 0 && Director::shared().scheduler().isScheduled(this, key);
+}
+
+// ---- actions --------------------------------------------------------------------
+
+ActionPtr Node::runAction(ActionPtr action) {
+    if (!action) return action;
+    Director::shared().actionManager().addAction(action, this);
+    return action;
+}
+
+void Node::stopAllActions() {
+    if (actionCount_ > 0) Director::shared().actionManager().removeAllActionsFromTarget(this);
+}
+
+void Node::stopAction(const ActionPtr& action) {
+    if (action && action->target() == this) Director::shared().actionManager().removeAction(action.get());
+}
+
+void Node::stopActionByTag(int tag) {
+    if (actionCount_ > 0) Director::shared().actionManager().removeActionByTag(tag, this);
+}
+
+ActionPtr Node::getActionByTag(int tag) const {
+    if (actionCount_ == 0) return nullptr;
+    return Director::shared().actionManager().getActionByTag(tag, this);
+}
+
+std::size_t Node::numberOfRunningActions() const { return std::size_t(actionCount_); }
+
+// ---- drawing --------------------------------------------------------------------
+
+void Node::draw(Canvas&, const Affine&) {}
+
+void Node::visitChildren(Canvas& canvas, const Affine& world) {
+    bool selfDrawn = false;
+    forEachChild([&](const NodePtr& c) {
+        if (!selfDrawn && c->z_ >= 0) {
+            draw(canvas, world);
+            selfDrawn = true;
+        }
+        c->visit(canvas, world);
+    });
+    if (!selfDrawn) draw(canvas, world);
+}
+
+void Node::visit(Canvas& canvas, const Affine& parentWorld) {
+    if (!visible_) return;
+    NodePtr self = weak_from_this().lock();
+    Affine world = nodeToParentTransform().then(parentWorld);
+    if (!grid_ || gGroupDepth > 0) {
+        visitChildren(canvas, world);
+        return;
+    }
+    // The subtree becomes one picture, drawn through the displaced mesh.
+    ++gGroupDepth;
+    canvas.beginGroup();
+    visitChildren(canvas, world);
+    thread_local std::vector<Vertex> mesh;
+    mesh.clear();
+    grid_->buildMesh(Rect({0.f, 0.f}, contentSize_), world, kScreenSize, mesh);
+    canvas.endGroup(mesh.data(), int(mesh.size()));
+    --gGroupDepth;
+}
+
+}  // namespace engine

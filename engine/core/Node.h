@@ -1,0 +1,226 @@
+#pragma once
+// The scene-graph node: a transform, a look (colour, opacity, visibility) and
+// an ordered list of owned children. Nodes always live in std::shared_ptr.
+//
+// Children are kept sorted by (z-order, arrival). Walks over the children
+// (forEachChild, visit, enter/exit) stay valid while children are added or
+// removed: a removal during a walk empties the slot, an addition is appended
+// and not visited by that walk; the list is compacted and re-sorted when the
+// outermost walk ends. The steady state allocates nothing.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "engine/core/Geometry.h"
+
+namespace engine {
+
+class Canvas;
+class Action;
+class Grid;
+class Node;
+
+using NodePtr = std::shared_ptr<Node>;
+
+class Node : public std::enable_shared_from_this<Node> {
+public:
+    static std::shared_ptr<Node> create();
+    Node();
+    virtual ~Node();
+    Node(const Node&) = delete;
+    Node& operator=(const Node&) = delete;
+
+    // Engine type for dumps; game classes return their own class name.
+    virtual const char* className() const { return "Node"; }
+
+    // ---- hierarchy -------------------------------------------------------
+    void addChild(NodePtr child);
+    void addChild(NodePtr child, int z);
+    void addChild(NodePtr child, int z, int tag);
+    // First child (in drawing order) with the tag, or null.
+    NodePtr getChildByTag(int tag) const;
+    // Live children in drawing order (z, then insertion). A copy: for plain access.
+    std::vector<NodePtr> children() const;
+    std::size_t childrenCount() const;
+    void removeChild(const NodePtr& child, bool cleanup = true);
+    void removeChild(Node* child, bool cleanup = true);
+    void removeChildByTag(int tag, bool cleanup = true);
+    void removeFromParent(bool cleanup = true);
+    void removeAllChildren(bool cleanup = true);
+    // Moves a child to a new z-order; it goes last among its new equals.
+    void reorderChild(Node* child, int z);
+    NodePtr parent() const { return parent_ ? parent_->weak_from_this().lock() : nullptr; }
+    bool hasParent() const { return parent_ != nullptr; }
+
+    // Calls f(const NodePtr&) for every child in drawing order. f may return
+    // bool: false stops the walk. Each child is kept alive during its call.
+    template <class F>
+    void forEachChild(F&& f);
+
+    // ---- properties ------------------------------------------------------
+    int tag() const { return tag_; }
+    void setTag(int tag) { tag_ = tag; }
+    int zOrder() const { return z_; }
+    int userData() const { return userData_; }
+    void setUserData(int v) { userData_ = v; }
+
+    Vec2 position() const { return position_; }
+    void setPosition(Vec2 p) { position_ = p; }
+    void setPosition(float x, float y) { position_ = {x, y}; }
+    // Fraction of the content size that sits on the position.
+    Vec2 anchorPoint() const { return anchor_; }
+    void setAnchorPoint(Vec2 a) { anchor_ = a; }
+    Size contentSize() const { return contentSize_; }
+    virtual void setContentSize(Size s) { contentSize_ = s; }
+
+    float scaleX() const { return scaleX_; }
+    float scaleY() const { return scaleY_; }
+    // Same as scaleX(); meaningful when both are equal.
+    float scale() const { return scaleX_; }
+    void setScaleX(float s) { scaleX_ = s; }
+    void setScaleY(float s) { scaleY_ = s; }
+    void setScale(float s) { scaleX_ = scaleY_ = s; }
+    void setScale(float sx, float sy) { scaleX_ = sx; scaleY_ = sy; }
+    // Degrees, clockwise.
+    float rotation() const { return rotation_; }
+    void setRotation(float degrees) { rotation_ = degrees; }
+
+    bool isVisible() const { return visible_; }
+    void setVisible(bool v) { visible_ = v; }
+    Color3B color() const { return color_; }
+    virtual void setColor(Color3B c) { color_ = c; }
+    uint8_t opacity() const { return opacity_; }
+    virtual void setOpacity(uint8_t o) { opacity_ = o; }
+    // When on, children are drawn with their opacity multiplied by this node's.
+    bool isCascadeOpacityEnabled() const { return cascadeOpacity_; }
+    void setCascadeOpacityEnabled(bool on) { cascadeOpacity_ = on; }
+    // Opacity as drawn: own opacity times that of cascading ancestors.
+    uint8_t displayedOpacity() const;
+    // Visible itself and through every ancestor.
+    bool isVisibleInTree() const;
+
+    // ---- geometry --------------------------------------------------------
+    Affine nodeToParentTransform() const;
+    Affine nodeToWorldTransform() const;
+    Affine worldToNodeTransform() const { return nodeToWorldTransform().inverted(); }
+    Vec2 convertToWorldSpace(Vec2 local) const;
+    Vec2 convertToNodeSpace(Vec2 world) const;
+    // Content rectangle after this node's transform, in the parent's coordinates.
+    Rect boundingBox() const;
+    // The same box in world (screen) coordinates.
+    Rect worldBoundingBox() const;
+
+    // ---- life in a running scene ------------------------------------------
+    // Hooks called when the node joins / leaves a running scene; the engine
+    // marks the node (and its subtree) running itself, overrides need not
+    // call the base. Children have entered before onEnter() runs; onExit()
+    // runs before the children leave.
+    virtual void onEnter() {}
+    virtual void onExit() {}
+    bool isRunning() const { return running_; }
+    // Stops this node's actions and scheduled callbacks, and those of the subtree.
+    virtual void cleanup();
+
+    // ---- scheduling --------------------------------------------------------
+    // Per-frame callbacks, run in the order they were scheduled, only while the
+    // node is in a running scene and the director is not paused.
+    virtual void update(float dt) { (void)dt; }
+    void scheduleUpdate();
+    void unscheduleUpdate();
+    // A keyed per-frame callback; scheduling an existing key replaces its callback.
+    void schedule(std::function<void(float)> callback, const std::string& key);
+    void unschedule(const std::string& key);
+    void unscheduleAllCallbacks();
+    bool isScheduled(const std::string& key) const;
+
+    // ---- actions -----------------------------------------------------------
+    std::shared_ptr<Action> runAction(std::shared_ptr<Action> action);
+    void stopAllActions();
+    void stopAction(const std::shared_ptr<Action>& action);
+    void stopActionByTag(int tag);
+    std::shared_ptr<Action> getActionByTag(int tag) const;
+    std::size_t numberOfRunningActions() const;
+
+    // ---- drawing -------------------------------------------------------------
+    // Draws this node alone; `world` maps its local coordinates to the screen.
+    virtual void draw(Canvas& canvas, const Affine& world);
+    // Draws the subtree: children with z < 0, this node, then the other children.
+    virtual void visit(Canvas& canvas, const Affine& parentWorld);
+    // A mesh the subtree is drawn through (the shake effect); null for none.
+    void setGrid(std::shared_ptr<Grid> grid) { grid_ = std::move(grid); }
+    const std::shared_ptr<Grid>& grid() const { return grid_; }
+
+protected:
+    // Engine bookkeeping kept on the node so lookups stay cheap.
+    friend class Scheduler;
+    friend class ActionManager;
+    friend class Director;
+
+    void enterTree();
+    void exitTree();
+    void visitChildren(Canvas& canvas, const Affine& world);
+
+private:
+    void insertChild(NodePtr child, int z, int tag);
+    void detachChild(std::size_t index, bool cleanup);
+    std::size_t indexOf(const Node* child) const;
+    void beginWalk();
+    void endWalk();
+    void sortChildren();
+
+    struct WalkGuard {
+        explicit WalkGuard(Node& n) : node(n), keepAlive(n.weak_from_this().lock()) { node.beginWalk(); }
+        ~WalkGuard() { node.endWalk(); }
+        Node& node;
+        NodePtr keepAlive;  // a call-back may drop the last other owner
+    };
+
+    // Cleared by the parent when it lets go of the child or is destroyed, so it
+    // never dangles; a plain pointer so that children added during a
+    // constructor (before shared ownership exists) still know their parent.
+    Node* parent_ = nullptr;
+    std::vector<NodePtr> children_;
+    int walkDepth_ = 0;
+    bool childrenDirty_ = false;  // empty slots or order to restore after a walk
+    uint64_t arrival_ = 0;
+
+    int tag_ = -1;
+    int z_ = 0;
+    int userData_ = 0;
+    Vec2 position_;
+    Vec2 anchor_{0.f, 0.f};
+    Size contentSize_;
+    float scaleX_ = 1.f;
+    float scaleY_ = 1.f;
+    float rotation_ = 0.f;
+    bool visible_ = true;
+    bool running_ = false;
+    bool cascadeOpacity_ = false;
+    Color3B color_;
+    uint8_t opacity_ = 255;
+    std::shared_ptr<Grid> grid_;
+
+    int scheduledCount_ = 0;  // entries in the scheduler
+    int actionCount_ = 0;     // live entries in the action manager
+};
+
+template <class F>
+void Node::forEachChild(F&& f) {
+    WalkGuard guard(*this);
+    const std::size_t n = children_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (!children_[i]) continue;
+        NodePtr keep = children_[i];
+        if constexpr (std::is_same_v<std::invoke_result_t<F&, const NodePtr&>, bool>) {
+            if (!f(keep)) break;
+        } else {
+            f(keep);
+        }
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,20 @@
+#pragma once
+// The root of a screen's tree, as large as the screen. The director runs one.
+
+#include <memory>
+
+#include "engine/core/Node.h"
+
+namespace engine {
+
+class Scene;
+using ScenePtr = std::shared_ptr<Scene>;
+
+class Scene : public Node {
+public:
+    static ScenePtr create();
+    Scene();
+    const char* className() const override { return "Scene"; }
+};
+
+}  // namespace engine

@@ -1,0 +1,178 @@
+// Children order, lookup, removal and walks that change the child list.
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/core/Node.h"
+#include "tests/engine/core/SceneFixture.h"
+
+using engine::Node;
+using engine::NodePtr;
+using engine::Vec2;
+
+namespace {
+std::vector<int> tagsOf(const Node& n) {
+    std::vector<int> out;
+    for (const auto& c : n.children()) out.push_back(c->tag());
+    return out;
+}
+
+class Probe : public Node {
+public:
+    std::vector<std::string>* log = nullptr;
+    void onEnter() override { log->push_back("enter " + std::to_string(tag())); }
+    void onExit() override { log->push_back("exit " + std::to_string(tag())); }
+};
+}  // namespace
+
+TEST(NodeTree, OrderedByZThenInsertionAndReorderGoesLast) {
+    auto root = Node::create();
+    const int zs[] = {5, -1, 5, 0, -1, 5};
+    for (int i = 0; i < 6; ++i) root->addChild(Node::create(), zs[i], i);
+    EXPECT_EQ(tagsOf(*root), (std::vector<int>{1, 4, 3, 0, 2, 5}));
+
+    root->reorderChild(root->getChildByTag(1).get(), 5);
+    EXPECT_EQ(tagsOf(*root), (std::vector<int>{4, 3, 0, 2, 5, 1}));
+    EXPECT_EQ(root->getChildByTag(1)->zOrder(), 5);
+}
+
+TEST(NodeTree, LookupAndRemovalReleaseTheChild) {
+    auto root = Node::create();
+    auto child = Node::create();
+    std::weak_ptr<Node> watch = child;
+    root->addChild(child, 0, 7);
+    child.reset();
+
+    EXPECT_EQ(root->getChildByTag(99), nullptr);
+    ASSERT_NE(root->getChildByTag(7), nullptr);
+    EXPECT_EQ(root->getChildByTag(7)->parent(), root);
+
+    root->getChildByTag(7)->removeFromParent();
+    EXPECT_TRUE(watch.expired());
+    EXPECT_EQ(root->childrenCount(), 0u);
+}
+
+TEST(NodeTree, ChildWithAParentIsNotAddedTwice) {
+    auto a = Node::create(), b = Node::create(), c = Node::create();
+    a->addChild(c);
+    b->addChild(c);
+    a->addChild(c);
+    EXPECT_EQ(a->childrenCount(), 1u);
+    EXPECT_EQ(b->childrenCount(), 0u);
+    EXPECT_EQ(c->parent(), a);
+}
+
+TEST(NodeTree, WalkSurvivesRemovalsAndAdditions) {
+    auto root = Node::create();
+    for (int i = 0; i < 5; ++i) root->addChild(Node::create(), 0, i);
+    std::weak_ptr<Node> removedSelf = root->getChildByTag(1);
+
+    std::vector<int> visited;
+    root->forEachChild([&](const NodePtr& c) {
+        visited.push_back(c->tag());
+        if (c->tag() == 1) {
+            c->removeFromParent();          // itself, while being visited
+            root->removeChildByTag(3);      // a sibling not yet visited
+            root->addChild(Node::create(), -5, 100);  // a newcomer
+        }
+    });
+    EXPECT_EQ(visited, (std::vector<int>{0, 1, 2, 4}));
+    EXPECT_TRUE(removedSelf.expired());
+    // Compacted and sorted once the walk is over.
+    EXPECT_EQ(tagsOf(*root), (std::vector<int>{100, 0, 2, 4}));
+}
+
+TEST(NodeTree, NestedWalksAndEarlyStop) {
+    auto root = Node::create();
+    for (int i = 0; i < 4; ++i) root->addChild(Node::create(), 0, i);
+    int inner = 0;
+    root->forEachChild([&](const NodePtr& c) {
+        root->forEachChild([&](const NodePtr& d) {
+            ++inner;
+            if (d->tag() == 2 && c->tag() == 0) root->removeChild(d);
+        });
+    });
+    // 4 in the first inner walk, 3 in each later one.
+    EXPECT_EQ(inner, 4 + 3 + 3);
+    EXPECT_EQ(tagsOf(*root), (std::vector<int>{0, 1, 3}));
+
+    int seen = 0;
+    root->forEachChild([&](const NodePtr&) { return ++seen < 2; });
+    EXPECT_EQ(seen, 2);
+}
+
+TEST(NodeTree, RemoveAllChildrenFromInsideAWalk) {
+    auto root = Node::create();
+    for (int i = 0; i < 3; ++i) root->addChild(Node::create(), 0, i);
+    std::vector<int> visited;
+    root->forEachChild([&](const NodePtr& c) {
+        visited.push_back(c->tag());
+        root->removeAllChildren();
+    });
+    EXPECT_EQ(visited, std::vector<int>{0});
+    EXPECT_EQ(root->childrenCount(), 0u);
+}
+
+TEST_F(SceneFixture, EnterAndExitReachTheSubtree) {
+    std::vector<std::string> log;
+    auto a = std::make_shared<Probe>();
+    auto b = std::make_shared<Probe>();
+    a->log = b->log = &log;
+    a->setTag(1);
+    b->setTag(2);
+    a->addChild(b);
+    EXPECT_FALSE(a->isRunning());
+
+    scene->addChild(a);
+    EXPECT_TRUE(a->isRunning());
+    EXPECT_TRUE(b->isRunning());
+    EXPECT_EQ(log, (std::vector<std::string>{"enter 2", "enter 1"}));
+
+    log.clear();
+    a->removeFromParent(false);
+    EXPECT_FALSE(b->isRunning());
+    EXPECT_EQ(log, (std::vector<std::string>{"exit 1", "exit 2"}));
+}
+
+TEST(NodeTree, CascadeOpacityMultipliesOnlyWhenOn) {
+    auto parent = Node::create(), child = Node::create();
+    parent->addChild(child);
+    parent->setOpacity(128);
+    child->setOpacity(255);
+    EXPECT_EQ(child->displayedOpacity(), 255);
+    parent->setCascadeOpacityEnabled(true);
+    EXPECT_EQ(child->displayedOpacity(), 128);
+    parent->setVisible(false);
+    EXPECT_FALSE(child->isVisibleInTree());
+}
+
+namespace {
+// Builds its child in the constructor, before any shared_ptr owns it.
+class Composite : public Node {
+public:
+    Composite() { addChild(Node::create(), 0, 5); }
+};
+}  // namespace
+
+TEST(NodeTree, ChildrenAddedInAConstructorKnowTheirParent) {
+    auto c = std::make_shared<Composite>();
+    c->setPosition(10, 20);
+    NodePtr kid = c->getChildByTag(5);
+    ASSERT_NE(kid, nullptr);
+    EXPECT_EQ(kid->parent(), c);
+    EXPECT_EQ(kid->convertToWorldSpace({1, 1}), Vec2(11, 21));
+    kid->removeFromParent();
+    EXPECT_EQ(c->childrenCount(), 0u);
+}
+
+TEST(NodeTree, ParentDestroyedFirstLeavesTheChildWithoutOne) {
+    NodePtr kid = Node::create();
+    {
+        auto p = Node::create();
+        p->addChild(kid);
+    }
+    EXPECT_FALSE(kid->hasParent());
+    EXPECT_EQ(kid->parent(), nullptr);
+    kid->removeFromParent();
+}
