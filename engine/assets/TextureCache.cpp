@@ -107,6 +107,8 @@ TexturePtr TextureCache::find(const std::string& path) const {
 
 void TextureCache::deliverCompletions() {
     if (delivering_) return;  // a call-back asked for delivery again
+    // Called every frame: with nothing requested there is nothing to lock or allocate.
+    if (pending_.empty()) return;
     std::deque<Result> results;
     {
         std::lock_guard lock(mutex_);

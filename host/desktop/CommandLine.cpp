@@ -58,6 +58,12 @@ const char* commandLineHelp() {
            "Controls: mouse = touch, arrow keys / WASD = tilt, Escape / Backspace = back key.\n";
 }
 
+#ifndef SKYBOLT_VERSION
+#define SKYBOLT_VERSION "0"
+#endif
+
+const char* commandLineVersion() { return "skybolt " SKYBOLT_VERSION; }
+
 bool parseCommandLine(int argc, const char* const* argv, HostOptions& o, std::string& error) {
     auto needValue = [&](int& i, const char* name) -> const char* {
         if (i + 1 >= argc) {

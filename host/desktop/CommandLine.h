@@ -27,5 +27,7 @@ struct HostOptions {
 bool parseCommandLine(int argc, const char* const* argv, HostOptions& options, std::string& error);
 
 const char* commandLineHelp();
+// "skybolt <version>".
+const char* commandLineVersion();
 
 }  // namespace skybolt
