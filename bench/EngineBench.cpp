@@ -11,6 +11,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Sprite.h"
 #include "engine/render/Canvas.h"
+#include "engine/render/SoftwareCanvas.h"
 #include "engine/runtime/Director.h"
 
 namespace {
@@ -127,5 +128,21 @@ static void BM_DrawThousandSprites(benchmark::State& state) {
     Director::shared().reset();
 }
 BENCHMARK(BM_DrawThousandSprites)->Unit(benchmark::kMicrosecond);
+
+// The same scene rasterised into the 480 x 800 software surface that screenshots use.
+static void BM_DrawThousandSpritesSoftware(benchmark::State& state) {
+    busyScene(1000);
+    SoftwareCanvas canvas;
+    if (!canvas.valid()) {
+        state.SkipWithError("no software canvas");
+        return;
+    }
+    for (auto _ : state) {
+        canvas.clear();
+        Director::shared().drawScene(canvas);
+    }
+    Director::shared().reset();
+}
+BENCHMARK(BM_DrawThousandSpritesSoftware)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();
