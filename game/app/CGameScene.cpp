@@ -1,0 +1,11 @@
+#include "game/app/CGameScene.h"
+
+#include "game/app/SceneNames.h"
+#include "game/battle/CGameLayer.h"
+
+engine::ScenePtr CGameScene::scene() {
+    engine::ScenePtr scene = engine::Scene::create();
+    skybolt::setSceneName(scene, "CGameScene");
+    if (auto layer = CGameLayer::create()) scene->addChild(layer);
+    return scene;
+}

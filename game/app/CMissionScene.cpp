@@ -1,0 +1,11 @@
+#include "game/app/CMissionScene.h"
+
+#include "game/app/SceneNames.h"
+#include "game/menus/CMissionLayer.h"
+
+engine::ScenePtr CMissionScene::scene() {
+    engine::ScenePtr scene = engine::Scene::create();
+    skybolt::setSceneName(scene, "CMissionScene");
+    if (auto layer = CMissionLayer::create()) scene->addChild(layer);
+    return scene;
+}

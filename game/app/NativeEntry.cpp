@@ -1,0 +1,128 @@
+#include "game/app/NativeEntry.h"
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+
+#include "engine/assets/TextureCache.h"
+#include "engine/input/InputDispatcher.h"
+#include "engine/runtime/Director.h"
+#include "engine/services/Notifications.h"
+#include "game/app/CGameApp.h"
+#include "game/app/GameView.h"
+#include "game/app/StateDump.h"
+
+namespace skybolt {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr float kMaxFrameSeconds = 0.1f;
+constexpr int kTouchId = 0;
+
+struct NativeState {
+    // Never released while the process lives (only nativeShutdown drops it).
+    std::unique_ptr<CGameApp> app;
+    int created = 0;
+    float fixedFrameTime = 0.f;
+    bool haveLastFrame = false;
+    Clock::time_point lastFrame;
+};
+
+NativeState& state() {
+    static NativeState* s = new NativeState();
+    return *s;
+}
+
+float measuredFrameTime() {
+    NativeState& s = state();
+    const Clock::time_point now = Clock::now();
+    float dt = float(engine::Director::shared().animationInterval());
+    if (s.haveLastFrame) dt = std::chrono::duration<float>(now - s.lastFrame).count();
+    s.lastFrame = now;
+    s.haveLastFrame = true;
+    return std::clamp(dt, 0.f, kMaxFrameSeconds);
+}
+
+}  // namespace
+
+void nativeInit(int width, int height) {
+    NativeState& s = state();
+    GameView& view = GameView::shared();
+    if (view.isAttached()) {
+        // The surface was re-created: every GPU copy is gone.
+        engine::TextureCache::shared().reloadAll();
+        engine::Notifications::shared().post("event_come_to_foreground");
+        return;
+    }
+    view.setFrameSize(float(width), float(height));
+    s.app = std::make_unique<CGameApp>();
+    ++s.created;
+    s.haveLastFrame = false;
+    s.app->run();
+}
+
+void nativeResize(int width, int height) { GameView::shared().setFrameSize(float(width), float(height)); }
+
+void nativeRender() {
+    NativeState& s = state();
+    engine::Director& director = engine::Director::shared();
+    if (!s.app || !director.isAnimating() || !director.isRunning()) return;
+    const float dt = s.fixedFrameTime > 0.f ? s.fixedFrameTime : measuredFrameTime();
+    director.drawFrame(dt);
+}
+
+void nativeSetFrameTime(float seconds) {
+    state().fixedFrameTime = seconds > 0.f ? seconds : 0.f;
+    state().haveLastFrame = false;
+}
+
+void nativeTouch(int phase, float x, float y) {
+    if (!state().app) return;
+    const engine::Vec2 p = GameView::shared().toLogical(x, y);
+    engine::InputDispatcher& input = engine::InputDispatcher::shared();
+    switch (phase) {
+    case TOUCH_BEGAN: input.touchBegan(kTouchId, p); break;
+    case TOUCH_MOVED: input.touchMoved(kTouchId, p); break;
+    case TOUCH_ENDED: input.touchEnded(kTouchId, p); break;
+    case TOUCH_CANCELLED: input.touchCancelled(kTouchId, p); break;
+    default: break;
+    }
+}
+
+void nativeAccelerometer(float x, float y, float z, double timestamp) {
+    if (!state().app) return;
+    engine::InputDispatcher::shared().acceleration(engine::Acceleration{x, y, z, timestamp});
+}
+
+void nativeBackKey() {
+    if (state().app) engine::InputDispatcher::shared().backKey();
+}
+
+void nativeOnPause() {
+    if (state().app) state().app->applicationDidEnterBackground();
+}
+
+void nativeOnResume() {
+    NativeState& s = state();
+    if (!s.app) return;
+    s.haveLastFrame = false;  // the time away is not a frame
+    s.app->applicationWillEnterForeground();
+}
+
+std::string nativeDump() { return dumpState(state().app != nullptr); }
+
+bool nativeInitialised() { return state().app != nullptr; }
+
+int nativeApplicationsCreated() { return state().created; }
+
+void nativeShutdown() {
+    NativeState& s = state();
+    engine::InputDispatcher::shared().reset();
+    engine::Director::shared().reset();
+    s.app.reset();
+    s.haveLastFrame = false;
+    GameView::shared().reset();
+}
+
+}  // namespace skybolt

@@ -1,0 +1,121 @@
+#include "game/app/StartScene.h"
+
+#include "engine/actions/CallFunc.h"
+#include "engine/actions/DelayTime.h"
+#include "engine/actions/Sequence.h"
+#include "engine/assets/SpriteFrameCache.h"
+#include "engine/assets/TextureCache.h"
+#include "engine/core/Screen.h"
+#include "engine/core/Sprite.h"
+#include "engine/runtime/Director.h"
+#include "engine/services/Store.h"
+#include "game/app/CMainUIScene.h"
+#include "game/app/HostBridge.h"
+#include "game/app/SceneNames.h"
+#include "game/state/CGlobalData.h"
+#include "game/state/Music.h"
+#include "game/state/UserData.h"
+
+namespace {
+
+// Sheet pictures in loading order; the first 13 have their frames added at the
+// end of the delay ("mylevel/MyLevel04" is added by the battle layer).
+constexpr const char* kSheetTextures[] = {
+    "myarmy/MyArmy.png",   "mybullet/MyBullet.png", "mycloud/MyCloud.png",   "myeffect/MyEffect.png",
+    "myenemy/EnemyPlane.png", "myitem/MyItem.png",  "mylevel/MyLevel01.png", "mylevel/MyLevel02.png",
+    "mylevel/MyLevel03.png", "mylevel/MyLevel04.png", "myplayer/MyPlayer.png", "MyUI/MyUI.png",
+    "MyUI/MyUI_2.png",     "MyUI/MyUI_3.png",
+};
+
+struct Sheet {
+    const char* plist;
+    const char* texture;
+};
+constexpr Sheet kMenuSheets[] = {
+    {"myarmy/MyArmy.plist", "myarmy/MyArmy.png"},
+    {"mybullet/MyBullet.plist", "mybullet/MyBullet.png"},
+    {"mycloud/MyCloud.plist", "mycloud/MyCloud.png"},
+    {"myeffect/MyEffect.plist", "myeffect/MyEffect.png"},
+    {"myenemy/EnemyPlane.plist", "myenemy/EnemyPlane.png"},
+    {"myitem/MyItem.plist", "myitem/MyItem.png"},
+    {"mylevel/MyLevel01.plist", "mylevel/MyLevel01.png"},
+    {"mylevel/MyLevel02.plist", "mylevel/MyLevel02.png"},
+    {"mylevel/MyLevel03.plist", "mylevel/MyLevel03.png"},
+    {"myplayer/MyPlayer.plist", "myplayer/MyPlayer.png"},
+    {"MyUI/MyUI.plist", "MyUI/MyUI.png"},
+    {"MyUI/MyUI_2.plist", "MyUI/MyUI_2.png"},
+    {"MyUI/MyUI_3.plist", "MyUI/MyUI_3.png"},
+};
+
+constexpr float kSplashSeconds = 6.f;
+constexpr float kFadeSeconds = 2.f;
+
+}  // namespace
+
+engine::ScenePtr StartScene::scene() {
+    engine::ScenePtr scene = engine::Scene::create();
+    skybolt::setSceneName(scene, "StartScene");
+    if (auto layer = StartScene::create()) scene->addChild(layer);
+    return scene;
+}
+
+std::shared_ptr<StartScene> StartScene::create() {
+    auto layer = std::make_shared<StartScene>();
+    return layer->init() ? layer : nullptr;
+}
+
+bool StartScene::init() {
+    loaded_ = 0;
+    if (UserData::getIntegerForKey("shengyin") == 1) askHostAboutMusic();
+
+    auto background = engine::Sprite::create("MainBG.jpg");
+    const engine::Size picture = background->contentSize();
+    if (picture.width > 0.f && picture.height > 0.f) {
+        background->setScale(engine::kScreenSize.width / picture.width, engine::kScreenSize.height / picture.height);
+    }
+    background->setAnchorPoint({0.5f, 0.5f});
+    background->setPosition(engine::kScreenSize.width / 2, engine::kScreenSize.height / 2);
+    addChild(background);
+
+    std::weak_ptr<StartScene> self = std::static_pointer_cast<StartScene>(shared_from_this());
+    for (const char* path : kSheetTextures) {
+        engine::TextureCache::shared().addImageAsync(path, [self](engine::TexturePtr) {
+            if (auto layer = self.lock()) ++layer->loaded_;
+        });
+    }
+    Music::preloadResouse();
+
+    runAction(engine::Sequence::create(engine::DelayTime::create(kSplashSeconds), engine::CallFunc::create([self] {
+        if (auto layer = self.lock()) layer->actionCompled();
+    })));
+    return true;
+}
+
+void StartScene::askHostAboutMusic() {
+    skybolt::HostBridge* host = skybolt::hostBridge();
+    if (std::optional<int> answer = host ? host->isOpenMusic() : std::nullopt) {
+        if (*answer == 0) {
+            Music::stopBackgroundMusic(false);
+            Music::setBackgroundMusicVolume(0.f);
+            CGlobalData::getSingleton()->soundOn = false;
+        } else {
+            CGlobalData::getSingleton()->soundOn = true;
+        }
+    }
+    UserData::setIntegerForKey("shengyin", 0);
+    engine::Store::shared().flush();
+}
+
+void StartScene::actionCompled() {
+    engine::TextureCache& textures = engine::TextureCache::shared();
+    for (const Sheet& sheet : kMenuSheets) {
+        // The delay is meant to cover the loads; a load still running is done
+        // now instead, so the menu never comes up without its frames.
+        engine::TexturePtr texture = textures.find(sheet.texture);
+        if (!texture) texture = textures.addImage(sheet.texture);
+        if (texture) engine::SpriteFrameCache::shared().addFramesWithFile(sheet.plist, texture);
+    }
+    engine::Director::shared().replaceScene(CMainUIScene::scene(), kFadeSeconds);
+}
+
+void StartScene::dumpState(skybolt::JsonWriter& out) const { out.field("loaded", loaded_); }

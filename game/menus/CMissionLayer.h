@@ -1,0 +1,16 @@
+#pragma once
+// The mission briefing screen. For now an empty layer that starts the menu music.
+
+#include <memory>
+
+#include "engine/core/Layer.h"
+
+class CMissionLayer : public engine::Layer {
+public:
+    // Builds the layer and runs its set-up; null when the set-up fails.
+    static std::shared_ptr<CMissionLayer> create();
+    const char* className() const override { return "CMissionLayer"; }
+
+protected:
+    virtual bool init();
+};

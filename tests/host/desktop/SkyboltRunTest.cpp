@@ -1,0 +1,163 @@
+// Runs the skybolt executable the way automation does and looks at what it
+// prints, its exit status and the files it writes.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <variant>
+
+#include "engine/services/Store.h"
+#include "game/state/CGlobalData.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+struct RunResult {
+    int status = -1;
+    std::string out, err;
+};
+
+class SkyboltRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "skybolt-run-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+
+    fs::path file(const std::string& name) const { return dir_ / name; }
+
+    void write(const std::string& name, const std::string& text) const { std::ofstream(file(name)) << text; }
+
+    // Runs skybolt in the test folder with `args`; `script` (if any) goes to its standard input.
+    RunResult run(const std::string& args, const std::string& script = "") const {
+        write("stdin.txt", script);
+        const std::string command = "cd '" + dir_.string() + "' && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '"
+                                    SKYBOLT_EXE "' " + args + " < stdin.txt > stdout.txt 2> stderr.txt";
+        RunResult r;
+        const int raw = std::system(command.c_str());
+        r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        r.out = readFile(file("stdout.txt"));
+        r.err = readFile(file("stderr.txt"));
+        return r;
+    }
+
+    fs::path dir_;
+};
+
+bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+}  // namespace
+
+TEST_F(SkyboltRun, BadArgumentExitsTwoWithOneLine) {
+    const RunResult r = run("--window 3x4");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_TRUE(has(r.err, "--window"));
+    EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
+    EXPECT_EQ(run("--headless --script missing.script").status, 2);
+}
+
+TEST_F(SkyboltRun, BadScriptLineStopsTheRunWithItsLineNumber) {
+    RunResult r = run("--headless --data-dir data --script -", "# warm up\nframes 2\njump 1 2\ndump -\n");
+    EXPECT_EQ(r.status, 3);
+    EXPECT_EQ(r.err, "script:3: unknown command 'jump'\n");
+    EXPECT_TRUE(r.out.empty());  // nothing after the bad line ran
+
+    r = run("--headless --data-dir data --script -", "wait soon\n");
+    EXPECT_EQ(r.status, 3);
+    EXPECT_TRUE(has(r.err, "script:1: ")) << r.err;
+}
+
+TEST_F(SkyboltRun, HeadlessRunReachesTheMenuWithFirstRunSettings) {
+    const RunResult r = run("--headless --data-dir data --script -", "wait 8\ndump -\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(has(r.out, R"("scene":"CMainUIScene")"));
+    EXPECT_TRUE(has(r.out, R"("frame":480,)"));
+
+    // Every key the global state persists, with the value a first run gives it.
+    engine::Store::shared().reset();
+    CGlobalData::resetSingleton();
+    int keys = 0;
+    for (const auto& [key, value] : engine::Store::shared().entries()) {
+        std::string expected = "\"" + key + "\":";
+        std::visit([&](const auto& v) {
+            using T = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<T, bool>) expected += v ? "true" : "false";
+            else if constexpr (std::is_same_v<T, std::string>) expected += "\"" + v + "\"";
+            else {
+                std::ostringstream s;
+                s << v;
+                expected += s.str();
+            }
+        }, value);
+        EXPECT_TRUE(has(r.out, expected)) << expected;
+        ++keys;
+    }
+    EXPECT_GT(keys, 20);
+    EXPECT_TRUE(has(r.out, R"("shengyin":"MA==")"));  // 0, written through the encoded settings
+    EXPECT_TRUE(fs::exists(file("data/settings.xml")));
+}
+
+TEST_F(SkyboltRun, RecordedInputReplaysToTheSameState) {
+    const std::string script =
+        "wait 7.5\n"
+        "tap 240 400\n"
+        "down 100 100\nframes 3\nmove 120 140\nframes 2\nup 120 140\n"
+        "tilt 1 -1\nframes 4\ntilt 0 0\n"
+        "back\nbackground\nframes 10\nforeground\nsurface\n"
+        "wait 1\n"
+        "dump first.json\n";
+    RunResult r = run("--headless --seed 77 --data-dir a --record rec.script --script -", script);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string recording = readFile(file("rec.script"));
+    EXPECT_TRUE(has(recording, "frames 450\ndown 240 400\nframes 1\nup 240 400\n")) << recording;
+
+    r = run("--headless --seed 77 --data-dir b --script -", recording + "dump second.json\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string first = readFile(file("first.json"));
+    EXPECT_FALSE(first.empty());
+    EXPECT_EQ(first, readFile(file("second.json")));
+    EXPECT_TRUE(has(first, R"("event_come_to_foreground":1)"));
+}
+
+TEST_F(SkyboltRun, ScreenshotWorksHeadless) {
+    const RunResult r = run("--headless --data-dir data --script -", "frames 2\nscreenshot shots/one.png\nquit\nframes 1\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string png = readFile(file("shots/one.png"));
+    ASSERT_GT(png.size(), 8u);
+    EXPECT_EQ(png.substr(1, 3), "PNG");
+}
+
+TEST_F(SkyboltRun, WindowedRunTakesTheSameScript) {
+    // SDL's dummy video driver gives a window without a display.
+    const RunResult r = run("--window 240x400 --mute --data-dir data --script -", "frames 3\ndump -\nquit\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(has(r.out, R"("frame":3,)"));
+    EXPECT_TRUE(has(r.out, R"("scene":"StartScene")"));
+}
+
+TEST_F(SkyboltRun, HelpAndVersion) {
+    RunResult r = run("--help");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_TRUE(has(r.out, "--headless"));
+    r = run("--version");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out.rfind("skybolt ", 0), 0u);
+}
