@@ -1,5 +1,6 @@
 #pragma once
-// The main menu screen. For now only what the scene flow relies on: the set-up seeds the random generator and starts the menu music.
+// The main menu screen. For now the background, the title and what the scene
+// flow relies on: the set-up seeds the random generator and starts the menu music.
 
 #include <memory>
 
