@@ -161,3 +161,49 @@ TEST_F(SkyboltRun, HelpAndVersion) {
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out.rfind("skybolt ", 0), 0u);
 }
+
+// Whatever is wrong with the saved settings or the pictures, the game reaches
+// its menu; a settings file it cannot read is kept aside, never lost.
+TEST_F(SkyboltRun, BadSettingsAndBrokenResourcesStillReachTheMenu) {
+    const std::string toMenu = "wait 8.5\ndump -\n";
+    struct Case {
+        const char* what;
+        std::string settings;  // written as data/settings.xml first; empty: none
+    };
+    const Case cases[] = {
+        {"garbage", "\x01\x02not xml at all"},
+        {"half written", "<?xml version=\"1.0\"?><settings><int key=\"PlayerPoint\" value=\"7\"/><bool ke"},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(file("data"));
+        fs::create_directories(file("data"));
+        write("data/settings.xml", c.settings);
+        const RunResult r = run("--headless --data-dir data --script -", toMenu);
+        ASSERT_EQ(r.status, 0) << c.what << ": " << r.err;
+        EXPECT_TRUE(has(r.out, R"("scene":"CMainUIScene")")) << c.what;
+        EXPECT_TRUE(has(r.out, R"("isExisted":true)")) << c.what;  // started from first-run values
+        bool setAside = false;
+        for (const auto& entry : fs::directory_iterator(file("data")))
+            if (entry.path().filename().string().rfind("settings.xml.corrupt", 0) == 0)
+                setAside = readFile(entry.path()) == c.settings;
+        EXPECT_TRUE(setAside) << c.what << ": the unreadable file is kept";
+    }
+
+    // A data folder that cannot be created (its parent is a file): play goes on.
+    write("blocker", "a file, not a folder");
+    RunResult r = run("--headless --data-dir blocker/data --script -", toMenu);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(has(r.out, R"("scene":"CMainUIScene")"));
+
+    // Resources that are missing or broken: empty sprites, no crash.
+    fs::create_directories(file("res/MyUI"));
+    write("res/MainBG.jpg", "not a picture");
+    write("res/MyUI/MyUI.plist", "<sheet texture=\"MyUI.png\" width=\"8\"><frame name=\"MainBG.png\" x=\"0\"");
+    write("res/MyUI/MyUI_2.plist", "<sheet texture=\"MyUI_2.png\" width=\"64\" height=\"64\">"
+                                   "<frame name=\"MainBG.png\" x=\"0\" y=\"0\" w=\"480\" h=\"800\"/></sheet>");
+    write("res/MyUI/MyUI_2.png", "\x89PNG broken");
+    r = run("--headless --data-dir data2 --resources res --script -", toMenu + "screenshot shot.png\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(has(r.out, R"("scene":"CMainUIScene")"));
+    EXPECT_TRUE(fs::exists(file("shot.png")));
+}
