@@ -60,12 +60,24 @@ CGlobalData::CGlobalData() : store(&engine::Store::shared()) {
 
 // First run: the in-memory initial values are the defaults.
 void CGlobalData::writeDefaults() {
+    writeProfile();
+    for (int i = 0; i < 7; ++i) store->setInteger(levelPointKey(i + 1), levelStars[i]);
+    writeOptions();
+    for (int i = 0; i < 8; ++i) store->setInteger(levelScoreKey(i + 1), bestScores[i]);
+    store->setInteger("LevelUnlock", levelUnlock);
+    for (int p = 0; p < 6; ++p) store->setInteger(planeLevelKey(p), planeLevelUnlock[p]);
+    store->setInteger("PlaneUnlock", planeUnlock);
+}
+
+void CGlobalData::writeProfile() {
     store->setInteger("PlayerPoint", playerPoint);
     store->setInteger("PlayerSpeed", speedLevel);
     store->setInteger("PlayerArmor", armorLevel);
     store->setInteger("PlayerAttack", attackLevel);
     store->setInteger("PlayerBouns", bonusLevel);
-    for (int i = 0; i < 7; ++i) store->setInteger(levelPointKey(i + 1), levelStars[i]);
+}
+
+void CGlobalData::writeOptions() {
     store->setBool("Music", soundOn);
     store->setBool("FX", fxMuted);
     store->setBool("Touch", touchControl);
@@ -75,10 +87,6 @@ void CGlobalData::writeDefaults() {
     store->setFloat("MusicValue", musicVolume);
     store->setFloat("FXValue", fxVolume);
     store->setFloat("Difficulty", difficulty);
-    for (int i = 0; i < 8; ++i) store->setInteger(levelScoreKey(i + 1), bestScores[i]);
-    store->setInteger("LevelUnlock", levelUnlock);
-    for (int p = 0; p < 6; ++p) store->setInteger(planeLevelKey(p), planeLevelUnlock[p]);
-    store->setInteger("PlaneUnlock", planeUnlock);
 }
 
 void CGlobalData::loadProData() {
@@ -137,24 +145,12 @@ void CGlobalData::setSelectedPlayerID(unsigned index) {
 }
 
 void CGlobalData::saveFighterConfigure() {
-    store->setInteger("PlayerPoint", playerPoint);
-    store->setInteger("PlayerSpeed", speedLevel);
-    store->setInteger("PlayerArmor", armorLevel);
-    store->setInteger("PlayerAttack", attackLevel);
-    store->setInteger("PlayerBouns", bonusLevel);
+    writeProfile();
     store->flush();
 }
 
 void CGlobalData::setOption() {
-    store->setBool("Music", soundOn);
-    store->setBool("FX", fxMuted);
-    store->setBool("Touch", touchControl);
-    store->setBool("Gravity", gravityControl);
-    store->setBool("Run", runOption);
-    store->setBool("Double", doubleOption);
-    store->setFloat("MusicValue", musicVolume);
-    store->setFloat("FXValue", fxVolume);
-    store->setFloat("Difficulty", difficulty);
+    writeOptions();
     store->flush();
 }
 

@@ -128,4 +128,7 @@ public:
 private:
     CGlobalData();
     void writeDefaults();
+    // The profile and the options, without a flush: callers flush after their group of writes.
+    void writeProfile();
+    void writeOptions();
 };
