@@ -3,7 +3,7 @@
 // stage, ...) in the automation dump. The dump opens the node's "state"
 // object and the node writes its fields into it.
 
-#include "game/app/JsonWriter.h"
+#include "game/state/JsonWriter.h"
 
 class CDumpable {
 public:

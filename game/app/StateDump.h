@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/core/Node.h"
-#include "game/app/JsonWriter.h"
+#include "game/state/JsonWriter.h"
 
 namespace skybolt {
 

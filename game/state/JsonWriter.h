@@ -2,6 +2,8 @@
 // A small streaming JSON writer for the automation dump: objects, arrays,
 // numbers, booleans and escaped strings, written straight into a string.
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -30,6 +32,13 @@ public:
     JsonWriter& null();
     // An already formatted JSON value (e.g. another writer's object).
     JsonWriter& raw(std::string_view json);
+
+    template <class T, std::size_t N>
+    JsonWriter& value(const std::array<T, N>& values) {
+        beginArray();
+        for (const T& v : values) value(v);
+        return endArray();
+    }
 
     template <class T>
     JsonWriter& field(std::string_view name, const T& v) { key(name); return value(v); }

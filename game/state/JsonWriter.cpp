@@ -1,4 +1,4 @@
-#include "game/app/JsonWriter.h"
+#include "game/state/JsonWriter.h"
 
 #include <cmath>
 #include <cstdio>
