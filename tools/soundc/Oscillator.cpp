@@ -21,8 +21,8 @@ float polyBlep(float t, float dt) {
 
 }  // namespace
 
-Oscillator::Oscillator(const OscSpec& spec, std::uint32_t seed, float startPhase)
-    : spec_(spec), noise_(seed), phase_(startPhase) {}
+Oscillator::Oscillator(const OscSpec& settings, std::uint32_t seed, float startPhase)
+    : spec_(settings), noise_(seed), phase_(startPhase) {}
 
 float Oscillator::next(float inc) {
     float p = phase_;

@@ -8,7 +8,7 @@ namespace soundc {
 // corrections so high notes do not alias into a hiss.
 class Oscillator {
 public:
-    Oscillator(const OscSpec& spec, std::uint32_t seed, float startPhase);
+    Oscillator(const OscSpec& settings, std::uint32_t seed, float startPhase);
     // `inc` is frequency / sample rate.
     float next(float inc);
 
