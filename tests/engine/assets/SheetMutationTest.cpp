@@ -10,6 +10,7 @@
 #include "engine/assets/PropertyList.h"
 #include "engine/assets/SpriteFrameCache.h"
 #include "engine/assets/Texture.h"
+#include "tests/engine/support/Mutate.h"
 #include "tests/engine/support/TempDir.h"
 
 using namespace engine;
@@ -23,23 +24,9 @@ const std::string kGoodSheet = R"(<?xml version="1.0" encoding="UTF-8"?>
   <frame name="C.png" x="2" y="18" w="12" h="12"/>
 </sheet>)";
 
-// Edits that matter to a parser: cut the text, drop or duplicate a run, or put
-// in characters and numbers that break structure or overflow.
-std::string mutate(std::string text, std::mt19937& rng) {
-    static const char* kInserts[] = {"<", ">", "\"", "/", "=", "-1", "-2147483648", "99999999999", "2147483647",
+// Characters and numbers that break a sheet's structure or overflow its numbers.
+const char* const kSheetInserts[] = {"<", ">", "\"", "/", "=", "-1", "-2147483648", "99999999999", "2147483647",
                                      "1e9", " w=\"0\"", "<frame/>", "\0", "&amp;", "&#0;", "x"};
-    const int edits = 1 + int(rng() % 4);
-    for (int e = 0; e < edits && !text.empty(); ++e) {
-        const size_t at = rng() % text.size();
-        switch (rng() % 4) {
-        case 0: text.resize(at); break;
-        case 1: text.erase(at, 1 + rng() % 12); break;
-        case 2: text.insert(at, text.substr(at, 1 + rng() % 20)); break;
-        default: text.insert(at, kInserts[rng() % std::size(kInserts)]); break;
-        }
-    }
-    return text;
-}
 
 }  // namespace
 
@@ -51,7 +38,7 @@ TEST(SheetMutation, DamagedListsGiveNoFrameOutsideThePicture) {
     int accepted = 0;
     testing::internal::CaptureStderr();
     for (int round = 0; round < 3000; ++round) {
-        const std::string text = round == 0 ? kGoodSheet : mutate(kGoodSheet, rng);
+        const std::string text = round == 0 ? kGoodSheet : mutateText(kGoodSheet, rng, kSheetInserts);
         std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
         SpriteFrameCache frames;
         if (!frames.addFramesWithFile(path, picture)) continue;

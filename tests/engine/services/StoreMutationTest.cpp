@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/services/Store.h"
+#include "tests/engine/support/Mutate.h"
 #include "tests/engine/support/TempDir.h"
 
 using engine::Store;
@@ -23,21 +24,8 @@ const std::string kGoodSettings = R"(<?xml version="1.0" encoding="UTF-8"?>
   <string key="shengyin">MA==</string>
 </settings>)";
 
-std::string mutate(std::string text, std::mt19937& rng) {
-    static const char* kInserts[] = {"<", ">", "\"", "/", "=", "<int/>", "<bool key=\"\"/>", "nan", "-inf",
+const char* const kSettingsInserts[] = {"<", ">", "\"", "/", "=", "<int/>", "<bool key=\"\"/>", "nan", "-inf",
                                      "99999999999999", "1e40", "<string key=\"k\"><![CDATA[", "]]>", "&lt;", "\xff\xfe"};
-    const int edits = 1 + int(rng() % 4);
-    for (int e = 0; e < edits && !text.empty(); ++e) {
-        const size_t at = rng() % text.size();
-        switch (rng() % 4) {
-        case 0: text.resize(at); break;
-        case 1: text.erase(at, 1 + rng() % 12); break;
-        case 2: text.insert(at, text.substr(at, 1 + rng() % 20)); break;
-        default: text.insert(at, kInserts[rng() % std::size(kInserts)]); break;
-        }
-    }
-    return text;
-}
 
 }  // namespace
 
@@ -46,7 +34,7 @@ TEST(StoreMutation, DamagedFilesOpenAndWhatIsWrittenReadsBack) {
     testing::internal::CaptureStderr();
     for (int round = 0; round < 400; ++round) {
         TempDir dir;
-        std::ofstream(dir.file("settings.xml"), std::ios::binary) << mutate(kGoodSettings, rng);
+        std::ofstream(dir.file("settings.xml"), std::ios::binary) << mutateText(kGoodSettings, rng, kSettingsInserts);
         Store& store = Store::shared();
         store.reset();
         store.open(dir.path());
