@@ -106,8 +106,8 @@ static void BM_WalkThousandChildren(benchmark::State& state) {
     long before = gAllocations.load();
     long hits = 0;
     for (auto _ : state) {
-        layer->forEachChild([&](const NodePtr& c) {
-            if (c->tag() == 10001) ++hits;
+        layer->forEachChild([&](Node& c) {
+            if (c.tag() == 10001) ++hits;
         });
     }
     benchmark::DoNotOptimize(hits);

@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/assets/SpriteFrame.h"
@@ -16,10 +17,13 @@ class Animation {
 public:
     static AnimationPtr create(std::vector<SpriteFramePtr> frames, float delayPerFrame,
                                bool restoreOriginalFrame = false);
-    // Fills a printf pattern with one int ("Explode01_%02d.png") with 1, 2, ...
-    // up to 32, stopping at the first name the sprite-frame cache lacks.
-    static AnimationPtr fromPattern(const std::string& pattern, float delayPerFrame,
-                                    bool restoreOriginalFrame = false);
+    // The frames named prefix + number + suffix, the number written with at
+    // least `digits` digits ("Explode01_" 2 ".png": "Explode01_01.png", ...),
+    // for 1, 2, ... up to 32, stopping at the first name the sprite-frame
+    // cache lacks. Each pattern is looked up once; later calls reuse the list
+    // until the sprite-frame cache changes.
+    static AnimationPtr fromPattern(std::string_view prefix, int digits, float delayPerFrame,
+                                    bool restoreOriginalFrame = false, std::string_view suffix = ".png");
     static constexpr int kMaxPatternFrames = 32;
 
     Animation(std::vector<SpriteFramePtr> frames, float delayPerFrame, bool restoreOriginalFrame)

@@ -65,6 +65,7 @@ bool SpriteFrameCache::addFramesWithFile(const std::string& plist, TexturePtr te
         frame->height = f.height;
         frames_[f.name] = std::move(frame);
     }
+    ++generation_;
     return true;
 }
 
@@ -74,9 +75,14 @@ SpriteFramePtr SpriteFrameCache::frameByName(const std::string& name) const {
 }
 
 void SpriteFrameCache::addFrame(SpriteFramePtr frame) {
-    if (frame) frames_[frame->name] = std::move(frame);
+    if (!frame) return;
+    frames_[frame->name] = std::move(frame);
+    ++generation_;
 }
 
-void SpriteFrameCache::removeAll() { frames_.clear(); }
+void SpriteFrameCache::removeAll() {
+    frames_.clear();
+    ++generation_;
+}
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 // A name added again replaces the earlier frame. Game thread only.
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <unordered_map>
 
@@ -26,9 +27,13 @@ public:
     void addFrame(SpriteFramePtr frame);
     void removeAll();
     size_t frameCount() const { return frames_.size(); }
+    // Changes whenever frames are added or removed (lets look-ups built on
+    // the cache know when to rebuild).
+    uint64_t generation() const { return generation_; }
 
 private:
     std::unordered_map<std::string, SpriteFramePtr> frames_;
+    uint64_t generation_ = 0;
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 // Plain value types of the 2D layer: points, sizes, rectangles, colours and
 // 2D affine transforms. Logical points, origin at the lower left, y up.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -124,8 +125,8 @@ inline Rect transformRect(const Rect& r, const Affine& t) {
                  t.apply({r.minX(), r.maxY()}), t.apply({r.maxX(), r.maxY()})};
     float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
     for (const Vec2& q : p) {
-        x0 = std::fmin(x0, q.x); x1 = std::fmax(x1, q.x);
-        y0 = std::fmin(y0, q.y); y1 = std::fmax(y1, q.y);
+        x0 = std::min(x0, q.x); x1 = std::max(x1, q.x);
+        y0 = std::min(y0, q.y); y1 = std::max(y1, q.y);
     }
     return {x0, y0, x1 - x0, y1 - y0};
 }

@@ -16,7 +16,6 @@ class Layer : public Node {
 public:
     static LayerPtr create();
     Layer();
-    const char* className() const override { return "Layer"; }
 
     bool isTouchEnabled() const { return touchEnabled_; }
     void setTouchEnabled(bool on) { touchEnabled_ = on; }

@@ -1,9 +1,15 @@
 #include "engine/core/Node.h"
 
+#include <cxxabi.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <map>
+#include <typeindex>
 
 #include "engine/actions/Action.h"
+#include "engine/core/Check.h"
 #include "engine/core/Grid.h"
 #include "engine/core/Screen.h"
 #include "engine/render/Canvas.h"
@@ -23,14 +29,31 @@ int gGroupDepth = 0;
 
 NodePtr Node::create() { return std::make_shared<Node>(); }
 
-Node::Node() = default;
+Node::Node() { ++liveCount_; }
 
 Node::~Node() {
+    --liveCount_;
     // Engine lists refer to nodes by address; forget them before the address dies.
     if (scheduledCount_ > 0) Director::shared().scheduler().unscheduleAll(this);
     if (actionCount_ > 0) Director::shared().actionManager().dropTarget(this);
     for (auto& c : children_)
         if (c) c->parent_ = nullptr;
+}
+
+const char* Node::className() const {
+    // Demangled once per type; map nodes never move, so the text stays valid.
+    static std::map<std::type_index, std::string> names;
+    const std::type_info& type = typeid(*this);
+    auto it = names.find(type);
+    if (it == names.end()) {
+        int status = 0;
+        char* full = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+        std::string name = status == 0 && full ? full : type.name();
+        std::free(full);
+        if (auto colon = name.rfind("::"); colon != std::string::npos) name.erase(0, colon + 2);
+        it = names.emplace(type, std::move(name)).first;
+    }
+    return it->second.c_str();
 }
 
 // ---- hierarchy ----------------------------------------------------------------
@@ -51,7 +74,10 @@ void Node::addChild(NodePtr child, int z) {
 void Node::addChild(NodePtr child, int z, int tag) { insertChild(std::move(child), z, tag); }
 
 void Node::insertChild(NodePtr child, int z, int tag) {
-    if (!child || child.get() == this || child->hasParent()) return;
+    if (!child) return;
+    ENGINE_CHECK(child.get() != this, "a node cannot be its own child");
+    ENGINE_CHECK(!child->hasParent(), "the node already has a parent; remove it first");
+    if (child.get() == this || child->hasParent()) return;
     child->z_ = z;
     child->tag_ = tag;
     child->arrival_ = nextArrival();
@@ -113,7 +139,8 @@ void Node::detachChild(std::size_t index, bool cleanup) {
     if (index == children_.size()) return;
     child->parent_ = nullptr;
     if (walkDepth_ > 0) {
-        children_[index].reset();
+        // The walk may still be inside this child's call: it dies after the walk.
+        removedDuringWalk_.push_back(std::move(children_[index]));
         childrenDirty_ = true;
     } else {
         children_.erase(children_.begin() + std::ptrdiff_t(index));
@@ -166,6 +193,11 @@ void Node::endWalk() {
     children_.erase(std::remove(children_.begin(), children_.end(), nullptr), children_.end());
     sortChildren();
     childrenDirty_ = false;
+    // Destructors may touch this node again; release outside the member, keep its capacity.
+    std::vector<NodePtr> released = std::move(removedDuringWalk_);
+    removedDuringWalk_ = {};
+    released.clear();
+    if (removedDuringWalk_.empty()) removedDuringWalk_ = std::move(released);
 }
 
 void Node::sortChildren() {
@@ -234,8 +266,8 @@ Rect Node::worldBoundingBox() const {
 void Node::enterTree() {
     NodePtr self = weak_from_this().lock();
     running_ = true;
-    forEachChild([](const NodePtr& c) {
-        if (!c->running_) c->enterTree();
+    forEachChild([](Node& c) {
+        if (!c.running_) c.enterTree();
     });
     onEnter();
 }
@@ -243,8 +275,8 @@ void Node::enterTree() {
 void Node::exitTree() {
     NodePtr self = weak_from_this().lock();
     onExit();
-    forEachChild([](const NodePtr& c) {
-        if (c->running_) c->exitTree();
+    forEachChild([](Node& c) {
+        if (c.running_) c.exitTree();
     });
     running_ = false;
 }
@@ -253,7 +285,7 @@ void Node::cleanup() {
     NodePtr self = weak_from_this().lock();
     stopAllActions();
     unscheduleAllCallbacks();
-    forEachChild([](const NodePtr& c) { c->cleanup(); });
+    forEachChild([](Node& c) { c.cleanup(); });
 }
 
 // ---- scheduling ---------------------------------------------------------------
@@ -304,12 +336,12 @@ void Node::draw(Canvas&, const Affine&) {}
 
 void Node::visitChildren(Canvas& canvas, const Affine& world) {
     bool selfDrawn = false;
-    forEachChild([&](const NodePtr& c) {
-        if (!selfDrawn && c->z_ >= 0) {
+    forEachChild([&](Node& c) {
+        if (!selfDrawn && c.z_ >= 0) {
             draw(canvas, world);
             selfDrawn = true;
         }
-        c->visit(canvas, world);
+        c.visit(canvas, world);
     });
     if (!selfDrawn) draw(canvas, world);
 }

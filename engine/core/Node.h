@@ -4,9 +4,12 @@
 //
 // Children are kept sorted by (z-order, arrival). Walks over the children
 // (forEachChild, visit, enter/exit) stay valid while children are added or
-// removed: a removal during a walk empties the slot, an addition is appended
-// and not visited by that walk; the list is compacted and re-sorted when the
-// outermost walk ends. The steady state allocates nothing.
+// removed. Removal takes effect at once (the child leaves the scene, stops,
+// and is no longer visited); during a walk its slot is emptied and the child
+// is kept alive until the outermost walk of this parent ends, then the list is
+// compacted and re-sorted. An addition during a walk is appended and not
+// visited by that walk. Walks pass each child by reference: no reference-count
+// traffic and no allocation per child in the steady state.
 
 #include <cstdint>
 #include <functional>
@@ -34,8 +37,9 @@ public:
     Node(const Node&) = delete;
     Node& operator=(const Node&) = delete;
 
-    // Engine type for dumps; game classes return their own class name.
-    virtual const char* className() const { return "Node"; }
+    // The node's own class without namespaces ("Sprite", "CGameLayer"), for
+    // dumps and messages; no class needs to spell it out.
+    const char* className() const;
 
     // ---- hierarchy -------------------------------------------------------
     void addChild(NodePtr child);
@@ -56,10 +60,17 @@ public:
     NodePtr parent() const { return parent_ ? parent_->weak_from_this().lock() : nullptr; }
     bool hasParent() const { return parent_ != nullptr; }
 
-    // Calls f(const NodePtr&) for every child in drawing order. f may return
-    // bool: false stops the walk. Each child is kept alive during its call.
+    // Calls f(Node&) for every child in drawing order. f may return bool:
+    // false stops the walk. A child removed during the walk stays alive until
+    // the walk ends; take shared_from_this() to keep one longer.
     template <class F>
     void forEachChild(F&& f);
+    // The same walk over the children that carry `tag` only.
+    template <class F>
+    void forEachChildWithTag(int tag, F&& f);
+
+    // Nodes alive in the process (leak checks in tests).
+    static long liveCount() { return liveCount_; }
 
     // ---- properties ------------------------------------------------------
     int tag() const { return tag_; }
@@ -171,6 +182,8 @@ private:
     void beginWalk();
     void endWalk();
     void sortChildren();
+    template <class F>
+    static bool call(F& f, Node& child);
 
     struct WalkGuard {
         explicit WalkGuard(Node& n) : node(n), keepAlive(n.weak_from_this().lock()) { node.beginWalk(); }
@@ -184,6 +197,7 @@ private:
     // constructor (before shared ownership exists) still know their parent.
     Node* parent_ = nullptr;
     std::vector<NodePtr> children_;
+    std::vector<NodePtr> removedDuringWalk_;  // released when the outermost walk ends
     int walkDepth_ = 0;
     bool childrenDirty_ = false;  // empty slots or order to restore after a walk
     uint64_t arrival_ = 0;
@@ -206,20 +220,37 @@ private:
 
     int scheduledCount_ = 0;  // entries in the scheduler
     int actionCount_ = 0;     // live entries in the action manager
+
+    static inline long liveCount_ = 0;
 };
+
+template <class F>
+bool Node::call(F& f, Node& child) {
+    if constexpr (std::is_same_v<std::invoke_result_t<F&, Node&>, bool>) {
+        return f(child);
+    } else {
+        f(child);
+        return true;
+    }
+}
 
 template <class F>
 void Node::forEachChild(F&& f) {
     WalkGuard guard(*this);
     const std::size_t n = children_.size();
     for (std::size_t i = 0; i < n; ++i) {
-        if (!children_[i]) continue;
-        NodePtr keep = children_[i];
-        if constexpr (std::is_same_v<std::invoke_result_t<F&, const NodePtr&>, bool>) {
-            if (!f(keep)) break;
-        } else {
-            f(keep);
-        }
+        Node* c = children_[i].get();
+        if (c && !call(f, *c)) break;
+    }
+}
+
+template <class F>
+void Node::forEachChildWithTag(int tag, F&& f) {
+    WalkGuard guard(*this);
+    const std::size_t n = children_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Node* c = children_[i].get();
+        if (c && c->tag_ == tag && !call(f, *c)) break;
     }
 }
 

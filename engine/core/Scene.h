@@ -14,7 +14,6 @@ class Scene : public Node {
 public:
     static ScenePtr create();
     Scene();
-    const char* className() const override { return "Scene"; }
 };
 
 }  // namespace engine

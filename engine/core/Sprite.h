@@ -26,7 +26,6 @@ public:
     static SpritePtr create(const std::string& fileName);
 
     Sprite();
-    const char* className() const override { return "Sprite"; }
 
     // Shows the frame; the content size becomes the frame's size.
     void setDisplayFrame(SpriteFramePtr frame);

@@ -21,7 +21,6 @@ using DemoLayerPtr = std::shared_ptr<DemoLayer>;
 class DemoLayer : public Layer {
 public:
     static DemoLayerPtr create();
-    const char* className() const override { return "DemoLayer"; }
 
     void update(float dt) override;
     void draw(Canvas& canvas, const Affine& world) override;

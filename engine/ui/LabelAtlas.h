@@ -27,7 +27,6 @@ public:
                                            int cellHeight, int firstChar);
 
     LabelAtlas();
-    const char* className() const override { return "LabelAtlas"; }
 
     const std::string& string() const { return text_; }
     void setString(const std::string& text);

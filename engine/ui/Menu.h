@@ -25,7 +25,6 @@ public:
     static MenuPtr create(const std::vector<MenuItemPtr>& items);
 
     Menu();
-    const char* className() const override { return "Menu"; }
 
     // A disabled menu claims no touches; its items keep their own states.
     bool isEnabled() const { return enabled_; }

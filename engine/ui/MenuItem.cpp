@@ -73,4 +73,9 @@ void MenuItem::refreshPicture() {
     }
 }
 
+void MenuItem::cleanup() {
+    callback_ = nullptr;
+    Node::cleanup();
+}
+
 }  // namespace engine

@@ -30,7 +30,6 @@ public:
                                          const SpritePtr& disabled, Callback callback = {});
 
     MenuItem();
-    const char* className() const override { return "MenuItem"; }
 
     void setCallback(Callback callback) { callback_ = std::move(callback); }
     bool hasCallback() const { return static_cast<bool>(callback_); }
@@ -48,6 +47,10 @@ public:
     const SpriteFramePtr& normalPicture() const { return normal_; }
     const SpriteFramePtr& selectedPicture() const { return selectedPic_; }
     const SpriteFramePtr& disabledPicture() const { return disabled_; }
+
+    // Also drops the call-back: it often refers to the layer that owns this
+    // widget, and must not keep it alive once the widget is cleaned up.
+    void cleanup() override;
 
 protected:
     void runCallback();

@@ -17,7 +17,6 @@ class MenuItemToggle : public MenuItem {
 public:
     static MenuItemTogglePtr create(std::vector<MenuItemPtr> subItems, Callback callback = {});
 
-    const char* className() const override { return "MenuItemToggle"; }
 
     int selectedIndex() const { return index_; }
     // Out-of-range indices are ignored.

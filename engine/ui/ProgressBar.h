@@ -25,7 +25,6 @@ public:
     static ProgressBarPtr createWithFrameName(const std::string& frameName);
 
     ProgressBar();
-    const char* className() const override { return "ProgressBar"; }
 
     const SpritePtr& sprite() const { return sprite_; }
     void setSprite(SpritePtr sprite);

@@ -112,4 +112,9 @@ void Slider::widgetTouchCancelled(const Touch& touch) {
     if (touch.id == trackedId_) tracking_ = false;
 }
 
+void Slider::cleanup() {
+    callback_ = nullptr;
+    Node::cleanup();
+}
+
 }  // namespace engine

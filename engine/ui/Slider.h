@@ -28,7 +28,6 @@ public:
                             const std::string& thumbFrame);
 
     Slider();
-    const char* className() const override { return "Slider"; }
 
     float value() const { return value_; }
     // Clamped to [minimum, maximum].
@@ -55,6 +54,10 @@ public:
     void widgetTouchMoved(const Touch& touch) override;
     void widgetTouchEnded(const Touch& touch) override;
     void widgetTouchCancelled(const Touch& touch) override;
+
+    // Also drops the call-back: it often refers to the layer that owns this
+    // widget, and must not keep it alive once the widget is cleaned up.
+    void cleanup() override;
 
 private:
     void layout();

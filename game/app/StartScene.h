@@ -7,13 +7,12 @@
 
 #include "engine/core/Layer.h"
 #include "engine/core/Scene.h"
-#include "game/app/CDumpable.h"
+#include "game/rules/CDumpable.h"
 
 class StartScene : public engine::Layer, public CDumpable {
 public:
     static engine::ScenePtr scene();
     static std::shared_ptr<StartScene> create();
-    const char* className() const override { return "StartScene"; }
 
     // Texture loads finished so far.
     int loadedTextures() const { return loaded_; }

@@ -15,8 +15,8 @@
 #include "engine/ui/MenuItemToggle.h"
 #include "engine/ui/ProgressBar.h"
 #include "engine/ui/Slider.h"
-#include "game/app/CBattleReporter.h"
-#include "game/app/CDumpable.h"
+#include "game/rules/CBattleReporter.h"
+#include "game/rules/CDumpable.h"
 #include "game/app/SceneNames.h"
 #include "game/state/CGlobalData.h"
 
@@ -66,13 +66,8 @@ void writeBattle(JsonWriter& out, const engine::ScenePtr& scene) {
         if ((reporter = dynamic_cast<const CBattleReporter*>(child.get()))) break;
     }
     if (!reporter) return;
-    const CBattleStatus s = reporter->battleStatus();
     out.key("battle").beginObject();
-    out.field("phase", s.phase);
-    out.field("scriptClock", s.scriptClock);
-    out.field("phaseTimer", s.phaseTimer);
-    out.field("airLeft", s.airLeft);
-    out.field("groundLeft", s.groundLeft);
+    reporter->dumpBattle(out);
     out.endObject();
 }
 

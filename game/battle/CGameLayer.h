@@ -9,7 +9,6 @@ class CGameLayer : public engine::Layer {
 public:
     // Builds the layer and runs its set-up; null when the set-up fails.
     static std::shared_ptr<CGameLayer> create();
-    const char* className() const override { return "CGameLayer"; }
 
 protected:
     virtual bool init();

@@ -9,7 +9,6 @@ class CLevelLayer : public engine::Layer {
 public:
     // Builds the layer and runs its set-up; null when the set-up fails.
     static std::shared_ptr<CLevelLayer> create();
-    const char* className() const override { return "CLevelLayer"; }
 
 protected:
     virtual bool init();

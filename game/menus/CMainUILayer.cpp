@@ -7,7 +7,7 @@
 #include "engine/core/Screen.h"
 #include "engine/core/Sprite.h"
 #include "engine/services/Device.h"
-#include "game/app/GameClock.h"
+#include "game/state/GameClock.h"
 #include "game/state/Music.h"
 
 std::shared_ptr<CMainUILayer> CMainUILayer::create() {

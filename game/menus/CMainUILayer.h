@@ -10,7 +10,6 @@ class CMainUILayer : public engine::Layer {
 public:
     // Builds the layer and runs its set-up; null when the set-up fails.
     static std::shared_ptr<CMainUILayer> create();
-    const char* className() const override { return "CMainUILayer"; }
 
 protected:
     virtual bool init();

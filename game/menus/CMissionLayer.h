@@ -9,7 +9,6 @@ class CMissionLayer : public engine::Layer {
 public:
     // Builds the layer and runs its set-up; null when the set-up fails.
     static std::shared_ptr<CMissionLayer> create();
-    const char* className() const override { return "CMissionLayer"; }
 
 protected:
     virtual bool init();

@@ -9,7 +9,6 @@ class CSelectLayer : public engine::Layer {
 public:
     // Builds the layer and runs its set-up; null when the set-up fails.
     static std::shared_ptr<CSelectLayer> create();
-    const char* className() const override { return "CSelectLayer"; }
 
 protected:
     virtual bool init();

@@ -5,7 +5,7 @@
 #include <numeric>
 
 #include "engine/services/Store.h"
-#include "game/player/ItemKinds.h"
+#include "game/state/ItemKinds.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "engine/core/Geometry.h"
-#include "game/enemies/ArmyKinds.h"
-#include "game/enemies/EnemyKinds.h"
+#include "game/state/ArmyKinds.h"
+#include "game/state/EnemyKinds.h"
 #include "game/state/ContentTables.h"
 #include "game/state/LevelScripts.h"
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "game/enemies/EnemyKinds.h"
+#include "game/state/EnemyKinds.h"
 #include "game/state/CGlobalData.h"
 #include "game/state/Random.h"
 

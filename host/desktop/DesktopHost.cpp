@@ -14,7 +14,7 @@
 #include "engine/services/Device.h"
 #include "engine/services/MixerAudioBackend.h"
 #include "engine/services/Store.h"
-#include "game/app/GameClock.h"
+#include "game/state/GameClock.h"
 #include "game/app/GameView.h"
 #include "game/app/HostBridge.h"
 #include "game/app/HostPaths.h"

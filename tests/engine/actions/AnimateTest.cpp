@@ -32,18 +32,33 @@ protected:
 }  // namespace
 
 TEST_F(Animations, PatternStopsAtTheFirstMissingNumber) {
-    auto anim = Animation::fromPattern("Boom_%02d.png", 0.1f);
+    auto anim = Animation::fromPattern("Boom_", 2, 0.1f);
     ASSERT_EQ(anim->frames().size(), 3u);
     EXPECT_EQ(anim->frames()[2]->name, "Boom_03.png");
     EXPECT_FLOAT_EQ(anim->duration(), 0.3f);
-    EXPECT_TRUE(Animation::fromPattern("None_%02d.png", 0.1f)->frames().empty());
+    EXPECT_TRUE(Animation::fromPattern("None_", 2, 0.1f)->frames().empty());
+}
+
+TEST_F(Animations, APatternIsLookedUpOnceUntilTheFramesChange) {
+    auto first = Animation::fromPattern("Boom_", 2, 0.1f);
+    EXPECT_EQ(first->frames().size(), 3u);
+    auto four = std::make_shared<SpriteFrame>();
+    four->name = "Boom_04.png";
+    SpriteFrameCache::shared().addFrame(four);
+    // The new frame closes the gap: the cached list must not hide it.
+    EXPECT_EQ(Animation::fromPattern("Boom_", 2, 0.1f)->frames().size(), 5u);
+    // A literal "%s" in a name is text, never a format.
+    auto odd = std::make_shared<SpriteFrame>();
+    odd->name = "%sX_1.png";
+    SpriteFrameCache::shared().addFrame(odd);
+    EXPECT_EQ(Animation::fromPattern("%sX_", 1, 0.1f)->frames().size(), 1u);
 }
 
 TEST_F(Animations, FramesChangeOnTimeAndTheOriginalComesBack) {
     for (bool restore : {true, false}) {
         auto s = Sprite::createWithFrameName("Idle.png");
         scene->addChild(s);
-        auto a = s->runAction(Animate::create(Animation::fromPattern("Boom_%02d.png", 0.1f, restore)));
+        auto a = s->runAction(Animate::create(Animation::fromPattern("Boom_", 2, 0.1f, restore)));
         frames(1);
         EXPECT_EQ(s->frameName(), "Boom_01.png");
         frames(5);
@@ -61,7 +76,7 @@ TEST_F(Animations, FramesChangeOnTimeAndTheOriginalComesBack) {
 TEST_F(Animations, EmptyHolderGetsEmptyBackAndRepeatLoops) {
     auto holder = Sprite::create();
     scene->addChild(holder);
-    holder->runAction(Animate::create(Animation::fromPattern("Boom_%02d.png", 0.1f, true)));
+    holder->runAction(Animate::create(Animation::fromPattern("Boom_", 2, 0.1f, true)));
     frames(3);
     EXPECT_EQ(holder->frameName(), "Boom_01.png");
     frames(15);
@@ -70,7 +85,7 @@ TEST_F(Animations, EmptyHolderGetsEmptyBackAndRepeatLoops) {
 
     auto looping = Sprite::create();
     scene->addChild(looping);
-    looping->runAction(RepeatForever::create(Animate::create(Animation::fromPattern("Boom_%02d.png", 0.1f))));
+    looping->runAction(RepeatForever::create(Animate::create(Animation::fromPattern("Boom_", 2, 0.1f))));
     frames(18 + 6);  // one whole turn and 0.1 s of the next
     EXPECT_EQ(looping->frameName(), "Boom_02.png");
 }
@@ -78,7 +93,7 @@ TEST_F(Animations, EmptyHolderGetsEmptyBackAndRepeatLoops) {
 TEST_F(Animations, AnimationOnAPlainNodeOnlyTakesItsTime) {
     auto n = Node::create();
     scene->addChild(n);
-    auto a = n->runAction(Animate::create(Animation::fromPattern("Boom_%02d.png", 0.1f, true)));
+    auto a = n->runAction(Animate::create(Animation::fromPattern("Boom_", 2, 0.1f, true)));
     frames(18);
     EXPECT_TRUE(a->isDone());
 }

@@ -69,10 +69,10 @@ TEST(NodeTree, WalkSurvivesRemovalsAndAdditions) {
     std::weak_ptr<Node> removedSelf = root->getChildByTag(1);
 
     std::vector<int> visited;
-    root->forEachChild([&](const NodePtr& c) {
-        visited.push_back(c->tag());
-        if (c->tag() == 1) {
-            c->removeFromParent();          // itself, while being visited
+    root->forEachChild([&](Node& c) {
+        visited.push_back(c.tag());
+        if (c.tag() == 1) {
+            c.removeFromParent();          // itself, while being visited
             root->removeChildByTag(3);      // a sibling not yet visited
             root->addChild(Node::create(), -5, 100);  // a newcomer
         }
@@ -87,10 +87,10 @@ TEST(NodeTree, NestedWalksAndEarlyStop) {
     auto root = Node::create();
     for (int i = 0; i < 4; ++i) root->addChild(Node::create(), 0, i);
     int inner = 0;
-    root->forEachChild([&](const NodePtr& c) {
-        root->forEachChild([&](const NodePtr& d) {
+    root->forEachChild([&](Node& c) {
+        root->forEachChild([&](Node& d) {
             ++inner;
-            if (d->tag() == 2 && c->tag() == 0) root->removeChild(d);
+            if (d.tag() == 2 && c.tag() == 0) root->removeChild(&d);
         });
     });
     // 4 in the first inner walk, 3 in each later one.
@@ -98,7 +98,7 @@ TEST(NodeTree, NestedWalksAndEarlyStop) {
     EXPECT_EQ(tagsOf(*root), (std::vector<int>{0, 1, 3}));
 
     int seen = 0;
-    root->forEachChild([&](const NodePtr&) { return ++seen < 2; });
+    root->forEachChild([&](Node&) { return ++seen < 2; });
     EXPECT_EQ(seen, 2);
 }
 
@@ -106,8 +106,8 @@ TEST(NodeTree, RemoveAllChildrenFromInsideAWalk) {
     auto root = Node::create();
     for (int i = 0; i < 3; ++i) root->addChild(Node::create(), 0, i);
     std::vector<int> visited;
-    root->forEachChild([&](const NodePtr& c) {
-        visited.push_back(c->tag());
+    root->forEachChild([&](Node& c) {
+        visited.push_back(c.tag());
         root->removeAllChildren();
     });
     EXPECT_EQ(visited, std::vector<int>{0});

@@ -18,7 +18,7 @@
 #include "engine/services/Audio.h"
 #include "engine/services/Notifications.h"
 #include "engine/services/Store.h"
-#include "game/app/GameClock.h"
+#include "game/state/GameClock.h"
 #include "game/app/HostBridge.h"
 #include "game/app/HostPaths.h"
 #include "game/app/NativeEntry.h"

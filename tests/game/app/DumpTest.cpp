@@ -1,15 +1,14 @@
 #include "AppFixture.h"
 #include "engine/core/Layer.h"
 #include "engine/core/Sprite.h"
-#include "game/app/CBattleReporter.h"
-#include "game/app/CDumpable.h"
+#include "game/rules/CBattleReporter.h"
+#include "game/rules/CDumpable.h"
 #include "game/app/StateDump.h"
 
 namespace {
 
 class FakeEnemy : public engine::Node, public CDumpable {
 public:
-    const char* className() const override { return "FakeEnemy"; }
     void dumpState(skybolt::JsonWriter& out) const override {
         out.field("hp", 7);
         out.field("kind", 2);
@@ -18,8 +17,13 @@ public:
 
 class FakeBattle : public engine::Layer, public CBattleReporter {
 public:
-    const char* className() const override { return "FakeBattle"; }
-    CBattleStatus battleStatus() const override { return {2, 12.5f, 0.25f, 3, 4}; }
+    void dumpBattle(skybolt::JsonWriter& out) const override {
+        out.field("phase", 2);
+        out.field("scriptClock", 12.5f);
+        out.field("phaseTimer", 0.25f);
+        out.field("airLeft", 3);
+        out.field("groundLeft", 4);
+    }
 };
 
 std::string nodesOf(const engine::NodePtr& root) {

@@ -1,7 +1,7 @@
 #include <map>
 #include <variant>
 
-#include "game/player/ItemKinds.h"
+#include "game/state/ItemKinds.h"
 #include "tests/game/state/StateFixture.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "game/app/GameClock.h"
+#include "game/state/GameClock.h"
 
 #include <sys/time.h>
 

@@ -1,0 +1,44 @@
+#pragma once
+// Call-backs that refer to their own node (a menu item calling its layer, a
+// repeating action or a keyed schedule calling its node) hold it weakly, so a
+// node never keeps itself alive: once the node is gone, the call does nothing.
+//
+//   item->setCallback(weakCall(this, &CGameLayer::pauseCallback));
+//   schedule(weakCall(this, &CBoss::UpdateBoss), "boss");
+
+#include <functional>
+#include <memory>
+#include <type_traits>
+
+#include "engine/core/Node.h"
+
+namespace engine {
+
+// A node as its own class, held weakly (nodes always live in shared_ptr).
+template <class T>
+std::weak_ptr<T> weakSelf(T* self) {
+    static_assert(std::is_base_of_v<Node, T>, "weakSelf works on nodes");
+    return std::static_pointer_cast<T>(static_cast<Node*>(self)->shared_from_this());
+}
+
+// A call of self->method(args...) that holds self weakly; extra arguments of
+// the caller beyond the method's (a sender, say) are ignored.
+template <class T, class R, class... Args>
+auto weakCall(T* self, R (T::*method)(Args...)) {
+    return [weak = weakSelf(self), method](auto&&... args) {
+        auto strong = weak.lock();
+        if (!strong) return;
+        if constexpr (sizeof...(Args) == 0) ((*strong).*method)();
+        else ((*strong).*method)(std::forward<decltype(args)>(args)...);
+    };
+}
+
+// Wraps any callable that needs the node: f(T&, args...) runs while the node lives.
+template <class T, class F>
+auto weakCall(T* self, F f) {
+    return [weak = weakSelf(self), f = std::move(f)](auto&&... args) {
+        if (auto strong = weak.lock()) f(*strong, std::forward<decltype(args)>(args)...);
+    };
+}
+
+}  // namespace engine
