@@ -1,0 +1,8 @@
+#include "game/rules/CBattleField.h"
+
+#include "engine/core/Node.h"
+
+CBattleField* battleFieldOf(const engine::Node& object) {
+    std::shared_ptr<engine::Node> parent = object.parent();
+    return parent ? dynamic_cast<CBattleField*>(parent.get()) : nullptr;
+}
