@@ -27,6 +27,10 @@ public:
     void setSwallowsTouches(bool on) { swallowsTouches_ = on; }
     bool isAccelerometerEnabled() const { return accelerometerEnabled_; }
     void setAccelerometerEnabled(bool on) { accelerometerEnabled_ = on; }
+    // A modal layer (a panel, a dialog) hides every receiver drawn under it
+    // from touches while it is visible and touch-enabled.
+    bool isModal() const { return modal_; }
+    void setModal(bool on) { modal_ = on; }
     bool isBackKeyEnabled() const { return backKeyEnabled_; }
     void setBackKeyEnabled(bool on) { backKeyEnabled_ = on; }
 
@@ -38,12 +42,17 @@ public:
     virtual void onAcceleration(const Acceleration& a) { (void)a; }
     virtual void onBackKey() {}
 
+protected:
+    void joinInput() override;
+    void leaveInput() override;
+
 private:
     bool touchEnabled_ = false;
     int touchPriority_ = 0;
     bool swallowsTouches_ = true;
     bool accelerometerEnabled_ = false;
     bool backKeyEnabled_ = false;
+    bool modal_ = false;
 };
 
 }  // namespace engine

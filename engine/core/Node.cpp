@@ -261,11 +261,37 @@ Rect Node::worldBoundingBox() const {
     return transformRect(Rect({0.f, 0.f}, contentSize_), nodeToWorldTransform());
 }
 
+bool Node::isDrawnBefore(const Node& a, const Node& b) {
+    // Paths from the root; nodes deeper than this are not worth a special case.
+    constexpr int kMaxDepth = 64;
+    const Node* pa[kMaxDepth];
+    const Node* pb[kMaxDepth];
+    int na = 0, nb = 0;
+    for (const Node* n = &a; n && na < kMaxDepth; n = n->parent_) pa[na++] = n;
+    for (const Node* n = &b; n && nb < kMaxDepth; n = n->parent_) pb[nb++] = n;
+    if (pa[na - 1] != pb[nb - 1]) return false;  // different trees
+    // Walk down from the root while the paths agree.
+    int i = na - 1, j = nb - 1;
+    while (i > 0 && j > 0 && pa[i - 1] == pb[j - 1]) {
+        --i;
+        --j;
+    }
+    if (pa[i] != pb[j]) return false;
+    if (i == 0 && j == 0) return false;  // the same node
+    // One is an ancestor of the other: children with z < 0 come before it.
+    if (i == 0) return pb[j - 1]->z_ >= 0;
+    if (j == 0) return pa[i - 1]->z_ < 0;
+    const Node* ca = pa[i - 1];
+    const Node* cb = pb[j - 1];
+    return ca->z_ != cb->z_ ? ca->z_ < cb->z_ : ca->arrival_ < cb->arrival_;
+}
+
 // ---- running scene ------------------------------------------------------------
 
 void Node::enterTree() {
     NodePtr self = weak_from_this().lock();
     running_ = true;
+    joinInput();
     forEachChild([](Node& c) {
         if (!c.running_) c.enterTree();
     });
@@ -278,6 +304,7 @@ void Node::exitTree() {
     forEachChild([](Node& c) {
         if (c.running_) c.exitTree();
     });
+    leaveInput();
     running_ = false;
 }
 

@@ -133,6 +133,8 @@ public:
     virtual void onEnter() {}
     virtual void onExit() {}
     bool isRunning() const { return running_; }
+    // True when `a` is drawn before (under) `b`; both in one tree.
+    static bool isDrawnBefore(const Node& a, const Node& b);
     // Stops this node's actions and scheduled callbacks, and those of the subtree.
     virtual void cleanup();
 
@@ -144,6 +146,14 @@ public:
     void unscheduleUpdate();
     // A keyed per-frame callback; scheduling an existing key replaces its callback.
     void schedule(std::function<void(float)> callback, const std::string& key);
+    // A keyed member function of this node. The entry dies with the node, so
+    // the node is called through a plain pointer and never kept alive by it
+    // (a lambda that captures the node's shared_ptr would keep it forever).
+    template <class T>
+    void schedule(void (T::*method)(float), const std::string& key) {
+        T* self = static_cast<T*>(this);
+        schedule(std::function<void(float)>([self, method](float dt) { (self->*method)(dt); }), key);
+    }
     void unschedule(const std::string& key);
     void unscheduleAllCallbacks();
     bool isScheduled(const std::string& key) const;
@@ -173,6 +183,10 @@ protected:
 
     void enterTree();
     void exitTree();
+    // Engine classes that receive input join and leave the input dispatcher
+    // here, whatever game subclasses do in onEnter / onExit.
+    virtual void joinInput() {}
+    virtual void leaveInput() {}
     void visitChildren(Canvas& canvas, const Affine& world);
 
 private:

@@ -21,23 +21,20 @@ std::weak_ptr<T> weakSelf(T* self) {
     return std::static_pointer_cast<T>(static_cast<Node*>(self)->shared_from_this());
 }
 
-// A call of self->method(args...) that holds self weakly; extra arguments of
-// the caller beyond the method's (a sender, say) are ignored.
+// A call of self->method(args...) that holds self weakly; it takes exactly
+// the method's arguments (a menu item's sender, a schedule's dt).
 template <class T, class R, class... Args>
 auto weakCall(T* self, R (T::*method)(Args...)) {
-    return [weak = weakSelf(self), method](auto&&... args) {
-        auto strong = weak.lock();
-        if (!strong) return;
-        if constexpr (sizeof...(Args) == 0) ((*strong).*method)();
-        else ((*strong).*method)(std::forward<decltype(args)>(args)...);
+    return [weak = weakSelf(self), method](Args... args) {
+        if (auto strong = weak.lock()) ((*strong).*method)(std::forward<Args>(args)...);
     };
 }
 
-// Wraps any callable that needs the node: f(T&, args...) runs while the node lives.
+// A call of f(node) with no arguments of its own, while the node lives.
 template <class T, class F>
 auto weakCall(T* self, F f) {
-    return [weak = weakSelf(self), f = std::move(f)](auto&&... args) {
-        if (auto strong = weak.lock()) f(*strong, std::forward<decltype(args)>(args)...);
+    return [weak = weakSelf(self), f = std::move(f)]() {
+        if (auto strong = weak.lock()) f(*strong);
     };
 }
 

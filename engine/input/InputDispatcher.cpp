@@ -4,69 +4,16 @@
 
 #include "engine/core/Layer.h"
 #include "engine/input/TouchWidget.h"
-#include "engine/runtime/Director.h"
 
 namespace engine {
 
 namespace {
 
-// Nodes of the subtree in the order they are drawn (children with z < 0, the
-// node, then the other children). With onlyVisible, hidden subtrees are left out.
-void collectInDrawOrder(const NodePtr& node, bool onlyVisible, std::vector<NodePtr>& out) {
-    if (onlyVisible && !node->isVisible()) return;
-    const std::vector<NodePtr> kids = node->children();
-    std::size_t i = 0;
-    for (; i < kids.size() && kids[i]->zOrder() < 0; ++i) collectInDrawOrder(kids[i], onlyVisible, out);
-    out.push_back(node);
-    for (; i < kids.size(); ++i) collectInDrawOrder(kids[i], onlyVisible, out);
-}
+// Scratch buffers grow to the largest scene once and are reused after that.
+constexpr std::size_t kInitialReceivers = 64;
 
-std::vector<NodePtr> sceneInDrawOrder(bool onlyVisible) {
-    std::vector<NodePtr> nodes;
-    if (NodePtr scene = Director::shared().runningScene()) collectInDrawOrder(scene, onlyVisible, nodes);
-    return nodes;
-}
 
-bool inRunningScene(const Node& node) {
-    NodePtr scene = Director::shared().runningScene();
-    if (!scene) return false;
-    const Node* n = &node;
-    NodePtr hold;
-    while (true) {
-        if (n == scene.get()) return true;
-        hold = n->parent();
-        if (!hold) return false;
-        n = hold.get();
-    }
-}
-
-struct Candidate {
-    NodePtr node;
-    TouchWidget* widget = nullptr;
-    Layer* layer = nullptr;
-    std::size_t drawIndex = 0;
-};
-
-// Receivers of a new touch, in the order they are offered it.
-std::vector<Candidate> touchCandidates() {
-    const std::vector<NodePtr> nodes = sceneInDrawOrder(true);
-    std::vector<Candidate> out;
-    for (std::size_t i = 0; i < nodes.size(); ++i) {
-        Node* n = nodes[i].get();
-        if (auto* w = dynamic_cast<TouchWidget*>(n)) {
-            out.push_back({nodes[i], w, nullptr, i});
-        } else if (auto* l = dynamic_cast<Layer*>(n); l && l->isTouchEnabled()) {
-            out.push_back({nodes[i], nullptr, l, i});
-        }
-    }
-    std::stable_sort(out.begin(), out.end(), [](const Candidate& a, const Candidate& b) {
-        if ((a.widget != nullptr) != (b.widget != nullptr)) return a.widget != nullptr;
-        if (a.layer && b.layer && a.layer->touchPriority() != b.layer->touchPriority())
-            return a.layer->touchPriority() < b.layer->touchPriority();
-        return a.drawIndex > b.drawIndex;  // drawn later = on top = asked first
-    });
-    return out;
-}
+bool isOffered(const Node& node) { return node.isRunning() && node.isVisibleInTree(); }
 
 }  // namespace
 
@@ -75,19 +22,100 @@ InputDispatcher& InputDispatcher::shared() {
     return instance;
 }
 
+// ---- registry ----------------------------------------------------------------------
+
+void InputDispatcher::addReceiver(Node& node, Layer* layer, TouchWidget* widget) {
+    if (receivers_.capacity() == 0) receivers_.reserve(kInitialReceivers);
+    for (const Receiver& r : receivers_)
+        if (r.node == &node) return;
+    receivers_.push_back({&node, layer, widget});
+}
+
+void InputDispatcher::removeReceiver(Node& node) {
+    auto it = std::find_if(receivers_.begin(), receivers_.end(), [&](const Receiver& r) { return r.node == &node; });
+    if (it == receivers_.end()) return;
+    *it = receivers_.back();
+    receivers_.pop_back();
+}
+
+InputDispatcher::Scratch::Scratch(InputDispatcher& d) : owner(d), level(std::size_t(d.depth_++)) {
+    if (d.scratch_.size() <= level) {
+        d.scratch_.resize(level + 1);
+        d.keepAlive_.resize(level + 1);
+        d.scratch_[level].reserve(kInitialReceivers);
+        d.keepAlive_[level].reserve(kInitialReceivers);
+    }
+}
+
+InputDispatcher::Scratch::~Scratch() {
+    // Receivers kept alive for this event may go now (their last owner may be us).
+    owner.scratch_[level].clear();
+    std::vector<NodePtr> release = std::move(owner.keepAlive_[level]);
+    owner.keepAlive_[level] = {};
+    release.clear();
+    if (owner.keepAlive_[level].empty()) owner.keepAlive_[level] = std::move(release);
+    --owner.depth_;
+}
+
+void InputDispatcher::gatherTouchReceivers(std::vector<Receiver>& out, std::vector<NodePtr>& keep) {
+    // The topmost visible modal layer hides everything drawn under it.
+    const Node* modal = nullptr;
+    for (const Receiver& r : receivers_) {
+        if (!r.layer || !r.layer->isModal() || !r.layer->isTouchEnabled() || !isOffered(*r.node)) continue;
+        if (!modal || Node::isDrawnBefore(*modal, *r.node)) modal = r.node;
+    }
+    for (const Receiver& r : receivers_) {
+        if (r.layer && !r.layer->isTouchEnabled()) continue;
+        if (!isOffered(*r.node)) continue;
+        if (modal && r.node != modal && Node::isDrawnBefore(*r.node, *modal)) continue;
+        out.push_back(r);
+    }
+    std::sort(out.begin(), out.end(), [](const Receiver& a, const Receiver& b) {
+        if ((a.widget != nullptr) != (b.widget != nullptr)) return a.widget != nullptr;
+        if (a.layer && b.layer && a.layer->touchPriority() != b.layer->touchPriority())
+            return a.layer->touchPriority() < b.layer->touchPriority();
+        return Node::isDrawnBefore(*b.node, *a.node);  // drawn later = on top = asked first
+    });
+    for (const Receiver& r : out) keep.push_back(r.node->shared_from_this());
+}
+
+// ---- touches ---------------------------------------------------------------------
+
+InputDispatcher::ActiveTouch* InputDispatcher::findTouch(int id) {
+    for (ActiveTouch& t : touches_)
+        if (t.used && t.touch.id == id) return &t;
+    return nullptr;
+}
+
+const InputDispatcher::ActiveTouch* InputDispatcher::findTouch(int id) const {
+    for (const ActiveTouch& t : touches_)
+        if (t.used && t.touch.id == id) return &t;
+    return nullptr;
+}
+
 void InputDispatcher::touchBegan(int id, Vec2 location) {
     // A second "down" for an id still in progress: the host lost the "up".
-    if (touches_.count(id)) touchCancelled(id, location);
+    if (findTouch(id)) touchCancelled(id, location);
 
-    std::vector<Candidate> candidates = touchCandidates();
-    ActiveTouch active;
-    active.touch = {id, location, location, location};
-    const Touch touch = active.touch;
-    touches_[id] = active;
+    ActiveTouch* slot = nullptr;
+    for (ActiveTouch& t : touches_)
+        if (!t.used) {
+            slot = &t;
+            break;
+        }
+    if (!slot) return;  // more fingers than any screen needs: ignored
+    slot->used = true;
+    slot->touch = {id, location, location, location};
+    slot->claimantCount = 0;
+    const Touch touch = slot->touch;
 
-    for (const Candidate& c : candidates) {
+    Scratch buffers(*this);
+    std::vector<Receiver>& candidates = buffers.receivers();
+    gatherTouchReceivers(candidates, buffers.keep());
+
+    for (const Receiver& c : candidates) {
         // An earlier handler may have removed this receiver or hidden it.
-        if (!inRunningScene(*c.node) || !c.node->isVisibleInTree()) continue;
+        if (!isOffered(*c.node)) continue;
         bool claimed = false;
         bool swallow = true;
         if (c.widget) {
@@ -97,16 +125,16 @@ void InputDispatcher::touchBegan(int id, Vec2 location) {
             claimed = c.layer->onTouchBegan(touch);
             swallow = c.layer->swallowsTouches();
         }
-        if (claimed) {
-            auto it = touches_.find(id);
-            // A handler may have ended or restarted this touch by re-entering.
-            if (it == touches_.end()) return;
-            it->second.claimants.push_back(c.node);
-            if (swallow) break;
-        }
+        if (!claimed) continue;
+        // A handler may have ended or restarted this touch by re-entering.
+        ActiveTouch* active = findTouch(id);
+        if (!active) return;
+        if (active->claimantCount < kMaxClaimants)
+            active->claimants[std::size_t(active->claimantCount++)] = c.node->weak_from_this();
+        if (swallow) break;
     }
-    auto it = touches_.find(id);
-    if (it != touches_.end() && it->second.claimants.empty()) touches_.erase(it);
+    ActiveTouch* active = findTouch(id);
+    if (active && active->claimantCount == 0) active->used = false;
 }
 
 void InputDispatcher::touchMoved(int id, Vec2 location) { finishOrMove(id, location, Phase::Moved); }
@@ -114,33 +142,47 @@ void InputDispatcher::touchEnded(int id, Vec2 location) { finishOrMove(id, locat
 void InputDispatcher::touchCancelled(int id, Vec2 location) { finishOrMove(id, location, Phase::Cancelled); }
 
 void InputDispatcher::finishOrMove(int id, Vec2 location, Phase phase) {
-    auto it = touches_.find(id);
-    if (it == touches_.end()) return;  // nobody claimed it
-    it->second.touch.previousLocation = it->second.touch.location;
-    it->second.touch.location = location;
-    const Touch touch = it->second.touch;
-    std::vector<NodePtr> receivers;
-    for (const auto& weak : it->second.claimants)
-        if (NodePtr n = weak.lock()) receivers.push_back(std::move(n));
+    ActiveTouch* active = findTouch(id);
+    if (!active) return;  // nobody claimed it
+    active->touch.previousLocation = active->touch.location;
+    active->touch.location = location;
+    const Touch touch = active->touch;
+
+    Scratch buffers(*this);
+    std::vector<Receiver>& receivers = buffers.receivers();
+    std::vector<NodePtr>* keep = &buffers.keep();
+    for (int i = 0; i < active->claimantCount; ++i) {
+        NodePtr n = active->claimants[std::size_t(i)].lock();
+        if (!n) continue;
+        for (const Receiver& r : receivers_)
+            if (r.node == n.get()) {
+                receivers.push_back(r);
+                keep->push_back(std::move(n));
+                break;
+            }
+    }
     // Forget an ending touch before the handlers run, so one that starts a new
     // touch with the same id (or re-enters) sees a clean state.
-    if (phase != Phase::Moved) touches_.erase(it);
-
-    for (const NodePtr& n : receivers) {
+    if (phase != Phase::Moved) {
+        active->used = false;
+        for (auto& c : active->claimants) c.reset();
+        active->claimantCount = 0;
+    }
+    for (const Receiver& r : receivers) {
         // A claimant that left the running scene (removed, scene replaced) hears no more.
-        if (!inRunningScene(*n)) continue;
-        deliver(*n, touch, phase);
+        if (!r.node->isRunning()) continue;
+        deliver(r, touch, phase);
     }
 }
 
-void InputDispatcher::deliver(Node& receiver, const Touch& touch, Phase phase) {
-    if (auto* w = dynamic_cast<TouchWidget*>(&receiver)) {
+void InputDispatcher::deliver(const Receiver& receiver, const Touch& touch, Phase phase) {
+    if (TouchWidget* w = receiver.widget) {
         switch (phase) {
             case Phase::Moved: w->widgetTouchMoved(touch); break;
             case Phase::Ended: w->widgetTouchEnded(touch); break;
             case Phase::Cancelled: w->widgetTouchCancelled(touch); break;
         }
-    } else if (auto* l = dynamic_cast<Layer*>(&receiver)) {
+    } else if (Layer* l = receiver.layer) {
         switch (phase) {
             case Phase::Moved: l->onTouchMoved(touch); break;
             case Phase::Ended: l->onTouchEnded(touch); break;
@@ -150,32 +192,44 @@ void InputDispatcher::deliver(Node& receiver, const Touch& touch, Phase phase) {
 }
 
 void InputDispatcher::cancelAllTouches() {
-    std::vector<std::pair<int, Vec2>> ids;
-    for (const auto& [id, t] : touches_) ids.emplace_back(id, t.touch.location);
-    for (const auto& [id, where] : ids) touchCancelled(id, where);
+    std::array<std::pair<int, Vec2>, kMaxTouches> ids{};
+    int n = 0;
+    for (const ActiveTouch& t : touches_)
+        if (t.used) ids[std::size_t(n++)] = {t.touch.id, t.touch.location};
+    for (int i = 0; i < n; ++i) touchCancelled(ids[std::size_t(i)].first, ids[std::size_t(i)].second);
 }
 
-void InputDispatcher::reset() { touches_.clear(); }
+void InputDispatcher::reset() {
+    for (ActiveTouch& t : touches_) t = ActiveTouch{};
+}
+
+// ---- tilt and back key -------------------------------------------------------------
 
 void InputDispatcher::acceleration(const Acceleration& sample) {
-    const std::vector<NodePtr> nodes = sceneInDrawOrder(false);
-    for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
-        auto* l = dynamic_cast<Layer*>(it->get());
-        if (!l || !l->isAccelerometerEnabled()) continue;
-        if (!inRunningScene(*l)) continue;  // removed by an earlier receiver
-        l->onAcceleration(sample);
+    Scratch buffers(*this);
+    std::vector<Receiver>& listeners = buffers.receivers();
+    std::vector<NodePtr>* keep = &buffers.keep();
+    for (const Receiver& r : receivers_)
+        if (r.layer && r.layer->isAccelerometerEnabled() && r.node->isRunning()) listeners.push_back(r);
+    std::sort(listeners.begin(), listeners.end(),
+              [](const Receiver& a, const Receiver& b) { return Node::isDrawnBefore(*b.node, *a.node); });
+    for (const Receiver& r : listeners) keep->push_back(r.node->shared_from_this());
+    for (const Receiver& r : listeners) {
+        if (!r.node->isRunning()) continue;  // removed by an earlier receiver
+        r.layer->onAcceleration(sample);
     }
 }
 
 void InputDispatcher::backKey() {
-    const std::vector<NodePtr> nodes = sceneInDrawOrder(false);
-    for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
-        auto* l = dynamic_cast<Layer*>(it->get());
-        if (l && l->isBackKeyEnabled()) {
-            l->onBackKey();
-            return;
-        }
+    const Receiver* top = nullptr;
+    for (const Receiver& r : receivers_) {
+        if (!r.layer || !r.layer->isBackKeyEnabled() || !r.node->isRunning()) continue;
+        if (!top || Node::isDrawnBefore(*top->node, *r.node)) top = &r;
     }
+    if (!top) return;
+    NodePtr keep = top->node->shared_from_this();
+    Layer* layer = top->layer;
+    layer->onBackKey();
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/ui/Menu.h"
 
 #include "engine/core/Screen.h"
+#include "engine/input/InputDispatcher.h"
 
 namespace engine {
 
@@ -113,5 +114,9 @@ void Menu::release() {
 }
 
 void Menu::onExit() { release(); }
+
+void Menu::joinInput() { InputDispatcher::shared().addReceiver(*this, nullptr, this); }
+
+void Menu::leaveInput() { InputDispatcher::shared().removeReceiver(*this); }
 
 }  // namespace engine

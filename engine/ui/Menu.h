@@ -47,6 +47,10 @@ public:
 
     void onExit() override;
 
+protected:
+    void joinInput() override;
+    void leaveInput() override;
+
 private:
     std::vector<MenuItemPtr> items() const;
     bool hits(const MenuItemPtr& item, Vec2 world) const;

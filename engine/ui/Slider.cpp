@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/input/InputDispatcher.h"
+
 namespace engine {
 
 namespace {
@@ -116,5 +118,9 @@ void Slider::cleanup() {
     callback_ = nullptr;
     Node::cleanup();
 }
+
+void Slider::joinInput() { InputDispatcher::shared().addReceiver(*this, nullptr, this); }
+
+void Slider::leaveInput() { InputDispatcher::shared().removeReceiver(*this); }
 
 }  // namespace engine

@@ -59,6 +59,10 @@ public:
     // widget, and must not keep it alive once the widget is cleaned up.
     void cleanup() override;
 
+protected:
+    void joinInput() override;
+    void leaveInput() override;
+
 private:
     void layout();
     void setValueByTouch(Vec2 world);

@@ -37,6 +37,8 @@ CGlobalData* CGlobalData::getSingleton() {
     return global.get();
 }
 
+void CGlobalData::destroySingleton() { instance().reset(); }
+
 CGlobalData* CGlobalData::resetSingleton() {
     instance().reset();
     return getSingleton();

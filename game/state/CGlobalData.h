@@ -24,6 +24,8 @@ public:
     // Destroys the instance and creates a fresh one from the store as it is
     // now (tests and fresh automated runs).
     static CGlobalData* resetSingleton();
+    // Destroys the instance; the next getSingleton() reads the store anew.
+    static void destroySingleton();
 
     CGlobalData(const CGlobalData&) = delete;
     CGlobalData& operator=(const CGlobalData&) = delete;

@@ -4,7 +4,9 @@
 
 #include <vector>
 
+#include "engine/actions/Actions.h"
 #include "engine/core/Node.h"
+#include "engine/core/WeakCall.h"
 #include "tests/engine/core/SceneFixture.h"
 
 using engine::Node;
@@ -53,14 +55,43 @@ TEST(NodeTree, LookupAndRemovalReleaseTheChild) {
     EXPECT_EQ(root->childrenCount(), 0u);
 }
 
-TEST(NodeTree, ChildWithAParentIsNotAddedTwice) {
+TEST(NodeTree, AddingAChildThatHasAParentStopsADebugBuild) {
     auto a = Node::create(), b = Node::create(), c = Node::create();
     a->addChild(c);
-    b->addChild(c);
-    a->addChild(c);
+    // Debug builds stop at the mistake; release builds leave the tree as it was.
+    EXPECT_DEBUG_DEATH(b->addChild(c), "already has a parent");
+    EXPECT_DEBUG_DEATH(a->addChild(a), "its own child");
     EXPECT_EQ(a->childrenCount(), 1u);
     EXPECT_EQ(b->childrenCount(), 0u);
     EXPECT_EQ(c->parent(), a);
+}
+
+TEST(NodeTree, TaggedWalkVisitsOnlyItsTagInDrawingOrder) {
+    auto root = Node::create();
+    const int zs[] = {3, 1, 2, 1};
+    const int tags[] = {7, 7, 8, 7};
+    for (int i = 0; i < 4; ++i) root->addChild(Node::create(), zs[i], tags[i]);
+    std::vector<int> zOfSevens;
+    root->forEachChildWithTag(7, [&](Node& c) { zOfSevens.push_back(c.zOrder()); });
+    EXPECT_EQ(zOfSevens, (std::vector<int>{1, 1, 3}));
+}
+
+TEST(NodeTree, DrawingOrderBetweenAnyTwoNodes) {
+    // root: under (z -1) with its child, then root itself, then a (z 0) with a child
+    // at z -1 (drawn before a) and one at z 2, then b (z 0, later).
+    auto root = Node::create(), under = Node::create(), underKid = Node::create();
+    auto a = Node::create(), aBack = Node::create(), aFront = Node::create(), b = Node::create();
+    root->addChild(under, -1);
+    under->addChild(underKid);
+    root->addChild(a, 0);
+    a->addChild(aBack, -1);
+    a->addChild(aFront, 2);
+    root->addChild(b, 0);
+    const std::vector<Node*> order{under.get(), underKid.get(), root.get(), aBack.get(),
+                                   a.get(), aFront.get(), b.get()};
+    for (std::size_t i = 0; i < order.size(); ++i)
+        for (std::size_t j = 0; j < order.size(); ++j)
+            EXPECT_EQ(Node::isDrawnBefore(*order[i], *order[j]), i < j) << i << " vs " << j;
 }
 
 TEST(NodeTree, WalkSurvivesRemovalsAndAdditions) {
@@ -175,4 +206,35 @@ TEST(NodeTree, ParentDestroyedFirstLeavesTheChildWithoutOne) {
     EXPECT_FALSE(kid->hasParent());
     EXPECT_EQ(kid->parent(), nullptr);
     kid->removeFromParent();
+}
+
+// A node whose own call-back holds its shared_ptr keeps itself alive once it
+// is removed without clean-up; the fixture's leak check must see that, and
+// the weak or member-function forms must not leak.
+TEST_F(SceneFixture, SelfReferringCallBacksLeakUnlessBoundWeakly) {
+    const long before = Node::liveCount();
+    {
+        auto strong = Node::create();
+        scene->addChild(strong);
+        strong->schedule([strong](float) {}, "self");
+        strong->removeFromParent(false);
+    }
+    frames(1);
+    EXPECT_EQ(Node::liveCount(), before + 1) << "the strong capture should keep the node";
+    engine::Director::shared().scheduler().clear();  // break the cycle by hand for this test
+    EXPECT_EQ(Node::liveCount(), before);
+
+    struct Ticker : Node {
+        void tick(float) {}
+    };
+    {
+        auto ticker = std::make_shared<Ticker>();
+        scene->addChild(ticker);
+        ticker->schedule(&Ticker::tick, "member");
+        ticker->runAction(engine::RepeatForever::create(engine::Sequence::create(
+            {engine::DelayTime::create(0.1f), engine::CallFunc::create(engine::weakCall(ticker.get(), [](Ticker&) {}))})));
+        ticker->removeFromParent(false);
+    }
+    frames(1);
+    EXPECT_EQ(Node::liveCount(), before);
 }

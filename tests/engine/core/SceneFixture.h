@@ -1,6 +1,8 @@
 #pragma once
 // A running scene on a fresh director, stepped in fixed 1/60 s frames.
 
+#include "engine/runtime/EngineReset.h"
+#include "tests/support/LiveNodes.h"
 #include <gtest/gtest.h>
 
 #include <string>
@@ -15,17 +17,23 @@ inline constexpr float kFrame = 1.f / 60.f;
 class SceneFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::Director::shared().reset();
+        engine::resetEngine();
+        liveNodes.start();
         scene = engine::Scene::create();
         engine::Director::shared().runWithScene(scene);
     }
-    void TearDown() override { engine::Director::shared().reset(); }
+    void TearDown() override {
+        scene.reset();
+        liveNodes.expectNoneLeaked();
+        engine::resetEngine();
+    }
 
     static void frames(int n) {
         for (int i = 0; i < n; ++i) engine::Director::shared().drawFrame(kFrame);
     }
 
     engine::ScenePtr scene;
+    LiveNodes liveNodes;
 };
 
 // Records what is drawn, for order and vertex checks.

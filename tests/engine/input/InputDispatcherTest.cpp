@@ -4,6 +4,7 @@
 
 #include "engine/ui/Menu.h"
 #include "tests/engine/ui/UiTestSupport.h"
+#include "tests/support/LiveNodes.h"
 
 using namespace engine;
 using uitest::RecordingLayer;
@@ -16,14 +17,19 @@ class InputDispatch : public ::testing::Test {
 protected:
     void SetUp() override {
         uitest::registerFixtureFrames();
+        liveNodes.start();
         scene = uitest::runFreshScene();
     }
     void TearDown() override {
+        scene.reset();
+        liveNodes.expectNoneLeaked();
         InputDispatcher::shared().reset();
         Director::shared().reset();
+        EXPECT_EQ(InputDispatcher::shared().receiverCount(), 0u);
     }
     using Events = std::vector<std::string>;
     ScenePtr scene;
+    LiveNodes liveNodes;
 };
 
 // A 40 x 20 item at the screen centre: box (220..260, 390..410).
@@ -190,4 +196,43 @@ TEST_F(InputDispatch, TiltGoesToEveryListenerBackKeyToTheTopmost) {
     EXPECT_EQ(a->events, (Events{"tilt 0.500000"}));
     EXPECT_EQ(b->events, (Events{"tilt 0.500000", "back"}));
     EXPECT_TRUE(deaf->events.empty());
+}
+
+TEST_F(InputDispatch, ModalPanelHidesWhatIsDrawnUnderItButNotItsOwnMenu) {
+    auto screen = touchLayer();
+    int screenTaps = 0, panelTaps = 0;
+    screen->addChild(Menu::create({centreItem(&screenTaps)}));
+    scene->addChild(screen, 0);
+
+    auto panel = touchLayer();
+    panel->setModal(true);
+    auto panelItem = centreItem(&panelTaps);
+    panelItem->setPosition(0, 100);  // box (220..260, 490..510)
+    panel->addChild(Menu::create({panelItem}));
+    scene->addChild(panel, 1);
+
+    tap({240, 400});  // the screen's button, under the panel
+    EXPECT_EQ(screenTaps, 0);
+    EXPECT_EQ(panel->events, (Events{"began", "ended"}));
+    EXPECT_TRUE(screen->events.empty());
+    tap({240, 500});  // the panel's own button
+    EXPECT_EQ(panelTaps, 1);
+
+    panel->setVisible(false);  // closed: the screen works again
+    tap({240, 400});
+    EXPECT_EQ(screenTaps, 1);
+}
+
+TEST_F(InputDispatch, ReceiversJoinAndLeaveWithTheRunningScene) {
+    const std::size_t base = InputDispatcher::shared().receiverCount();  // none: a plain scene
+    auto layer = touchLayer();
+    int taps = 0;
+    layer->addChild(Menu::create({centreItem(&taps)}));
+    EXPECT_EQ(InputDispatcher::shared().receiverCount(), base);  // not in the scene yet
+    scene->addChild(layer);
+    EXPECT_EQ(InputDispatcher::shared().receiverCount(), base + 2);
+    layer->removeFromParent();
+    EXPECT_EQ(InputDispatcher::shared().receiverCount(), base);
+    tap({240, 400});
+    EXPECT_EQ(taps, 0);
 }

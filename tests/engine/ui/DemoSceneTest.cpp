@@ -8,6 +8,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/SoftwareCanvas.h"
 #include "tests/engine/ui/UiTestSupport.h"
+#include "tests/support/LiveNodes.h"
 
 using namespace engine;
 
@@ -16,6 +17,7 @@ namespace {
 class DemoSceneRun : public ::testing::Test {
 protected:
     void SetUp() override {
+        liveNodes.start();
         Director::shared().reset();
         InputDispatcher::shared().reset();
         scene = makeDemoScene();
@@ -24,6 +26,9 @@ protected:
         ASSERT_TRUE(layer);
     }
     void TearDown() override {
+        scene.reset();
+        layer.reset();
+        liveNodes.expectNoneLeaked();
         InputDispatcher::shared().reset();
         Director::shared().reset();
     }
@@ -31,6 +36,7 @@ protected:
         for (int i = 0; i < n; ++i) Director::shared().drawFrame(1.f / 60.f);
     }
     ScenePtr scene;
+    LiveNodes liveNodes;
     std::shared_ptr<DemoLayer> layer;
 };
 

@@ -4,6 +4,7 @@
 
 #include "engine/ui/MenuItemToggle.h"
 #include "tests/engine/ui/UiTestSupport.h"
+#include "tests/support/LiveNodes.h"
 
 using namespace engine;
 using uitest::tap;
@@ -13,6 +14,7 @@ namespace {
 class MenuTouch : public ::testing::Test {
 protected:
     void SetUp() override {
+        liveNodes.start();
         uitest::registerFixtureFrames();
         scene = uitest::runFreshScene();
         item = MenuItem::create("t_normal.png", "t_selected.png", "t_disabled.png",
@@ -22,12 +24,17 @@ protected:
         scene->addChild(menu);
     }
     void TearDown() override {
+        scene.reset();
+        menu.reset();
+        item.reset();
+        liveNodes.expectNoneLeaked();
         InputDispatcher::shared().reset();
         Director::shared().reset();
     }
     InputDispatcher& input() { return InputDispatcher::shared(); }
 
     ScenePtr scene;
+    LiveNodes liveNodes;
     MenuPtr menu;
     MenuItemPtr item;
     std::vector<MenuItem*> senders;
@@ -156,4 +163,24 @@ TEST(MenuLayout, AlignVerticallyAndHorizontallyCentreTheItems) {
     menu->alignItemsHorizontally(10);
     EXPECT_EQ(a->position(), Vec2(-15, 0));  // total 70
     EXPECT_EQ(b->position(), Vec2(25, 0));
+}
+
+// A layer whose item's call-back holds the layer itself: replacing the scene
+// cleans the item up and with it the call-back, so the layer can go (the
+// fixture's leak check fails otherwise).
+TEST_F(MenuTouch, CallBackHoldingItsLayerDiesWithTheScene) {
+    auto layer = Layer::create();
+    std::weak_ptr<Layer> watch = layer;
+    auto own = MenuItem::create("t_normal.png", "t_selected.png", "t_disabled.png",
+                                [layer](MenuItem*) { layer->setTag(1); });
+    layer->addChild(Menu::create({own}));
+    scene->addChild(layer);
+    own.reset();
+    layer.reset();
+    Director::shared().replaceScene(Scene::create());
+    Director::shared().drawFrame(1.f / 60.f);
+    scene.reset();
+    menu.reset();
+    item.reset();
+    EXPECT_TRUE(watch.expired());
 }

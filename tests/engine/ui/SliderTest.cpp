@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/engine/ui/UiTestSupport.h"
+#include "tests/support/LiveNodes.h"
 
 using namespace engine;
 
@@ -11,6 +12,7 @@ namespace {
 class SliderTouch : public ::testing::Test {
 protected:
     void SetUp() override {
+        liveNodes.start();
         uitest::registerFixtureFrames();
         scene = uitest::runFreshScene();
         behind = uitest::touchLayer();
@@ -26,12 +28,17 @@ protected:
         scene->addChild(slider);
     }
     void TearDown() override {
+        scene.reset();
+        behind.reset();
+        slider.reset();
+        liveNodes.expectNoneLeaked();
         InputDispatcher::shared().reset();
         Director::shared().reset();
     }
     InputDispatcher& input() { return InputDispatcher::shared(); }
 
     ScenePtr scene;
+    LiveNodes liveNodes;
     std::shared_ptr<uitest::RecordingLayer> behind;
     SliderPtr slider;
     std::vector<int> tags;

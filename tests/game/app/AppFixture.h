@@ -19,12 +19,14 @@
 #include "engine/services/Notifications.h"
 #include "engine/services/Store.h"
 #include "game/state/GameClock.h"
+#include "game/app/GameReset.h"
 #include "game/app/HostBridge.h"
 #include "game/app/HostPaths.h"
 #include "game/app/NativeEntry.h"
 #include "game/app/SceneNames.h"
 #include "game/state/CGlobalData.h"
 #include "game/state/UserData.h"
+#include "tests/support/LiveNodes.h"
 
 // A host whose "is_open_music" answers a fixed value, or that has no such method.
 class TestHost : public skybolt::HostBridge {
@@ -43,16 +45,12 @@ private:
 class AppTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        skybolt::nativeShutdown();
+        skybolt::resetGame();
+        liveNodes.start();
         std::string pattern = (std::filesystem::temp_directory_path() / "skybolt-app-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         dir_ = pattern;
-        engine::Store::shared().reset();
         engine::Store::shared().open(dir_);
-        engine::Audio::shared().reset();
-        engine::Notifications::shared().reset();
-        engine::TextureCache::shared().removeAll();
-        engine::SpriteFrameCache::shared().removeAll();
         std::error_code ec;
         resources_ = std::filesystem::is_directory(SKYBOLT_BUILD_RESOURCES, ec) ? SKYBOLT_BUILD_RESOURCES : "";
         skybolt::useResources(resources_);
@@ -63,11 +61,9 @@ protected:
     }
 
     void TearDown() override {
-        skybolt::nativeShutdown();
-        skybolt::setHostBridge(nullptr);
-        skybolt::setFixedTimeMillis(std::nullopt);
-        engine::TextureCache::shared().removeAll();
-        engine::Store::shared().reset();
+        liveNodes.expectNoneLeaked();
+        skybolt::resetGame();
+        host_.reset();
         std::error_code ec;
         std::filesystem::remove_all(dir_, ec);
     }
@@ -100,4 +96,5 @@ protected:
     std::string dir_;
     std::string resources_;
     std::shared_ptr<TestHost> host_;
+    LiveNodes liveNodes;
 };

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/runtime/EngineReset.h"
 #include "engine/services/Audio.h"
 #include "engine/services/Store.h"
 #include "game/state/CGlobalData.h"
@@ -19,15 +20,15 @@ protected:
         char pattern[] = "/tmp/skybolt-state-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         dir_ = pattern;
-        engine::Store::shared().reset();
+        engine::resetEngine();
         engine::Store::shared().open(dir_);
-        engine::Audio::shared().reset();
         srand48(20240601);
         g = CGlobalData::resetSingleton();
     }
 
     void TearDown() override {
-        engine::Store::shared().reset();
+        CGlobalData::destroySingleton();
+        engine::resetEngine();
         std::error_code ec;
         std::filesystem::remove_all(dir_, ec);
     }

@@ -1,0 +1,22 @@
+#include "game/app/GameReset.h"
+
+#include <optional>
+
+#include "engine/runtime/EngineReset.h"
+#include "game/app/HostBridge.h"
+#include "game/app/NativeEntry.h"
+#include "game/state/CGlobalData.h"
+#include "game/state/GameClock.h"
+
+namespace skybolt {
+
+void resetGame() {
+    nativeShutdown();
+    nativeSetFrameTime(0.f);
+    setHostBridge(nullptr);
+    setFixedTimeMillis(std::nullopt);
+    engine::resetEngine();
+    CGlobalData::destroySingleton();
+}
+
+}  // namespace skybolt

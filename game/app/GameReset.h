@@ -1,0 +1,12 @@
+#pragma once
+// Back to a process that has launched nothing: the application and its
+// entry-point state, the surface mapping, the host bridge, the fixed clock
+// and frame time, the global game state, and every engine singleton
+// (engine::resetEngine). Fresh automated runs and every game test fixture
+// start here.
+
+namespace skybolt {
+
+void resetGame();
+
+}  // namespace skybolt
