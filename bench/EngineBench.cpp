@@ -1,33 +1,14 @@
 // Engine frame costs: stepping a busy scene, walking children, drawing.
-// Allocations are counted through a replaced global operator new.
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
+#include "bench/support/Allocations.h"
 #include "engine/actions/Actions.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Sprite.h"
 #include "engine/render/Canvas.h"
 #include "engine/render/SoftwareCanvas.h"
 #include "engine/runtime/Director.h"
-
-namespace {
-std::atomic<long> gAllocations{0};
-}
-
-// Plain malloc/free underneath, so GCC's pairing check does not apply here.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t n) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 using namespace engine;
 
@@ -78,10 +59,10 @@ public:
 static void BM_FrameThousandSpritesWithActions(benchmark::State& state) {
     busyScene(1000);
     for (int i = 0; i < 3; ++i) Director::shared().drawFrame(kFrame);  // warm
-    long before = gAllocations.load();
+    long before = bench::allocations();
     for (auto _ : state) Director::shared().drawFrame(kFrame);
     state.counters["allocs_per_frame"] =
-        benchmark::Counter(double(gAllocations.load() - before) / double(state.iterations()));
+        benchmark::Counter(double(bench::allocations() - before) / double(state.iterations()));
     Director::shared().reset();
 }
 BENCHMARK(BM_FrameThousandSpritesWithActions)->Unit(benchmark::kMicrosecond);
@@ -90,20 +71,20 @@ BENCHMARK(BM_FrameThousandSpritesWithActions)->Unit(benchmark::kMicrosecond);
 static void BM_StepThousandSpriteActions(benchmark::State& state) {
     busyScene(1000);
     Director& d = Director::shared();
-    long before = gAllocations.load();
+    long before = bench::allocations();
     for (auto _ : state) {
         d.scheduler().update(kFrame);
         d.actionManager().update(kFrame);
     }
     state.counters["allocs_per_frame"] =
-        benchmark::Counter(double(gAllocations.load() - before) / double(state.iterations()));
+        benchmark::Counter(double(bench::allocations() - before) / double(state.iterations()));
     d.reset();
 }
 BENCHMARK(BM_StepThousandSpriteActions)->Unit(benchmark::kMicrosecond);
 
 static void BM_WalkThousandChildren(benchmark::State& state) {
     NodePtr layer = busyScene(1000);
-    long before = gAllocations.load();
+    long before = bench::allocations();
     long hits = 0;
     for (auto _ : state) {
         layer->forEachChild([&](Node& c) {
@@ -112,7 +93,7 @@ static void BM_WalkThousandChildren(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(hits);
     state.counters["allocs_per_walk"] =
-        benchmark::Counter(double(gAllocations.load() - before) / double(state.iterations()));
+        benchmark::Counter(double(bench::allocations() - before) / double(state.iterations()));
     Director::shared().reset();
 }
 BENCHMARK(BM_WalkThousandChildren)->Unit(benchmark::kMicrosecond);
@@ -120,11 +101,11 @@ BENCHMARK(BM_WalkThousandChildren)->Unit(benchmark::kMicrosecond);
 static void BM_DrawThousandSprites(benchmark::State& state) {
     busyScene(1000);
     CountingCanvas canvas;
-    long before = gAllocations.load();
+    long before = bench::allocations();
     for (auto _ : state) Director::shared().drawScene(canvas);
     benchmark::DoNotOptimize(canvas.triangles);
     state.counters["allocs_per_draw"] =
-        benchmark::Counter(double(gAllocations.load() - before) / double(state.iterations()));
+        benchmark::Counter(double(bench::allocations() - before) / double(state.iterations()));
     Director::shared().reset();
 }
 BENCHMARK(BM_DrawThousandSprites)->Unit(benchmark::kMicrosecond);

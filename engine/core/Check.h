@@ -8,11 +8,11 @@
 #ifdef NDEBUG
 #define ENGINE_CHECK(condition, message) ((void)0)
 #else
-#define ENGINE_CHECK(condition, message)                                                  \\
-    do {                                                                                  \\
-        if (!(condition)) {                                                               \\
-            std::fprintf(stderr, "engine: %s (%s:%d)\\n", message, __FILE__, __LINE__);    \\
-            std::abort();                                                                 \\
-        }                                                                                 \\
+#define ENGINE_CHECK(condition, message)                                                  \
+    do {                                                                                  \
+        if (!(condition)) {                                                               \
+            std::fprintf(stderr, "engine: %s (%s:%d)\n", message, __FILE__, __LINE__);    \
+            std::abort();                                                                 \
+        }                                                                                 \
     } while (false)
 #endif

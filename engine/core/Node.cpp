@@ -36,8 +36,8 @@ Node::~Node() {
     // Engine lists refer to nodes by address; forget them before the address dies.
     if (scheduledCount_ > 0) Director::shared().scheduler().unscheduleAll(this);
     if (actionCount_ > 0) Director::shared().actionManager().dropTarget(this);
-    for (auto& c : children_)
-        if (c) c->parent_ = nullptr;
+    for (ChildSlot& c : children_)
+        if (c.node) c.node->parent_ = nullptr;
 }
 
 const char* Node::className() const {
@@ -85,20 +85,28 @@ void Node::insertChild(NodePtr child, int z, int tag) {
     Node* raw = child.get();
     if (walkDepth_ > 0) {
         // Appended so the running walk (which stops at its starting size) skips it.
-        children_.push_back(std::move(child));
+        children_.push_back({std::move(child), tag});
         childrenDirty_ = true;
     } else {
         auto pos = std::upper_bound(children_.begin(), children_.end(), z,
-                                    [](int zz, const NodePtr& c) { return zz < c->z_; });
-        children_.insert(pos, std::move(child));
+                                    [](int zz, const ChildSlot& c) { return zz < c.node->z_; });
+        children_.insert(pos, ChildSlot{std::move(child), tag});
     }
     if (running_) raw->enterTree();
 }
 
+void Node::setTag(int tag) {
+    tag_ = tag;
+    if (!parent_) return;
+    std::size_t i = parent_->indexOf(this);
+    if (i < parent_->children_.size()) parent_->children_[i].tag = tag;
+}
+
 NodePtr Node::getChildByTag(int tag) const {
     const NodePtr* best = nullptr;
-    for (const auto& c : children_) {
-        if (!c || c->tag_ != tag) continue;
+    for (const ChildSlot& slot : children_) {
+        const NodePtr& c = slot.node;
+        if (!c || slot.tag != tag) continue;
         if (!best || c->z_ < (*best)->z_ || (c->z_ == (*best)->z_ && c->arrival_ < (*best)->arrival_))
             best = &c;
     }
@@ -108,8 +116,8 @@ NodePtr Node::getChildByTag(int tag) const {
 std::vector<NodePtr> Node::children() const {
     std::vector<NodePtr> out;
     out.reserve(children_.size());
-    for (const auto& c : children_)
-        if (c) out.push_back(c);
+    for (const ChildSlot& slot : children_)
+        if (slot.node) out.push_back(slot.node);
     if (childrenDirty_)
         std::sort(out.begin(), out.end(), [](const NodePtr& a, const NodePtr& b) {
             return a->z_ != b->z_ ? a->z_ < b->z_ : a->arrival_ < b->arrival_;
@@ -119,19 +127,19 @@ std::vector<NodePtr> Node::children() const {
 
 std::size_t Node::childrenCount() const {
     std::size_t n = 0;
-    for (const auto& c : children_)
-        if (c) ++n;
+    for (const ChildSlot& slot : children_)
+        if (slot.node) ++n;
     return n;
 }
 
 std::size_t Node::indexOf(const Node* child) const {
     for (std::size_t i = 0; i < children_.size(); ++i)
-        if (children_[i].get() == child) return i;
+        if (children_[i].node.get() == child) return i;
     return children_.size();
 }
 
 void Node::detachChild(std::size_t index, bool cleanup) {
-    NodePtr child = children_[index];  // alive until this returns
+    NodePtr child = children_[index].node;  // alive until this returns
     if (child->running_) child->exitTree();
     if (cleanup) child->cleanup();
     // exitTree may have changed the list; find the slot again.
@@ -140,7 +148,7 @@ void Node::detachChild(std::size_t index, bool cleanup) {
     child->parent_ = nullptr;
     if (walkDepth_ > 0) {
         // The walk may still be inside this child's call: it dies after the walk.
-        removedDuringWalk_.push_back(std::move(children_[index]));
+        removedDuringWalk_.push_back(std::move(children_[index].node));
         childrenDirty_ = true;
     } else {
         children_.erase(children_.begin() + std::ptrdiff_t(index));
@@ -170,15 +178,15 @@ void Node::removeAllChildren(bool cleanup) {
     NodePtr self = weak_from_this().lock();
     WalkGuard guard(*this);  // slots are emptied, not erased, while we go
     for (std::size_t i = 0; i < children_.size(); ++i)
-        if (children_[i]) detachChild(i, cleanup);
+        if (children_[i].node) detachChild(i, cleanup);
 }
 
 void Node::reorderChild(Node* child, int z) {
     std::size_t i = indexOf(child);
     if (i == children_.size()) return;
-    NodePtr keep = children_[i];
-    keep->z_ = z;
-    keep->arrival_ = nextArrival();
+    Node* c = children_[i].node.get();
+    c->z_ = z;
+    c->arrival_ = nextArrival();
     if (walkDepth_ > 0) {
         childrenDirty_ = true;
     } else {
@@ -190,7 +198,8 @@ void Node::beginWalk() { ++walkDepth_; }
 
 void Node::endWalk() {
     if (--walkDepth_ > 0 || !childrenDirty_) return;
-    children_.erase(std::remove(children_.begin(), children_.end(), nullptr), children_.end());
+    children_.erase(std::remove_if(children_.begin(), children_.end(), [](const ChildSlot& c) { return !c.node; }),
+                    children_.end());
     sortChildren();
     childrenDirty_ = false;
     // Destructors may touch this node again; release outside the member, keep its capacity.
@@ -202,8 +211,8 @@ void Node::endWalk() {
 
 void Node::sortChildren() {
     // Keys are unique (arrival), so an unstable, non-allocating sort is deterministic.
-    std::sort(children_.begin(), children_.end(), [](const NodePtr& a, const NodePtr& b) {
-        return a->z_ != b->z_ ? a->z_ < b->z_ : a->arrival_ < b->arrival_;
+    std::sort(children_.begin(), children_.end(), [](const ChildSlot& a, const ChildSlot& b) {
+        return a.node->z_ != b.node->z_ ? a.node->z_ < b.node->z_ : a.node->arrival_ < b.node->arrival_;
     });
 }
 
@@ -254,7 +263,16 @@ Vec2 Node::convertToWorldSpace(Vec2 local) const { return nodeToWorldTransform()
 Vec2 Node::convertToNodeSpace(Vec2 world) const { return worldToNodeTransform().apply(world); }
 
 Rect Node::boundingBox() const {
-    return transformRect(Rect({0.f, 0.f}, contentSize_), nodeToParentTransform());
+    if (rotation_ != 0.f) return transformRect(Rect({0.f, 0.f}, contentSize_), nodeToParentTransform());
+    // Unrotated (every hit test of the battle): the same arithmetic as the
+    // transform, without building it, so the box is bit for bit the same.
+    const float w = scaleX_ * contentSize_.width;
+    const float h = scaleY_ * contentSize_.height;
+    const float tx = position_.x - scaleX_ * (anchor_.x * contentSize_.width);
+    const float ty = position_.y - scaleY_ * (anchor_.y * contentSize_.height);
+    const float x0 = std::min(tx, w + tx), x1 = std::max(tx, w + tx);
+    const float y0 = std::min(ty, h + ty), y1 = std::max(ty, h + ty);
+    return {x0, y0, x1 - x0, y1 - y0};
 }
 
 Rect Node::worldBoundingBox() const {

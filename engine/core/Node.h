@@ -74,7 +74,7 @@ public:
 
     // ---- properties ------------------------------------------------------
     int tag() const { return tag_; }
-    void setTag(int tag) { tag_ = tag; }
+    void setTag(int tag);
     int zOrder() const { return z_; }
     int userData() const { return userData_; }
     void setUserData(int v) { userData_ = v; }
@@ -210,7 +210,13 @@ private:
     // never dangles; a plain pointer so that children added during a
     // constructor (before shared ownership exists) still know their parent.
     Node* parent_ = nullptr;
-    std::vector<NodePtr> children_;
+    // The tag rides along with each child so a tagged walk never touches the
+    // children it skips.
+    struct ChildSlot {
+        NodePtr node;
+        int tag;
+    };
+    std::vector<ChildSlot> children_;
     std::vector<NodePtr> removedDuringWalk_;  // released when the outermost walk ends
     int walkDepth_ = 0;
     bool childrenDirty_ = false;  // empty slots or order to restore after a walk
@@ -253,7 +259,7 @@ void Node::forEachChild(F&& f) {
     WalkGuard guard(*this);
     const std::size_t n = children_.size();
     for (std::size_t i = 0; i < n; ++i) {
-        Node* c = children_[i].get();
+        Node* c = children_[i].node.get();
         if (c && !call(f, *c)) break;
     }
 }
@@ -263,8 +269,9 @@ void Node::forEachChildWithTag(int tag, F&& f) {
     WalkGuard guard(*this);
     const std::size_t n = children_.size();
     for (std::size_t i = 0; i < n; ++i) {
-        Node* c = children_[i].get();
-        if (c && c->tag_ == tag && !call(f, *c)) break;
+        if (children_[i].tag != tag) continue;
+        Node* c = children_[i].node.get();
+        if (c && !call(f, *c)) break;
     }
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // Runs one scene at a time and drives the frame. A frame (drawFrame) is, in
 // order: apply a pending scene change, deliver finished texture loads, run
-// the scheduled callbacks then the actions (unless paused), draw the scene if
-// the host gave a canvas, and sweep removals that were deferred.
+// the scheduled callbacks then the actions (unless paused), and draw the scene
+// if the host gave a canvas. Node removals take effect when they are asked
+// for; nothing is swept at the end of the frame.
 //
 // A scene change takes effect at the start of the next frame. A fade change
 // of d seconds darkens over d/2 while the old scene keeps running, swaps the

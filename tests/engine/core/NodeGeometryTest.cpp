@@ -79,3 +79,19 @@ TEST(NodeGeometry, WorldSpaceThroughNestedParents) {
     EXPECT_NEAR(back.y, 0, 1e-3f);
     expectRect(inner->worldBoundingBox(), 120, 90, 10, 10);
 }
+
+// The unrotated shortcut of boundingBox must give exactly what the general
+// transform gives (the battle's hits depend on these boxes).
+TEST(NodeGeometry, UnrotatedBoxesMatchTheGeneralTransformBitForBit) {
+    srand48(7);
+    for (int i = 0; i < 2000; ++i) {
+        auto n = engine::Node::create();
+        n->setContentSize({float(drand48() * 300.0), float(drand48() * 300.0)});
+        n->setAnchorPoint({float(drand48()), float(drand48())});
+        n->setPosition(float(drand48() * 960.0 - 240.0), float(drand48() * 1600.0 - 400.0));
+        n->setScale(float(drand48() * 6.0 - 3.0), float(drand48() * 6.0 - 3.0));
+        const engine::Rect fast = n->boundingBox();
+        const engine::Rect general = n->worldBoundingBox();  // a root: the full transform
+        ASSERT_EQ(fast, general) << i;
+    }
+}
