@@ -177,26 +177,38 @@ bool SdlCanvas::drawAsCopy(const Texture& texture, SDL_Texture* t, const Vertex*
     if (w <= 0.f || h <= 0.f) return true;  // nothing to see
     if (std::fabs(across.x * down.x + across.y * down.y) > kAxisTolerance * (w + h)) return false;  // skewed
     // Turned clockwise on the screen by `angle`; mirrored when "down" points up after the turn.
-    const double angle = std::atan2(double(across.y), double(across.x)) * 180.0 / 3.14159265358979323846;
-    const bool mirrored = (-across.y * down.x + across.x * down.y) < 0.f;
+    double angle = std::atan2(double(across.y), double(across.x)) * 180.0 / 3.14159265358979323846;
+    bool mirrored = (-across.y * down.x + across.x * down.y) < 0.f;
     // Quarter turns only: the renderer's rotation at other angles samples the
     // picture differently from triangles (thinner edges).
-    const bool turned = !near(across.y, 0.f, kAxisTolerance) || across.x < 0.f;
-    const bool quarter = near(across.x, 0.f, kAxisTolerance) || near(across.y, 0.f, kAxisTolerance);
-    if (turned && !quarter) return false;
+    const bool level = near(across.y, 0.f, kAxisTolerance), sideways = near(across.x, 0.f, kAxisTolerance);
+    if (!level && !sideways) return false;
+    int flip = mirrored ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE;
+    if (level && across.x < 0.f) flip ^= SDL_FLIP_HORIZONTAL | SDL_FLIP_VERTICAL;  // half a turn is both flips
     const SDL_Rect src{std::min(ua, ub), std::min(va, vc), std::abs(ub - ua), std::abs(vc - va)};
     const float cx = (pa.x + pd.x) * 0.5f, cy = (pa.y + pd.y) * 0.5f;
-    const SDL_FRect dst{cx - w * 0.5f, cy - h * 0.5f, w, h};
+    SDL_FRect dst{cx - w * 0.5f, cy - h * 0.5f, w, h};
+    if (sideways) {
+        // The pixels whose centres the triangles would cover, turned back.
+        const float x0 = std::min({pa.x, pb.x, pc.x, pd.x}), x1 = std::max({pa.x, pb.x, pc.x, pd.x});
+        const float y0 = std::min({pa.y, pb.y, pc.y, pd.y}), y1 = std::max({pa.y, pb.y, pc.y, pd.y});
+        const float left = std::ceil(x0 - 0.5f), right = std::ceil(x1 - 0.5f);
+        const float top = std::ceil(y0 - 0.5f), bottom = std::ceil(y1 - 0.5f);
+        if (right <= left || bottom <= top) return true;
+        dst = {(left + right - (bottom - top)) * 0.5f, (top + bottom - (right - left)) * 0.5f, bottom - top,
+               right - left};
+    } else {
+        angle = 0.0;
+    }
     flush();
     const bool opaque = color.a == 255 && texture.isOpaque(src.x, src.y, src.w, src.h);
     SDL_SetTextureBlendMode(t, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetTextureColorMod(t, color.r, color.g, color.b);
     SDL_SetTextureAlphaMod(t, color.a);
-    if (!turned && !mirrored)
+    if (angle == 0.0 && flip == SDL_FLIP_NONE)
         SDL_RenderCopyF(renderer_, t, &src, &dst);
     else
-        SDL_RenderCopyExF(renderer_, t, &src, &dst, turned ? angle : 0.0, nullptr,
-                          mirrored ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
+        SDL_RenderCopyExF(renderer_, t, &src, &dst, angle, nullptr, SDL_RendererFlip(flip));
     return true;
 }
 
