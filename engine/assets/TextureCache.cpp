@@ -1,10 +1,10 @@
 #include "engine/assets/TextureCache.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <cstdio>
-#include <cstring>
+
+#include "engine/assets/TextureFile.h"
 
 namespace engine {
 
@@ -30,22 +30,10 @@ std::string TextureCache::fullPath(const std::string& path) const {
     return root_.back() == '/' ? root_ + path : root_ + "/" + path;
 }
 
-TexturePtr TextureCache::decodeFile(const std::string& name, const std::string& file) {
-    SDL_Surface* loaded = IMG_Load(file.c_str());
-    if (!loaded) return nullptr;
-    // RGBA32 is R, G, B, A in memory order whatever the machine's byte order.
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    if (!rgba) return nullptr;
-    std::vector<uint32_t> pixels(size_t(rgba->w) * size_t(rgba->h));
-    SDL_LockSurface(rgba);
-    for (int y = 0; y < rgba->h; ++y)
-        std::memcpy(pixels.data() + size_t(y) * size_t(rgba->w),
-                    static_cast<const uint8_t*>(rgba->pixels) + size_t(y) * size_t(rgba->pitch), size_t(rgba->w) * 4);
-    SDL_UnlockSurface(rgba);
-    auto texture = std::make_shared<Texture>(name, rgba->w, rgba->h, std::move(pixels));
-    SDL_FreeSurface(rgba);
-    return texture;
+TexturePtr TextureCache::readFile(const std::string& path, const std::string& file) {
+    std::optional<ImageHeader> header = readImageHeader(file);
+    if (!header) return nullptr;
+    return std::make_shared<Texture>(path, file, header->width, header->height);
 }
 
 void TextureCache::warnOnce(const std::string& path) {
@@ -55,7 +43,13 @@ void TextureCache::warnOnce(const std::string& path) {
 
 TexturePtr TextureCache::addImage(const std::string& path) {
     if (TexturePtr t = find(path)) return t;
-    TexturePtr t = decodeFile(path, fullPath(path));
+    // A load of it already on its way: use its result, do not read the file again.
+    for (Pending& p : pending_)
+        if (p.load && p.path == path) {
+            finish(*p.load);
+            return adopt(*p.load);
+        }
+    TexturePtr t = readFile(path, fullPath(path));
     if (!t) {
         warnOnce(path);
         return nullptr;
@@ -66,18 +60,29 @@ TexturePtr TextureCache::addImage(const std::string& path) {
 
 void TextureCache::addImageAsync(const std::string& path, std::function<void(TexturePtr)> done) {
     if (TexturePtr t = find(path)) {
-        pending_.push_back({path, std::move(done), true, t});
+        pending_.push_back({path, std::move(done), nullptr, t});
         return;
     }
     // A load of the same picture already on its way serves this request too.
-    bool inFlight = false;
     for (const Pending& p : pending_)
-        if (!p.ready && p.path == path) inFlight = true;
-    pending_.push_back({path, std::move(done), false, nullptr});
-    if (inFlight) return;
+        if (p.load && p.path == path) {
+            pending_.push_back({path, std::move(done), p.load, nullptr});
+            return;
+        }
+    auto load = std::make_shared<Load>();
+    load->path = path;
+    load->file = fullPath(path);
+    load->generation = generation_;
+    pending_.push_back({path, std::move(done), load, nullptr});
+    if (onDemand_) {
+        // Only the header is read: cheap enough to do here, and no thread runs.
+        load->started = load->done = true;
+        load->texture = readFile(path, load->file);
+        return;
+    }
     {
         std::lock_guard lock(mutex_);
-        requests_.push_back({generation_, path, fullPath(path)});
+        requests_.push_back(load);
     }
     if (!loader_.joinable()) loader_ = std::thread([this] { loaderMain(); });
     wake_.notify_one();
@@ -91,13 +96,43 @@ void TextureCache::loaderMain() {
             SDL_TLSCleanup();  // SDL's error text of this (non-SDL) thread
             return;
         }
-        Request r = std::move(requests_.front());
+        std::shared_ptr<Load> load = std::move(requests_.front());
         requests_.pop_front();
+        if (load->started) continue;  // the game thread took it over
+        load->started = true;
         lock.unlock();
-        TexturePtr t = decodeFile(r.path, r.file);
+        // The loader decodes, so that drawing finds the pixels ready.
+        TexturePtr t;
+        if (std::optional<DecodedImage> image = decodeImage(load->file))
+            t = std::make_shared<Texture>(load->path, load->file, std::move(*image));
         lock.lock();
-        results_.push_back({r.generation, std::move(r.path), std::move(t)});
+        load->texture = std::move(t);
+        load->done = true;
+        finished_.notify_all();
     }
+}
+
+void TextureCache::finish(Load& load) {
+    std::unique_lock lock(mutex_);
+    if (load.done) return;
+    if (!load.started) {
+        load.started = true;
+        lock.unlock();
+        TexturePtr t = readFile(load.path, load.file);  // pixels decoded when first drawn
+        lock.lock();
+        load.texture = std::move(t);
+        load.done = true;
+        return;
+    }
+    finished_.wait(lock, [&] { return load.done; });
+}
+
+TexturePtr TextureCache::adopt(Load& load) {
+    if (load.generation != generation_) return nullptr;  // requested before removeAll()
+    TexturePtr t = find(load.path);
+    if (!t && load.texture) textures_[load.path] = t = load.texture;
+    if (!t) warnOnce(load.path);
+    return t;
 }
 
 TexturePtr TextureCache::find(const std::string& path) const {
@@ -105,44 +140,41 @@ TexturePtr TextureCache::find(const std::string& path) const {
     return it == textures_.end() ? nullptr : it->second;
 }
 
+void TextureCache::deliverOne() {
+    Pending p = std::move(pending_.front());
+    pending_.pop_front();
+    if (p.load) {
+        finish(*p.load);
+        p.texture = adopt(*p.load);
+    }
+    if (p.done) p.done(p.texture);
+}
+
 void TextureCache::deliverCompletions() {
     if (delivering_) return;  // a call-back asked for delivery again
     // Called every frame: with nothing requested there is nothing to lock or allocate.
     if (pending_.empty()) return;
-    std::deque<Result> results;
-    {
-        std::lock_guard lock(mutex_);
-        results.swap(results_);
-    }
-    for (Result& r : results) {
-        if (r.generation != generation_) continue;  // requested before removeAll()
-        TexturePtr t = find(r.path);  // loaded synchronously meanwhile: keep one copy
-        if (!t && r.texture) textures_[r.path] = t = r.texture;
-        if (!t) warnOnce(r.path);
-        for (Pending& p : pending_)
-            if (!p.ready && p.path == r.path) {
-                p.ready = true;
-                p.texture = t;
-            }
-    }
     delivering_ = true;
     // Call-backs may request more loads (appended behind) or call removeAll().
-    while (!pending_.empty() && pending_.front().ready) {
-        Pending p = std::move(pending_.front());
-        pending_.pop_front();
-        if (p.done) p.done(p.texture);
+    if (scheduled_) {
+        deliverOne();
+    } else {
+        while (!pending_.empty()) {
+            if (const std::shared_ptr<Load>& load = pending_.front().load) {
+                std::lock_guard lock(mutex_);
+                if (!load->done) break;
+            }
+            deliverOne();
+        }
     }
     delivering_ = false;
 }
 
 void TextureCache::reloadAll() {
     for (auto& [path, texture] : textures_) {
+        if (texture->reloadFromFile()) continue;
         texture->invalidateGpu();
-        TexturePtr fresh = decodeFile(path, fullPath(path));
-        if (fresh)
-            texture->replacePixels(fresh->width(), fresh->height(), fresh->pixels());
-        else
-            warnOnce(path);  // keep the pixels we have
+        if (!texture->file().empty()) warnOnce(path);  // keep the pixels we have
     }
 }
 
@@ -153,13 +185,18 @@ void TextureCache::removeAll() {
     ++generation_;
     std::lock_guard lock(mutex_);
     requests_.clear();
-    results_.clear();
 }
 
 std::vector<std::string> TextureCache::loadedPaths() const {
     std::vector<std::string> paths;
     for (const auto& [path, texture] : textures_) paths.push_back(path);
     return paths;
+}
+
+size_t TextureCache::pixelBytes() const {
+    size_t bytes = 0;
+    for (const auto& [path, texture] : textures_) bytes += texture->pixelBytes();
+    return bytes;
 }
 
 }  // namespace engine

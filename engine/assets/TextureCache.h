@@ -1,14 +1,26 @@
 #pragma once
 // Every picture loaded by file name, kept once per name. Names are relative
-// to the resource root. Loads are synchronous (addImage) or run on one loader
-// thread (addImageAsync) with the call-back delivered on the game thread by
-// deliverCompletions(), which the Director calls at the start of each frame.
+// to the resource root. Loads are synchronous (addImage) or go through one
+// loader thread (addImageAsync) with the call-back delivered on the game
+// thread by deliverCompletions(), which the Director calls at the start of
+// each frame. No file is decoded twice: a synchronous load of a picture that
+// an asynchronous load is still reading waits for that result (or takes the
+// work over if the loader has not started it).
+//
+// Two switches, set by the host:
+// - decode on demand (headless): loads read only the file's header; pixels
+//   are decoded when a screenshot first draws the picture. No thread runs.
+// - frame schedule (headless and recorded runs): exactly one completion per
+//   frame, in request order, waiting for the loader when it is behind, so the
+//   same requests give the same completions at the same frames. Otherwise a
+//   completion comes at the first frame after its picture is ready.
 // Everything but the queue to and from the loader thread is game-thread only.
 
 #include <condition_variable>
 #include <deque>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <string>
@@ -32,31 +44,60 @@ public:
     // The file a resource name stands for (absolute names are kept).
     std::string fullPath(const std::string& path) const;
 
-    // Loads now if not cached. Missing or broken file: null and a warning.
+    void setDecodeOnDemand(bool onDemand) { onDemand_ = onDemand; }
+    bool decodeOnDemand() const { return onDemand_; }
+    void setFrameSchedule(bool scheduled) { scheduled_ = scheduled; }
+    bool frameSchedule() const { return scheduled_; }
+
+    // Loads now if not cached (the file's header; its pixels when first
+    // needed). Missing or broken file: null and a warning.
     TexturePtr addImage(const std::string& path);
     // Call-backs come in request order; one for a picture already cached comes
-    // at the next deliverCompletions(). A failed load completes with null.
+    // at the next deliverCompletions() (or its turn on the frame schedule).
+    // A failed load completes with null.
     void addImageAsync(const std::string& path, std::function<void(TexturePtr)> done);
     TexturePtr find(const std::string& path) const;
+    // Whether a call-back is still to come.
+    bool hasPending() const { return !pending_.empty(); }
     void deliverCompletions();
-    // Surface re-created: drop every GPU copy and read the pixels again.
+    // Surface re-created: drop every GPU copy; pixels are read again from the
+    // files when next drawn.
     void reloadAll();
     // Forgets every picture and every pending load (their call-backs never come).
     void removeAll();
     std::vector<std::string> loadedPaths() const;
-
-    // Decodes a picture file into RGBA pixels; null on failure (no warning).
-    static TexturePtr decodeFile(const std::string& name, const std::string& file);
+    // Bytes of pixels held in memory by the cached pictures.
+    size_t pixelBytes() const;
 
 private:
-    struct Request { unsigned generation; std::string path; std::string file; };
-    struct Result { unsigned generation; std::string path; TexturePtr texture; };
-    struct Pending { std::string path; std::function<void(TexturePtr)> done; bool ready; TexturePtr texture; };
+    // One file on its way; shared by every request for it and the loader.
+    struct Load {
+        std::string path;
+        std::string file;
+        unsigned generation = 0;
+        bool started = false;  // the loader or the game thread took it
+        bool done = false;
+        TexturePtr texture;
+    };
+    struct Pending {
+        std::string path;
+        std::function<void(TexturePtr)> done;
+        std::shared_ptr<Load> load;  // null: the picture was cached at request time
+        TexturePtr texture;
+    };
 
+    TexturePtr readFile(const std::string& path, const std::string& file);
+    // Blocks until the load has its result, doing it here if nobody started it.
+    void finish(Load& load);
+    // Moves a finished load's picture into the cache (once) and returns it.
+    TexturePtr adopt(Load& load);
     void loaderMain();
     void warnOnce(const std::string& path);
+    void deliverOne();
 
     std::string root_;
+    bool onDemand_ = false;
+    bool scheduled_ = false;
     std::map<std::string, TexturePtr> textures_;
     std::deque<Pending> pending_;  // game thread: call-backs in request order
     std::set<std::string> warned_;
@@ -66,8 +107,8 @@ private:
     // Shared with the loader thread.
     std::mutex mutex_;
     std::condition_variable wake_;
-    std::deque<Request> requests_;
-    std::deque<Result> results_;
+    std::condition_variable finished_;
+    std::deque<std::shared_ptr<Load>> requests_;
     bool stopping_ = false;
     std::thread loader_;
 };

@@ -29,6 +29,10 @@ Renderer::Renderer() = default;
 std::unique_ptr<Renderer> Renderer::createHeadless() {
     std::unique_ptr<Renderer> r(new Renderer());
     r->nothing_ = std::make_unique<NothingCanvas>();
+    // Nothing is shown: while this renderer lives, a picture is decoded only
+    // when a screenshot draws it.
+    r->decodeOnDemand_ = true;
+    TextureCache::shared().setDecodeOnDemand(true);
     return r;
 }
 
@@ -56,11 +60,13 @@ std::unique_ptr<Renderer> Renderer::createWindowed(const std::string& title, int
     }
     r->fullscreen_ = fullscreen;
     SDL_GetWindowSize(r->window_, &r->width_, &r->height_);
-    r->canvas_ = std::make_unique<SdlCanvas>(r->renderer_, true);
+    // Pixels go once on the GPU; a lost device reads them again from the files.
+    r->canvas_ = std::make_unique<SdlCanvas>(r->renderer_, true, true);
     return r;
 }
 
 Renderer::~Renderer() {
+    if (decodeOnDemand_) TextureCache::shared().setDecodeOnDemand(false);
     canvas_.reset();  // before its renderer: GPU copies see the canvas is gone
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) {
@@ -81,6 +87,7 @@ Canvas& Renderer::beginFrame() {
 }
 
 void Renderer::endFrame() {
+    if (canvas_) canvas_->flush();
     if (renderer_) SDL_RenderPresent(renderer_);
 }
 

@@ -65,6 +65,7 @@ private:
     int width_ = 480;
     int height_ = 800;
     bool fullscreen_ = false;
+    bool decodeOnDemand_ = false;
 };
 
 }  // namespace engine

@@ -35,6 +35,7 @@ void SoftwareCanvas::clear(Color4B color) {
 
 Color4B SoftwareCanvas::pixel(int x, int y) const {
     if (!canvas_ || x < 0 || y < 0 || x >= width_ || y >= height_) return {0, 0, 0, 0};
+    canvas_->flush();
     SDL_RenderFlush(renderer_);  // drawing is batched until flushed
     const uint8_t* p = static_cast<const uint8_t*>(surface_->pixels) + y * surface_->pitch + x * 4;
     return {p[0], p[1], p[2], p[3]};
@@ -42,12 +43,17 @@ Color4B SoftwareCanvas::pixel(int x, int y) const {
 
 bool SoftwareCanvas::savePng(const std::string& path) {
     if (!canvas_) return false;
+    canvas_->flush();
     SDL_RenderFlush(renderer_);
     if (IMG_SavePNG(surface_, path.c_str()) != 0) {
         std::fprintf(stderr, "skybolt: cannot save %s (%s)\n", path.c_str(), IMG_GetError());
         return false;
     }
     return true;
+}
+
+void SoftwareCanvas::setFastRoutes(bool on) {
+    if (canvas_) canvas_->setFastRoutes(on);
 }
 
 void SoftwareCanvas::drawTriangles(const Texture* texture, const Vertex* vertices, int count, Color4B color) {

@@ -32,6 +32,8 @@ public:
     // Picture pixel, origin at the top-left corner; transparent black outside.
     Color4B pixel(int x, int y) const;
     bool savePng(const std::string& path);
+    // Off: every picture drawn the plain way (see SdlCanvas), for comparisons.
+    void setFastRoutes(bool on);
 
     void drawTriangles(const Texture* texture, const Vertex* vertices, int count, Color4B color) override;
     void fillRect(const Rect& rect, Color4B color) override;

@@ -74,6 +74,9 @@ void nativeRender() {
 
 void nativeSetFrameTime(float seconds) {
     state().fixedFrameTime = seconds > 0.f ? seconds : 0.f;
+    // Fixed frames (headless, recording) replay exactly only if texture loads
+    // complete at fixed frames too, not when the loader thread happens to finish.
+    engine::TextureCache::shared().setFrameSchedule(seconds > 0.f);
     state().haveLastFrame = false;
 }
 

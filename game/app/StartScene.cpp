@@ -109,10 +109,10 @@ void StartScene::askHostAboutMusic() {
 void StartScene::actionCompled() {
     engine::TextureCache& textures = engine::TextureCache::shared();
     for (const Sheet& sheet : kMenuSheets) {
-        // The delay is meant to cover the loads; a load still running is done
-        // now instead, so the menu never comes up without its frames.
-        engine::TexturePtr texture = textures.find(sheet.texture);
-        if (!texture) texture = textures.addImage(sheet.texture);
+        // The delay is meant to cover the loads; one still running is waited
+        // for (the cache hands over the loader's result, the file is not read
+        // twice), so the menu never comes up without its frames.
+        engine::TexturePtr texture = textures.addImage(sheet.texture);
         if (texture) engine::SpriteFrameCache::shared().addFramesWithFile(sheet.plist, texture);
     }
     engine::Director::shared().replaceScene(CMainUIScene::scene(), kFadeSeconds);

@@ -36,10 +36,15 @@ TEST(Packer, PacksWithoutOverlapInTheSmallestSheet) {
     auto r = packFrames(sizes);
     ASSERT_TRUE(r);
     expectValidLayout(sizes, *r);
-    EXPECT_EQ(r->width % kSizeStep, 0);
-    EXPECT_EQ(r->height % kSizeStep, 0);
-    EXPECT_TRUE(r->width == r->height || r->width == 2 * r->height || r->height == 2 * r->width);
     EXPECT_GE((long long)r->width * r->height, paddedArea(sizes));
+    // Cut to the frames: some frame's border touches the right and the bottom edge.
+    int right = 0, bottom = 0;
+    for (const PackRect& p : r->rects) {
+        right = std::max(right, p.x + p.w + kPadding / 2);
+        bottom = std::max(bottom, p.y + p.h + kPadding / 2);
+    }
+    EXPECT_EQ(r->width, right);
+    EXPECT_EQ(r->height, bottom);
 }
 
 TEST(Packer, ChoosesSizeByShape) {
@@ -47,10 +52,10 @@ TEST(Packer, ChoosesSizeByShape) {
         std::vector<FrameSize> sizes;
         int width, height;
     } cases[] = {
-        {{{10, 10}}, 64, 64},
-        {{{62, 62}}, 64, 64},     // exactly fills 64 with its padding
-        {{{63, 10}}, 128, 64},    // one pixel too wide for 64: the wide 2:1 sheet
-        {{{10, 100}}, 64, 128},   // tall frame: the tall 2:1 sheet
+        {{{10, 10}}, 12, 12},      // the frame and its border, nothing more
+        {{{62, 62}}, 64, 64},      // exactly fills 64 with its padding
+        {{{63, 10}}, 65, 12},
+        {{{10, 100}}, 12, 102},
         {{{62, 62}, {62, 62}}, 128, 64},
         {{}, 64, 64},
     };

@@ -93,8 +93,14 @@ std::optional<PackResult> packFrames(const std::vector<FrameSize>& sizes, int ma
         }
         if (!packed) continue;
         PackResult res;
-        res.width = c.w;
-        res.height = c.h;
+        // The sheet ends where the last frame's border does: the search's size
+        // steps only bound the packing, they are not kept as empty pixels.
+        res.width = rects.empty() ? c.w : 0;
+        res.height = rects.empty() ? c.h : 0;
+        for (const stbrp_rect& r : rects) {
+            res.width = std::max(res.width, int(r.x + r.w));
+            res.height = std::max(res.height, int(r.y + r.h));
+        }
         res.rects.resize(sizes.size());
         for (const stbrp_rect& r : rects)
             res.rects[size_t(r.id)] = {r.x + kPadding / 2, r.y + kPadding / 2, sizes[size_t(r.id)].w,

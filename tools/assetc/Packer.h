@@ -1,8 +1,9 @@
 #pragma once
 // Places a sheet's frames with stb_rect_pack. Each frame keeps a 1-pixel border
 // (filled by edge extrusion, so filtering never picks up a neighbour) and frames
-// stand at least kPadding pixels apart. The sheet is the smallest square or 2:1
-// size, in steps of 64, that holds them, at most kMaxSheetSide on a side.
+// stand at least kPadding pixels apart. The frames are packed into the smallest
+// square or 2:1 size, in steps of 64, that holds them (at most kMaxSheetSide on
+// a side); the sheet is then cut to the frames' extent.
 
 #include <optional>
 #include <vector>

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <thread>
 
+#include "engine/assets/TextureFile.h"
 #include "tests/engine/support/Png.h"
 #include "tests/engine/support/TempDir.h"
 
@@ -154,4 +155,73 @@ TEST(Texture, ReplacingPixelsOrDestroyingReleasesTheGpuCopy) {
     Texture bad("bad", 3, 3, {1});  // size that does not match the pixels
     EXPECT_EQ(bad.width(), 0);
     EXPECT_TRUE(bad.pixels().empty());
+}
+
+TEST_F(TextureCacheTest, SynchronousLoadOfAPictureOnItsWayUsesThatLoad) {
+    const int before = imageDecodeCount();
+    TexturePtr delivered;
+    cache.addImageAsync("two.png", [&](TexturePtr t) { delivered = t; });
+    TexturePtr now = cache.addImage("two.png");  // waits for the loader, or takes the work over
+    ASSERT_TRUE(now);
+    EXPECT_EQ(cache.find("two.png"), now);
+    EXPECT_EQ(now->pixels().size(), 2u);
+    ASSERT_TRUE(deliverUntil([&] { return delivered != nullptr; }));
+    EXPECT_EQ(delivered, now);
+    EXPECT_EQ(imageDecodeCount() - before, 1) << "the file was decoded twice";
+}
+
+TEST_F(TextureCacheTest, FrameScheduleDeliversOneCompletionPerFrameWhateverTheLoaderDoes) {
+    cache.setFrameSchedule(true);
+    cache.addImage("one.png");
+    std::vector<std::string> order;
+    for (const char* name : {"two.png", "one.png", "broken.png", "two.png"})
+        cache.addImageAsync(name, [&order, name](TexturePtr t) { order.push_back(std::string(name) + (t ? "" : " null")); });
+    testing::internal::CaptureStderr();
+    for (size_t frame = 1; frame <= 4; ++frame) {
+        cache.deliverCompletions();  // no waiting: a load not done yet is waited for
+        EXPECT_EQ(order.size(), frame);
+    }
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(order, (std::vector<std::string>{"two.png", "one.png", "broken.png null", "two.png"}));
+    EXPECT_FALSE(cache.hasPending());
+}
+
+TEST_F(TextureCacheTest, DecodeOnDemandReadsOnlyHeadersUntilPixelsAreWanted) {
+    cache.setDecodeOnDemand(true);
+    const int before = imageDecodeCount();
+    TexturePtr got;
+    cache.addImageAsync("two.png", [&](TexturePtr t) { got = t; });
+    cache.deliverCompletions();
+    ASSERT_TRUE(got);
+    EXPECT_EQ(got->width(), 2);
+    EXPECT_EQ(got->height(), 1);
+    EXPECT_FALSE(got->hasPixels());
+    EXPECT_EQ(cache.pixelBytes(), 0u);
+    EXPECT_EQ(imageDecodeCount(), before);
+    EXPECT_EQ(got->pixels()[1], rgba(0, 0, 255, 128));  // decoded now, once
+    EXPECT_EQ(cache.pixelBytes(), 8u);
+    got->releasePixels();
+    EXPECT_FALSE(got->hasPixels());
+    EXPECT_EQ(got->pixels()[0], rgba(255, 0, 0));  // read back from the file
+    EXPECT_EQ(imageDecodeCount() - before, 2);
+}
+
+TEST(Texture, KnowsWhichRectanglesAreFullyOpaque) {
+    // 4 x 2: the right column of the top row is half transparent.
+    Texture t("t", 4, 2, {rgba(1, 1, 1), rgba(1, 1, 1), rgba(1, 1, 1), rgba(1, 1, 1, 128),  //
+                          rgba(1, 1, 1), rgba(1, 1, 1), rgba(1, 1, 1), rgba(1, 1, 1)});
+    struct Case { int x, y, w, h; bool opaque; };
+    const Case cases[] = {{0, 0, 3, 2, true},  {0, 0, 4, 2, false}, {3, 0, 1, 1, false}, {3, 1, 1, 1, true},
+                          {0, 1, 4, 1, true},  {0, 0, 0, 1, false}, {2, 0, 3, 1, false}, {-1, 0, 2, 2, false}};
+    for (const Case& c : cases) EXPECT_EQ(t.isOpaque(c.x, c.y, c.w, c.h), c.opaque) << c.x << "," << c.y << " " << c.w << "x" << c.h;
+    Texture solid("s", 70, 1, std::vector<uint32_t>(70, rgba(5, 5, 5)));
+    EXPECT_TRUE(solid.isOpaque(0, 0, 70, 1));
+    Texture wide("w", 130, 1, std::vector<uint32_t>(130, rgba(5, 5, 5)));
+    wide.replacePixels(130, 1, [] { std::vector<uint32_t> p(130, rgba(5, 5, 5)); p[127] = 0; return p; }());
+    EXPECT_TRUE(wide.isOpaque(0, 0, 127, 1));   // across a word boundary of the mask
+    EXPECT_FALSE(wide.isOpaque(60, 0, 70, 1));
+    EXPECT_TRUE(wide.isOpaque(128, 0, 2, 1));
+    Texture unseen("u", "nowhere.png", 4, 4);  // nothing decoded: nothing known
+    EXPECT_FALSE(unseen.isOpaque(0, 0, 1, 1));
+    unseen.releasePixels();
 }

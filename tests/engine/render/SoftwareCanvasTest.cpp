@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "engine/assets/TextureCache.h"
+#include "engine/assets/TextureFile.h"
 #include "engine/render/Renderer.h"
 #include "tests/engine/support/Png.h"
 #include "tests/engine/support/TempDir.h"
@@ -143,12 +144,12 @@ TEST(Renderer, ToLogicalMapsTheWholeSurface) {
 TEST(Renderer, ScreenshotSavesTheDrawnFrame) {
     TempDir dir;
     ASSERT_TRUE(Renderer::screenshot(dir.file("shot.png"), [](Canvas& c) { c.fillRect(Rect(0, 0, 480, 400), kRed); }));
-    TexturePtr shot = TextureCache::decodeFile("shot", dir.file("shot.png"));
+    std::optional<DecodedImage> shot = decodeImage(dir.file("shot.png"));
     ASSERT_TRUE(shot);
-    EXPECT_EQ(shot->width(), 480);
-    EXPECT_EQ(shot->height(), 800);
-    EXPECT_EQ(shot->pixels()[size_t(700) * 480 + 10], rgba(255, 0, 0));
-    EXPECT_EQ(shot->pixels()[size_t(100) * 480 + 10], rgba(0, 0, 0));
+    EXPECT_EQ(shot->width, 480);
+    EXPECT_EQ(shot->height, 800);
+    EXPECT_EQ(shot->rgba[size_t(700) * 480 + 10], rgba(255, 0, 0));
+    EXPECT_EQ(shot->rgba[size_t(100) * 480 + 10], rgba(0, 0, 0));
     EXPECT_FALSE(Renderer::screenshot(dir.file("no/such/folder/shot.png"), nullptr));
 }
 

@@ -1,6 +1,7 @@
 #include <thread>
 
 #include "AppFixture.h"
+#include "engine/assets/TextureFile.h"
 #include "engine/core/Layer.h"
 #include "game/app/CMainUIScene.h"
 #include "game/app/StartScene.h"
@@ -198,4 +199,39 @@ TEST_F(AppTest, EntryPointsBeforeInitDoNothing) {
     EXPECT_FALSE(skybolt::nativeInitialised());
     EXPECT_EQ(engine::Director::shared().frameCount(), 0u);
     EXPECT_NE(skybolt::nativeDump().find("\"global\":null"), std::string::npos);
+}
+
+// Texture loads complete on a fixed frame schedule when frames are fixed, so
+// the start scene's count is the same at every frame however fast the loader is.
+TEST_F(AppTest, StartSceneLoadCountDependsOnFramesNotOnTheClock) {
+    auto loadedAt = [&](int frame, bool pause) {
+        engine::TextureCache::shared().removeAll();
+        engine::SpriteFrameCache::shared().removeAll();
+        skybolt::nativeShutdown();
+        launch();
+        std::vector<int> counts;
+        for (int f = 1; f <= frame; ++f) {
+            if (pause && f == 3) std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            frames(1);
+            auto layer = std::dynamic_pointer_cast<StartScene>(
+                engine::Director::shared().runningScene()->children().front());
+            counts.push_back(layer ? layer->loadedTextures() : -1);
+        }
+        return counts;
+    };
+    const std::vector<int> fast = loadedAt(30, false);
+    EXPECT_EQ(loadedAt(30, true), fast);
+    EXPECT_EQ(fast.back(), 14);
+    EXPECT_EQ(fast.front(), 1);  // one completion per frame, from the first frame on
+}
+
+// No picture file is read twice on the way to the main menu: the start scene
+// takes the loader's results.
+TEST_F(AppTest, StartUpDecodesEachPictureAtMostOnce) {
+    const int before = engine::imageDecodeCount();
+    launch();
+    untilFrame(481);
+    EXPECT_EQ(scene(), "CMainUIScene");
+    if (resources_.empty()) GTEST_SKIP() << "resources not built";
+    EXPECT_LE(engine::imageDecodeCount() - before, int(engine::TextureCache::shared().loadedPaths().size()));
 }

@@ -1,0 +1,53 @@
+// Drawing costs on the software canvas that screenshots use: a battle-like
+// frame from the real sheets, and single large pictures opaque and translucent.
+
+#include <benchmark/benchmark.h>
+
+#include "engine/assets/SpriteFrameCache.h"
+#include "engine/assets/TextureCache.h"
+#include "engine/core/Sprite.h"
+#include "engine/render/SoftwareCanvas.h"
+#include "tests/engine/support/BattleFrame.h"
+
+using namespace engine;
+
+namespace {
+
+void drawLoop(benchmark::State& state, const NodePtr& root) {
+    SoftwareCanvas canvas;
+    if (!root || !canvas.valid()) {
+        state.SkipWithError("no built resources or no software canvas");
+        return;
+    }
+    for (auto _ : state) {
+        canvas.clear();
+        root->visit(canvas, Affine::identity());
+        benchmark::DoNotOptimize(canvas.pixel(0, 0));  // flushes the batched drawing
+    }
+}
+
+NodePtr single(const char* frame, uint8_t opacity, float rotation) {
+    if (!battleframe::loadSheets(SKYBOLT_BUILD_RESOURCES)) return nullptr;
+    auto root = Node::create();
+    auto s = battleframe::sprite(root, frame, 240.f, 400.f, 0);
+    s->setOpacity(opacity);
+    s->setRotation(rotation);
+    return root;
+}
+
+}  // namespace
+
+static void BM_DrawBattleFrame(benchmark::State& state) { drawLoop(state, battleframe::build(SKYBOLT_BUILD_RESOURCES)); }
+BENCHMARK(BM_DrawBattleFrame)->Unit(benchmark::kMillisecond);
+
+static void BM_DrawMapOpaque(benchmark::State& state) { drawLoop(state, single("LevelMap01.png", 255, 0.f)); }
+BENCHMARK(BM_DrawMapOpaque)->Unit(benchmark::kMillisecond);
+
+static void BM_DrawMapTranslucent(benchmark::State& state) { drawLoop(state, single("LevelMap01.png", 160, 0.f)); }
+BENCHMARK(BM_DrawMapTranslucent)->Unit(benchmark::kMillisecond);
+
+static void BM_DrawCloudTranslucent(benchmark::State& state) { drawLoop(state, single("Cloud_02.png", 170, 0.f)); }
+BENCHMARK(BM_DrawCloudTranslucent)->Unit(benchmark::kMillisecond);
+
+static void BM_DrawCloudTurned(benchmark::State& state) { drawLoop(state, single("Cloud_02.png", 255, 90.f)); }
+BENCHMARK(BM_DrawCloudTurned)->Unit(benchmark::kMillisecond);

@@ -1,0 +1,34 @@
+#pragma once
+// Reading picture files (PNG, JPEG): the size from the file's header alone,
+// or the whole picture as RGBA pixels. Safe on any thread.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+struct ImageHeader {
+    int width = 0;
+    int height = 0;
+};
+
+// The one place a picture's declared size is read; every decode goes through
+// it first, so a limit on what may be decoded belongs here. Null when the file
+// is missing or not a picture.
+std::optional<ImageHeader> readImageHeader(const std::string& file);
+
+struct DecodedImage {
+    int width = 0;
+    int height = 0;
+    std::vector<uint32_t> rgba;  // row by row from the top, memory order R, G, B, A
+};
+
+// Null when the file is missing, broken, or not the size its header declares.
+std::optional<DecodedImage> decodeImage(const std::string& file);
+
+// How many decodes were attempted in this process (to show nothing is decoded twice).
+int imageDecodeCount();
+
+}  // namespace engine

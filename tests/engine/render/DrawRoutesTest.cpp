@@ -1,0 +1,149 @@
+// The fast drawing routes (copies, quarter turns, no blending for opaque
+// pictures, batching, culling) give the picture of the plain route: every
+// pixel matches the plain picture within a small colour step at the same spot
+// or one pixel beside it (the renderer's copies and its triangles may round a
+// fractional edge to neighbouring pixels).
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+
+#include "engine/assets/TextureCache.h"
+#include "engine/core/Sprite.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SoftwareCanvas.h"
+#include "tests/engine/support/BattleFrame.h"
+#include "tests/engine/support/Png.h"
+#include "tests/engine/support/TempDir.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr int kColourStep = 48;
+// The renderer places a mirrored or quarter-turned copy by its own rounding:
+// one edge line of such a sprite may differ from the triangles' (1 in 5,000 pixels).
+constexpr double kStrayShare = 0.0002;
+
+int channelGap(Color4B a, Color4B b) {
+    return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b), std::abs(a.a - b.a)});
+}
+
+// Pixels of `got` with no pixel of `want` within one pixel and kColourStep.
+long strays(const SoftwareCanvas& got, const SoftwareCanvas& want) {
+    long count = 0;
+    for (int y = 0; y < got.height(); ++y)
+        for (int x = 0; x < got.width(); ++x) {
+            const Color4B g = got.pixel(x, y);
+            bool matched = false;
+            for (int dy = -1; dy <= 1 && !matched; ++dy)
+                for (int dx = -1; dx <= 1 && !matched; ++dx)
+                    if (x + dx >= 0 && y + dy >= 0 && x + dx < got.width() && y + dy < got.height())
+                        matched = channelGap(g, want.pixel(x + dx, y + dy)) <= kColourStep;
+            if (!matched) ++count;
+        }
+    return count;
+}
+
+void expectSamePicture(const std::function<void(Canvas&)>& draw) {
+    SoftwareCanvas plain, fast;
+    plain.setFastRoutes(false);
+    for (SoftwareCanvas* c : {&plain, &fast}) {
+        c->clear({20, 40, 60, 255});
+        draw(*c);
+    }
+    const long allowed = long(kStrayShare * 480 * 800);
+    EXPECT_LE(strays(fast, plain), allowed);
+    EXPECT_LE(strays(plain, fast), allowed);
+}
+
+// A sprite of a whole 16 x 8 texture: opaque left half, see-through right half.
+TexturePtr halfOpaque() {
+    std::vector<uint32_t> px(16 * 8);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 16; ++x) px[size_t(y * 16 + x)] = x < 8 ? rgba(200, uint8_t(x * 20), 40) : rgba(0, 90, 250, 100);
+    return std::make_shared<Texture>("half.png", 16, 8, std::move(px));
+}
+
+}  // namespace
+
+TEST(DrawRoutes, BattleFrameLooksAsOnThePlainRoute) {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(SKYBOLT_BUILD_RESOURCES, ec)) GTEST_SKIP() << "resources not built";
+    NodePtr root = battleframe::build(SKYBOLT_BUILD_RESOURCES);
+    ASSERT_TRUE(root);
+    expectSamePicture([&](Canvas& c) { root->visit(c, Affine::identity()); });
+    TextureCache::shared().removeAll();
+}
+
+TEST(DrawRoutes, TurnedFlippedScaledAndFadedSpritesLookTheSame) {
+    TexturePtr t = halfOpaque();
+    auto root = Node::create();
+    struct Case { float rotation, scaleX, scaleY; uint8_t opacity; bool flipX; };
+    const Case cases[] = {{0, 1, 1, 255, false},    {90, 3, 3, 255, false},   {180, 2, 5, 255, true},
+                          {270, 4, 2, 120, false},  {0, -3, 3, 255, false},   {33, 4, 4, 255, false},
+                          {0, 2.5f, 1.5f, 170, true}, {-90, 3, 3, 60, true}};
+    int i = 0;
+    for (const Case& c : cases) {
+        auto s = Sprite::createWithTexture(t);
+        s->setPosition(60.f + float(i % 4) * 110.f + 0.3f, 150.f + float(i / 4) * 300.f + 0.6f);
+        s->setRotation(c.rotation);
+        s->setScale(c.scaleX, c.scaleY);
+        s->setOpacity(c.opacity);
+        s->setFlipX(c.flipX);
+        root->addChild(s);
+        ++i;
+    }
+    expectSamePicture([&](Canvas& c) { root->visit(c, Affine::identity()); });
+}
+
+TEST(DrawRoutes, NothingWhollyOffScreenIsDrawnOrUploaded) {
+    TexturePtr t = halfOpaque();
+    SoftwareCanvas canvas;
+    auto s = Sprite::createWithTexture(t);
+    for (Vec2 p : {Vec2{-20, 400}, Vec2{500, 400}, Vec2{240, -10}, Vec2{240, 810}}) {
+        s->setPosition(p);
+        s->visit(canvas, Affine::identity());
+        EXPECT_EQ(t->gpuHandle, nullptr) << p.x << "," << p.y;
+    }
+    s->setPosition(-7.f, 400.f);  // one pixel column (see-through blue) still on the screen
+    s->visit(canvas, Affine::identity());
+    EXPECT_NE(t->gpuHandle, nullptr);
+    EXPECT_GT(canvas.pixel(0, 400).b, 0);
+}
+
+TEST(DrawRoutes, WindowDropsPixelsOnceUploadedAndReadsThemAgainAfterALostDevice) {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    TempDir dir;
+    ASSERT_TRUE(writePng(dir.file("p.png"), 2, 2, std::vector<uint32_t>(4, rgba(9, 8, 7))));
+    TextureCache& cache = TextureCache::shared();
+    cache.removeAll();
+    cache.setResourceRoot(dir.path());
+    auto r = Renderer::createWindowed("test", 240, 400, false);
+    if (!r) GTEST_SKIP() << "no video driver";
+    TexturePtr t = cache.addImage("p.png");
+    ASSERT_TRUE(t);
+    EXPECT_FALSE(t->hasPixels());  // only the header so far
+    auto s = Sprite::createWithTexture(t);
+    s->setPosition(240, 400);
+    for (int frame = 0; frame < 2; ++frame) {
+        s->visit(r->beginFrame(), Affine::identity());
+        r->endFrame();
+        EXPECT_NE(t->gpuHandle, nullptr);
+        EXPECT_FALSE(t->hasPixels()) << "kept after the upload";
+        r->onSurfaceRecreated();  // the GPU copy is gone; the next frame reads the file
+        EXPECT_EQ(t->gpuHandle, nullptr);
+    }
+    // A picture made in memory cannot be read again: it keeps its pixels.
+    TexturePtr made = halfOpaque();
+    s->setDisplayFrame(nullptr);
+    auto m = Sprite::createWithTexture(made);
+    m->setPosition(240, 400);
+    m->visit(r->beginFrame(), Affine::identity());
+    r->endFrame();
+    EXPECT_TRUE(made->hasPixels());
+    r.reset();
+    cache.removeAll();
+}
