@@ -4,14 +4,6 @@
 
 namespace engine {
 
-std::shared_ptr<CallFunc> CallFunc::create(std::function<void()> fn) {
-    return std::make_shared<CallFunc>(std::move(fn), nullptr);
-}
-
-std::shared_ptr<CallFunc> CallFunc::create(std::function<void(Node*)> fn) {
-    return std::make_shared<CallFunc>(nullptr, std::move(fn));
-}
-
 void CallFunc::update(float) {
     if (fn_) fn_();
     else if (fnNode_ && target_) fnNode_(target_);

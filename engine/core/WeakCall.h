@@ -21,13 +21,20 @@ std::weak_ptr<T> weakSelf(T* self) {
     return std::static_pointer_cast<T>(static_cast<Node*>(self)->shared_from_this());
 }
 
-// A call of self->method(args...) that holds self weakly; it takes exactly
-// the method's arguments (a menu item's sender, a schedule's dt).
+// A call of self->method(args...) that holds self weakly. It takes exactly
+// the method's arguments (a menu item's sender, a schedule's dt); a method
+// without arguments ignores whatever the caller passes (a menu item's sender).
 template <class T, class R, class... Args>
 auto weakCall(T* self, R (T::*method)(Args...)) {
-    return [weak = weakSelf(self), method](Args... args) {
-        if (auto strong = weak.lock()) ((*strong).*method)(std::forward<Args>(args)...);
-    };
+    if constexpr (sizeof...(Args) == 0) {
+        return [weak = weakSelf(self), method](auto&&...) {
+            if (auto strong = weak.lock()) ((*strong).*method)();
+        };
+    } else {
+        return [weak = weakSelf(self), method](Args... args) {
+            if (auto strong = weak.lock()) ((*strong).*method)(std::forward<Args>(args)...);
+        };
+    }
 }
 
 // A call of f(node) with no arguments of its own, while the node lives.
