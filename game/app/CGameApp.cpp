@@ -5,6 +5,7 @@
 #include "engine/services/Audio.h"
 #include "engine/services/Store.h"
 #include "game/app/GameView.h"
+#include "game/app/Screens.h"
 #include "game/app/StartScene.h"
 #include "game/state/UserData.h"
 
@@ -16,6 +17,7 @@ bool CGameApp::applicationDidFinishLaunching() {
     view.setAttached(true);
     view.setDesignResolution(engine::kScreenSize.width, engine::kScreenSize.height);
     director.setAnimationInterval(1.0 / 60.0);
+    skybolt::registerScreens();
 
     // "shengyin" = 1 makes the start scene ask the host whether sound is wanted.
     UserData::setIntegerForKey("ismusicon", 0);

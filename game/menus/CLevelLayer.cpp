@@ -1,13 +1,93 @@
 #include "game/menus/CLevelLayer.h"
 
+#include <cstdio>
+
+#include "engine/core/Screen.h"
+#include "engine/core/WeakCall.h"
+#include "game/menus/MenuArt.h"
+#include "game/state/CGlobalData.h"
+#include "game/state/LanguagePrefix.h"
 #include "game/state/Music.h"
+
+namespace {
+
+// The lock sits near the button's right end, half way up.
+constexpr float kLockInset = 9.f;
+
+// The selected plane's highest unlocked level index.
+int unlockedLevel() {
+    const CGlobalData* g = CGlobalData::getSingleton();
+    const int plane = g->selectedPlane;
+    if (plane < 0 || plane >= static_cast<int>(g->planeLevelUnlock.size())) return 0;
+    return g->planeLevelUnlock[static_cast<std::size_t>(plane)];
+}
+
+}  // namespace
 
 std::shared_ptr<CLevelLayer> CLevelLayer::create() {
     auto layer = std::make_shared<CLevelLayer>();
     return layer->init() ? layer : nullptr;
 }
 
+bool CLevelLayer::isLevelOpen(int i) { return i == kEndlessIndex || i <= unlockedLevel(); }
+
 bool CLevelLayer::init() {
+    prefix_ = languagePrefix();
+    auto menu = engine::Menu::create();
+    addChild(menus::menuBackground(true));
+    for (int n = 0; n < kLevelCount; ++n) addLevelToUI(*menu);
+    setLevelLock();
+
+    auto back = menus::pictureItem(prefix_ + "Back.png", engine::weakCall(this, &CLevelLayer::CalltoPlayer));
+    back->setPosition(menus::lowerLeftOffset(back->contentSize()));
+    menu->addChild(back);
+    backButton_ = back;
+    addChild(menu);
+
     Music::playMainUIBgMusic();
+    setBackKeyEnabled(true);
     return true;
+}
+
+void CLevelLayer::addLevelToUI(engine::Menu& menu) {
+    const int n = static_cast<int>(levels_.size());
+    char name[32];
+    std::snprintf(name, sizeof name, "%sLevel%02d.png", prefix_.c_str(), n + 1);
+    auto button = menus::pictureItem(name, engine::weakCall(this, &CLevelLayer::CallselectLevel));
+    const engine::Size size = button->contentSize();
+    button->setPosition(0.f, 0.3f * engine::kScreenSize.height - 1.01f * size.height * static_cast<float>(n));
+    button->setUserData(n);
+    levels_.push_back(button);
+
+    auto lock = engine::Sprite::createWithFrameName("Lock.png");
+    lock->setPosition(size.width - kLockInset, size.height / 2);
+    button->addChild(lock);
+    locks_.push_back(lock);
+    menu.addChild(button);
+}
+
+void CLevelLayer::setLevelLock() {
+    for (int i = 0; i < static_cast<int>(locks_.size()); ++i) menus::setShown(locks_[i], !isLevelOpen(i));
+}
+
+void CLevelLayer::CallselectLevel(engine::MenuItem* sender) {
+    Music::playClickEffect();  // a locked level clicks too, and does nothing more
+    if (!sender) return;
+    const int a = sender->userData();
+    if (!isLevelOpen(a)) return;
+    CGlobalData::getSingleton()->setLevelID(static_cast<unsigned>(a));
+    menus::openScreen(skybolt::Screen::Mission);
+}
+
+void CLevelLayer::CalltoPlayer(engine::MenuItem*) {
+    Music::playClickEffect();
+    menus::openScreen(skybolt::Screen::Select);
+}
+
+void CLevelLayer::ClickKeyBack() { CalltoPlayer(nullptr); }
+
+void CLevelLayer::dumpState(skybolt::JsonWriter& out) const {
+    const CGlobalData* g = CGlobalData::getSingleton();
+    out.field("selectedPlane", g->selectedPlane);
+    out.field("levelUnlock", unlockedLevel());
 }

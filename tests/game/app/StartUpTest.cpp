@@ -59,7 +59,6 @@ TEST_P(HostMusicTest, HostAnswerDecidesSoundForTheRun) {
     const MusicCase& c = GetParam();
     storeSoundOption(c.stored);
     useHost(c.answer);
-    const float volumeBefore = engine::Audio::shared().musicVolume();
     launch();
     untilFrame(490);
     ASSERT_EQ(scene(), "CMainUIScene");
@@ -67,8 +66,9 @@ TEST_P(HostMusicTest, HostAnswerDecidesSoundForTheRun) {
     EXPECT_EQ(host_->questions, 1);
     EXPECT_EQ(CGlobalData::getSingleton()->soundOn, c.soundOn);
     EXPECT_EQ(engine::Audio::shared().isMusicPlaying(), c.menuMusic);
-    if (c.answer == 0) EXPECT_EQ(engine::Audio::shared().musicVolume(), 0.f);
-    else EXPECT_EQ(engine::Audio::shared().musicVolume(), volumeBefore);
+    // The main menu applies the sound option: the stored volume while sound is on, else silence.
+    const float stored = CGlobalData::getSingleton()->musicVolume;
+    EXPECT_EQ(engine::Audio::shared().musicVolume(), c.soundOn ? stored : 0.f);
     EXPECT_EQ(UserData::getIntegerForKey("shengyin"), 0);
 }
 
