@@ -3,8 +3,10 @@ BUILD      ?= build
 ASAN_BUILD ?= build-asan
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_ARGS ?=
+PREFIX     ?= /usr/local
+DESTDIR    ?=
 
-.PHONY: all deps configure build play test test-asan bench clean
+.PHONY: all deps configure build play test test-asan bench install uninstall clean
 
 all: build
 
@@ -34,6 +36,15 @@ test-asan: deps $(ASAN_BUILD)/build.ninja
 
 bench: build
 	@for b in $(BUILD)/bin/bench_*; do [ -x "$$b" ] && "$$b"; done
+
+# The list of installed files is kept in the build folder; uninstall removes
+# exactly those (and the game's own folders once they are empty).
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+	sed "s|^|$(DESTDIR)|" $(BUILD)/install_manifest.txt > $(BUILD)/installed-files.txt
+
+uninstall:
+	scripts/uninstall $(BUILD)/installed-files.txt
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)

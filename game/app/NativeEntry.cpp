@@ -11,6 +11,7 @@
 #include "game/app/CGameApp.h"
 #include "game/app/GameView.h"
 #include "game/app/StateDump.h"
+#include "game/rules/CHostControls.h"
 
 namespace skybolt {
 namespace {
@@ -44,6 +45,17 @@ float measuredFrameTime() {
     return std::clamp(dt, 0.f, kMaxFrameSeconds);
 }
 
+// The running scene's layer that takes keyboard and pad input, or null.
+CHostControls* hostControls() {
+    if (!state().app) return nullptr;
+    const engine::ScenePtr& scene = engine::Director::shared().runningScene();
+    if (!scene) return nullptr;
+    for (const engine::NodePtr& child : scene->children()) {
+        if (auto* controls = dynamic_cast<CHostControls*>(child.get())) return controls;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 void nativeInit(int width, int height) {
@@ -70,6 +82,17 @@ void nativeRender() {
     if (!s.app || !director.isAnimating() || !director.isRunning()) return;
     const float dt = s.fixedFrameTime > 0.f ? s.fixedFrameTime : measuredFrameTime();
     director.drawFrame(dt);
+}
+
+void nativeStep() {
+    NativeState& s = state();
+    engine::Director& director = engine::Director::shared();
+    if (!s.app || !director.isAnimating() || !director.isRunning()) return;
+    director.drawFrame(s.fixedFrameTime > 0.f ? s.fixedFrameTime : float(director.animationInterval()));
+}
+
+void nativeDraw(engine::Canvas& canvas) {
+    if (state().app) engine::Director::shared().drawScene(canvas);
 }
 
 void nativeSetFrameTime(float seconds) {
@@ -100,6 +123,24 @@ void nativeAccelerometer(float x, float y, float z, double timestamp) {
 
 void nativeBackKey() {
     if (state().app) engine::InputDispatcher::shared().backKey();
+}
+
+void nativeSteer(float x, float y) {
+    if (CHostControls* controls = hostControls()) controls->steer({x, y});
+}
+
+void nativeHostAction(int action) {
+    CHostControls* controls = hostControls();
+    if (!controls) return;
+    switch (action) {
+    case HOST_FIRE_SUPER_BOMB: controls->fireSuperBomb(); break;
+    case HOST_USE_HOLD_ITEM: controls->useHoldItem(); break;
+    case HOST_FOCUS_LOST: controls->focusLost(); break;
+    case HOST_MENU_LEFT: controls->menuLeft(); break;
+    case HOST_MENU_RIGHT: controls->menuRight(); break;
+    case HOST_MENU_CHOOSE: controls->menuChoose(); break;
+    default: break;
+    }
 }
 
 void nativeOnPause() {

@@ -6,6 +6,10 @@
 
 #include <string>
 
+namespace engine {
+class Canvas;
+}
+
 namespace skybolt {
 
 enum TouchPhase { TOUCH_BEGAN = 0, TOUCH_MOVED = 1, TOUCH_ENDED = 2, TOUCH_CANCELLED = 3 };
@@ -17,11 +21,28 @@ void nativeInit(int width, int height);
 void nativeResize(int width, int height);
 // One frame: input already delivered, then the director steps and draws.
 void nativeRender();
+// One step of the fixed frame time without drawing, then the drawing alone:
+// a host that paces its own steps draws once per display frame.
+void nativeStep();
+void nativeDraw(engine::Canvas& canvas);
 // Fixed frame time for every later frame; 0 means measured time.
 void nativeSetFrameTime(float seconds);
 void nativeTouch(int phase, float x, float y);
 void nativeAccelerometer(float x, float y, float z, double timestamp);
 void nativeBackKey();
+// Keyboard and gamepad: forwarded to the running scene's layer when it
+// implements CHostControls (game/rules/CHostControls.h), ignored otherwise.
+enum HostAction {
+    HOST_FIRE_SUPER_BOMB = 0,
+    HOST_USE_HOLD_ITEM = 1,
+    HOST_FOCUS_LOST = 2,
+    HOST_MENU_LEFT = 3,
+    HOST_MENU_RIGHT = 4,
+    HOST_MENU_CHOOSE = 5,
+};
+// A unit direction (x right, y up) or zero; once before each step while held.
+void nativeSteer(float x, float y);
+void nativeHostAction(int action);
 void nativeOnPause();
 void nativeOnResume();
 // The automation state dump as one JSON object.

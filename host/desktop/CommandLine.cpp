@@ -46,16 +46,27 @@ const char* commandLineHelp() {
            "  --lang en|zh        the device language (default $SKYBOLT_LANG, then $LANG)\n"
            "  --host-music 0|1    the host's answer when the game asks whether sound is wanted (default 1)\n"
            "  --seed N            fix the millisecond clock that seeds the random generator\n"
-           "  --window WxH        window size in pixels (default 480x800)\n"
-           "  --fullscreen        start in full screen (F11 toggles)\n"
+           "  --window WxH        window size in pixels (default: the last run's, else 480x800)\n"
+           "  --fullscreen        start in full screen (F11 or Alt+Enter toggles; remembered)\n"
            "  --mute              no audio device; sounds are only counted\n"
+           "  --display-hz HZ     for tests: pace the steps by a simulated HZ display clock\n"
            "  --help, --version\n"
            "\n"
            "Script commands, one per line ('#' starts a comment; points are logical 480 x 800, origin lower left):\n"
            "  wait SECONDS | frames N | tap X Y | down X Y | move X Y | up X Y | tilt X Y | back\n"
            "  background | foreground | surface | screenshot FILE | dump FILE ('-' = stdout) | quit\n"
+           "  press NAME | release NAME (a key or pad button, below) | stick X Y (-1..1, y up) | focuslost\n"
            "\n"
-           "Controls: mouse = touch, arrow keys / WASD = tilt, Escape / Backspace = back key.\n";
+           "Controls (names for press/release in brackets):\n"
+           "  mouse                         the finger\n"
+           "  arrows, WASD, d-pad, stick    fly the plane; Left/Right turn the main menu\n"
+           "                                [left right up down w a s d pad-left pad-right pad-up pad-down]\n"
+           "  Space, pad south              super bomb; the south button also chooses [space pad-south]\n"
+           "  Shift, pad west               use the held item [shift pad-west]\n"
+           "  Enter                         choose (a menu's main action) [enter]\n"
+           "  Escape, Backspace, P, pad east, Start   back key: pause, continue, leave a screen\n"
+           "                                [escape backspace p pad-east pad-start]\n"
+           "  F11, Alt+Enter                full screen\n";
 }
 
 #ifndef SKYBOLT_VERSION
@@ -79,6 +90,7 @@ bool parseCommandLine(int argc, const char* const* argv, HostOptions& o, std::st
             o.headless = true;
         } else if (arg == "--fullscreen") {
             o.fullscreen = true;
+            o.fullscreenGiven = true;
         } else if (arg == "--mute") {
             o.mute = true;
         } else if (arg == "--help" || arg == "-h") {
@@ -125,6 +137,15 @@ bool parseCommandLine(int argc, const char* const* argv, HostOptions& o, std::st
                 error = "--window takes WIDTHxHEIGHT in pixels, not '" + std::string(v) + "'";
                 return false;
             }
+            o.windowGiven = true;
+        } else if (arg == "--display-hz") {
+            if (!(v = needValue(i, "--display-hz"))) return false;
+            long long hz = 0;
+            if (!parseInteger(v, hz) || hz < 1 || hz > 1000) {
+                error = "--display-hz takes a refresh rate of 1 to 1000, not '" + std::string(v) + "'";
+                return false;
+            }
+            o.displayHz = int(hz);
         } else {
             error = "unknown argument '" + arg + "' (see --help)";
             return false;

@@ -18,6 +18,11 @@ struct HostOptions {
     int windowWidth = 480;
     int windowHeight = 800;
     bool fullscreen = false;
+    // --window / --fullscreen given: they win over the size and mode kept from the last run.
+    bool windowGiven = false;
+    bool fullscreenGiven = false;
+    // For tests: a display of this many frames per second, on a simulated clock (0 = none).
+    int displayHz = 0;
     bool mute = false;
     bool showHelp = false;
     bool showVersion = false;

@@ -2,11 +2,14 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
+#include <vector>
 
 #include "engine/render/Renderer.h"
 #include "engine/runtime/Director.h"
@@ -19,10 +22,8 @@
 #include "game/app/HostBridge.h"
 #include "game/app/HostPaths.h"
 #include "game/app/NativeEntry.h"
+#include "host/desktop/KeyMap.h"
 
-#ifndef SKYBOLT_BUILD_RESOURCES
-#define SKYBOLT_BUILD_RESOURCES ""
-#endif
 #ifndef SKYBOLT_INSTALL_RESOURCES
 #define SKYBOLT_INSTALL_RESOURCES ""
 #endif
@@ -70,6 +71,34 @@ ScriptCommand command(Kind kind, float x = 0.f, float y = 0.f) {
     return c;
 }
 
+ScriptCommand command(Kind kind, Control control) {
+    ScriptCommand c;
+    c.kind = kind;
+    c.name = std::string(controlName(control));
+    return c;
+}
+
+// Where the resources are when no option names them: beside the executable
+// as installed (PREFIX/bin/../share/skybolt) or as built (build/bin/../resources),
+// then the configured install location. Never the source or build tree of an
+// installed copy, so an installed game finds its own resources from any folder.
+std::vector<std::string> resourceFallbacks() {
+    std::vector<std::string> dirs;
+    std::error_code ec;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec && !exe.empty()) {
+        const std::filesystem::path prefix = exe.parent_path().parent_path();
+        dirs.push_back((prefix / "share" / "skybolt").string());
+        dirs.push_back((prefix / "resources").string());
+    }
+    dirs.push_back(SKYBOLT_INSTALL_RESOURCES);
+    return dirs;
+}
+
+// Stick readings in hundredths: finer changes are noise, and a recording
+// holds one line per change.
+float quantised(float v) { return std::round(v * 100.f) / 100.f; }
+
 }  // namespace
 
 DesktopHost::DesktopHost(HostOptions options) : options_(std::move(options)) {}
@@ -79,12 +108,19 @@ DesktopHost::~DesktopHost() {
     recorder_.finish();
 }
 
+void DesktopHost::NativeSink::hostAction(int action) { nativeHostAction(action); }
+
+void DesktopHost::NativeSink::backKey() { nativeBackKey(); }
+
+void DesktopHost::NativeSink::steer(engine::Vec2 d) { nativeSteer(d.x, d.y); }
+
 bool DesktopHost::setUp(int& status) {
     if (options_.seed) setFixedTimeMillis(*options_.seed);
     if (options_.language == "zh") engine::Device::setLanguage(engine::Language::Chinese);
     if (options_.language == "en") engine::Device::setLanguage(engine::Language::English);
-    useResources(resolveResourcesDir(options_.resourcesDir, {SKYBOLT_BUILD_RESOURCES, SKYBOLT_INSTALL_RESOURCES}));
-    if (std::string dir = resolveDataDir(options_.dataDir); !dir.empty()) engine::Store::shared().open(dir);
+    useResources(resolveResourcesDir(options_.resourcesDir, resourceFallbacks()));
+    dataDir_ = resolveDataDir(options_.dataDir);
+    if (!dataDir_.empty()) engine::Store::shared().open(dataDir_);
     setHostBridge(std::make_shared<FixedAnswerBridge>(options_.hostMusic));
 
     if (!options_.scriptPath.empty()) {
@@ -112,27 +148,62 @@ bool DesktopHost::setUp(int& status) {
         renderer_ = engine::Renderer::createHeadless();
         surfaceWidth_ = options_.windowWidth;
         surfaceHeight_ = options_.windowHeight;
-    } else {
-        renderer_ = engine::Renderer::createWindowed("Skybolt", options_.windowWidth, options_.windowHeight,
-                                                     options_.fullscreen);
-        if (!renderer_) {
-            std::fprintf(stderr, "skybolt: no window could be opened; try --headless\n");
-            status = 1;
-            return false;
-        }
-        surfaceWidth_ = renderer_->surfaceWidth();
-        surfaceHeight_ = renderer_->surfaceHeight();
-        engine::Director::shared().setCanvasProvider([this] { return canvas_; });
+    } else if (!openWindow()) {
+        status = 1;
+        return false;
     }
     // Headless runs never touch a sound device: every sound is only counted.
     if (!options_.mute && !options_.headless) {
         if (auto mixer = engine::createMixerAudioBackend()) engine::Audio::shared().setBackend(std::move(mixer));
     }
-    // A window steps by the measured time, except while recording: a recording
-    // replays exactly only if every frame had the same length as in the replay.
-    const bool fixedFrames = options_.headless || recorder_.isOpen();
-    nativeSetFrameTime(fixedFrames ? kHeadlessFrameSeconds : 0.f);
+    // Every step is exactly one 1/60 s, windowed or not.
+    nativeSetFrameTime(kHeadlessFrameSeconds);
     return true;
+}
+
+bool DesktopHost::openWindow() {
+    const WindowSettings kept = WindowSettings::load(dataDir_);
+    window_ = kept;
+    if (options_.windowGiven) {
+        window_.width = options_.windowWidth;
+        window_.height = options_.windowHeight;
+    }
+    if (options_.fullscreenGiven) window_.fullscreen = true;
+    renderer_ = engine::Renderer::createWindowed("Skybolt", window_.width, window_.height, window_.fullscreen);
+    if (!renderer_) {
+        std::fprintf(stderr, "skybolt: no window could be opened; try --headless\n");
+        return false;
+    }
+    measureSurface();
+    pad_.start();
+    return true;
+}
+
+void DesktopHost::measureSurface() {
+    SDL_Window* window = SDL_GetWindowFromID(renderer_->windowId());
+    if (!window) return;
+    SDL_GetWindowSize(window, &scale_.windowWidth, &scale_.windowHeight);
+    scale_.pixelWidth = scale_.windowWidth;
+    scale_.pixelHeight = scale_.windowHeight;
+    if (SDL_Renderer* r = SDL_GetRenderer(window)) {
+        int w = 0, h = 0;
+        if (SDL_GetRendererOutputSize(r, &w, &h) == 0 && w > 0 && h > 0) {
+            scale_.pixelWidth = w;
+            scale_.pixelHeight = h;
+        }
+    }
+    // The game sees the surface in pixels, as a phone reports it.
+    surfaceWidth_ = scale_.pixelWidth;
+    surfaceHeight_ = scale_.pixelHeight;
+    if (!renderer_->isFullscreen()) {
+        window_.width = scale_.windowWidth;
+        window_.height = scale_.windowHeight;
+    }
+    window_.fullscreen = renderer_->isFullscreen();
+}
+
+void DesktopHost::saveWindowSettings() {
+    if (renderer_ && !renderer_->isHeadless()) window_.save(dataDir_);
 }
 
 int DesktopHost::run() {
@@ -143,23 +214,45 @@ int DesktopHost::run() {
     while (!quit_ && engine::Director::shared().isRunning()) {
         if (!options_.headless) pollEvents();
         if (quit_) break;
-        if (tapUpPending_ && framesToRun_ == 0) {
-            tapUpPending_ = false;
-            touch(Kind::Up, tapX_, tapY_);
-        }
-        if (script_ && framesToRun_ == 0) {
-            const Step step = runScript();
-            if (step == Step::Fail) return 3;
-            if (step == Step::Quit) break;
-        }
-        if (options_.headless && !script_ && framesToRun_ == 0 && !tapUpPending_) break;
-        if (!options_.headless) sendTiltFromKeys();
-        renderFrame();
-        if (framesToRun_ > 0) --framesToRun_;
+        const int steps = stepsThisFrame();
+        Step result = Step::Continue;
+        for (int i = 0; i < steps && result == Step::Continue; ++i) result = step();
+        if (result == Step::Fail) return 3;
+        if (result != Step::Continue) break;
+        drawFrame();
     }
+    saveWindowSettings();
     recorder_.finish();
     engine::Audio::shared().shutdown();
     return 0;
+}
+
+int DesktopHost::stepsThisFrame() {
+    if (options_.displayHz > 0) {
+        // Frame k of the simulated display starts at exactly k / hz seconds.
+        const int64_t now = int64_t(displayFrames_++) * 1'000'000'000 / options_.displayHz;
+        return scheduler_.stepsFor(now);
+    }
+    if (options_.headless) return 1;
+    const auto now = std::chrono::steady_clock::now().time_since_epoch();
+    return scheduler_.stepsFor(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count());
+}
+
+DesktopHost::Step DesktopHost::step() {
+    if (tapUpPending_ && framesToRun_ == 0) {
+        tapUpPending_ = false;
+        touch(Kind::Up, tapX_, tapY_);
+    }
+    if (script_ && framesToRun_ == 0) {
+        const Step result = runScript();
+        if (result != Step::Continue) return result;
+    }
+    if (options_.headless && !script_ && framesToRun_ == 0 && !tapUpPending_) return Step::Done;
+    controls_.beforeStep();
+    nativeStep();
+    recorder_.frame();
+    if (framesToRun_ > 0) --framesToRun_;
+    return engine::Director::shared().isRunning() ? Step::Continue : Step::Done;
 }
 
 DesktopHost::Step DesktopHost::runScript() {
@@ -202,6 +295,15 @@ DesktopHost::Step DesktopHost::execute(const ScriptCommand& c) {
     case Kind::Background: background(); break;
     case Kind::Foreground: foreground(); break;
     case Kind::Surface: surfaceRecreated(); break;
+    case Kind::Press:
+    case Kind::Release:
+        if (const std::optional<Control> control = controlFromName(c.name)) {
+            if (c.kind == Kind::Press) press(*control);
+            else release(*control);
+        }
+        break;
+    case Kind::Stick: stick(c.x, c.y); break;
+    case Kind::FocusLost: focusLost(); break;
     case Kind::Screenshot:
         makeParentFolder(c.path);
         if (!engine::Renderer::screenshot(c.path, [](engine::Canvas& canvas) {
@@ -222,18 +324,15 @@ DesktopHost::Step DesktopHost::execute(const ScriptCommand& c) {
     return Step::Continue;
 }
 
-void DesktopHost::renderFrame() {
-    if (renderer_->isHeadless()) {
-        nativeRender();
-    } else {
-        canvas_ = &renderer_->beginFrame();
-        nativeRender();
-        canvas_ = nullptr;
+void DesktopHost::drawFrame() {
+    if (renderer_->isHeadless()) return;
+    if (!inBackground_) {
+        engine::Canvas& canvas = renderer_->beginFrame();
+        nativeDraw(canvas);
         renderer_->endFrame();
-        // Hidden or minimised: no vsync to pace the loop.
-        if (inBackground_) SDL_Delay(16);
+    } else {
+        SDL_Delay(16);  // hidden or minimised: no vsync to pace the loop
     }
-    recorder_.frame();
 }
 
 void DesktopHost::touch(Kind kind, float lx, float ly) {
@@ -261,6 +360,7 @@ void DesktopHost::background() {
 
 void DesktopHost::foreground() {
     inBackground_ = false;
+    scheduler_.restart();  // the time away is not played
     nativeOnResume();
     recorder_.record(command(Kind::Foreground));
 }
@@ -271,25 +371,69 @@ void DesktopHost::surfaceRecreated() {
     recorder_.record(command(Kind::Surface));
 }
 
-void DesktopHost::sendTiltFromKeys() {
-    const Uint8* keys = SDL_GetKeyboardState(nullptr);
-    const int right = keys[SDL_SCANCODE_RIGHT] || keys[SDL_SCANCODE_D];
-    const int left = keys[SDL_SCANCODE_LEFT] || keys[SDL_SCANCODE_A];
-    const int up = keys[SDL_SCANCODE_UP] || keys[SDL_SCANCODE_W];
-    const int down = keys[SDL_SCANCODE_DOWN] || keys[SDL_SCANCODE_S];
-    const float x = float(right - left), y = float(up - down);
-    const bool held = right || left || up || down;
-    if (held) {
-        tilt(x, y);  // one sample every frame while a key is held
-    } else if (tilting_) {
-        tilt(0.f, 0.f);  // and one level sample when the last is released
+void DesktopHost::press(Control control) {
+    if (controls_.isHeld(control)) return;
+    recorder_.record(command(Kind::Press, control));
+    controls_.press(control);
+}
+
+void DesktopHost::release(Control control) {
+    if (!controls_.isHeld(control)) return;
+    recorder_.record(command(Kind::Release, control));
+    controls_.release(control);
+}
+
+void DesktopHost::stick(float x, float y) {
+    x = quantised(x);
+    y = quantised(y);
+    if (x == controls_.stickPosition().x && y == controls_.stickPosition().y) return;
+    recorder_.record(command(Kind::Stick, x, y));
+    controls_.stick(x, y);
+}
+
+void DesktopHost::releaseAll() {
+    for (int c = 0; c < kControlCount; ++c) release(Control(c));
+    stick(0.f, 0.f);
+}
+
+void DesktopHost::focusLost() {
+    recorder_.record(command(Kind::FocusLost));
+    nativeHostAction(HOST_FOCUS_LOST);
+}
+
+void DesktopHost::toggleFullscreen() {
+    renderer_->toggleFullscreen();
+    window_.fullscreen = renderer_->isFullscreen();
+    saveWindowSettings();
+}
+
+void DesktopHost::handleKey(const void* event) {
+    const SDL_KeyboardEvent& k = static_cast<const SDL_Event*>(event)->key;
+    if (k.repeat) return;
+    const KeyMeaning meaning = keyMeaning(k.keysym.sym, k.keysym.mod);
+    if (k.type == SDL_KEYDOWN && meaning.toggleFullscreen) {
+        toggleFullscreen();
+    } else if (meaning.control) {
+        if (k.type == SDL_KEYDOWN) press(*meaning.control);
+        else release(*meaning.control);
     }
-    tilting_ = held;
 }
 
 void DesktopHost::pollEvents() {
+    const PadInput::Handlers pad{
+        [this](Control c) { press(c); },
+        [this](Control c) { release(c); },
+        [this](float x, float y) { stick(x, y); },
+        [this] {
+            for (int c = 0; c < kControlCount; ++c) {
+                if (isPadControl(Control(c))) release(Control(c));
+            }
+            stick(0.f, 0.f);
+        },
+    };
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+        if (pad_.handle(e, pad)) continue;
         switch (e.type) {
         case SDL_QUIT: quit_ = true; break;
         case SDL_WINDOWEVENT: handleWindowEvent(&e); break;
@@ -298,34 +442,23 @@ void DesktopHost::pollEvents() {
             surfaceRecreated();  // the GPU copies of the pictures are gone
             break;
         case SDL_KEYDOWN:
-            if (e.key.repeat) break;
-            if (e.key.keysym.sym == SDLK_F11) {
-                renderer_->toggleFullscreen();
-            } else if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK ||
-                       e.key.keysym.sym == SDLK_BACKSPACE) {
-                backKey();
-            }
-            break;
+        case SDL_KEYUP: handleKey(&e); break;
         case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
             if (e.button.button != SDL_BUTTON_LEFT) break;
-            mouseDown_ = true;
-            {
-                const engine::Vec2 p = GameView::shared().toLogical(float(e.button.x), float(e.button.y));
-                touch(Kind::Down, p.x, p.y);
-            }
+            const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+            if (!down && !mouseDown_) break;
+            mouseDown_ = down;
+            const engine::Vec2 px = scale_.toPixels(float(e.button.x), float(e.button.y));
+            const engine::Vec2 p = GameView::shared().toLogical(px.x, px.y);
+            touch(down ? Kind::Down : Kind::Up, p.x, p.y);
             break;
+        }
         case SDL_MOUSEMOTION:
             if (mouseDown_) {
-                const engine::Vec2 p = GameView::shared().toLogical(float(e.motion.x), float(e.motion.y));
+                const engine::Vec2 px = scale_.toPixels(float(e.motion.x), float(e.motion.y));
+                const engine::Vec2 p = GameView::shared().toLogical(px.x, px.y);
                 touch(Kind::Move, p.x, p.y);
-            }
-            break;
-        case SDL_MOUSEBUTTONUP:
-            if (e.button.button != SDL_BUTTON_LEFT || !mouseDown_) break;
-            mouseDown_ = false;
-            {
-                const engine::Vec2 p = GameView::shared().toLogical(float(e.button.x), float(e.button.y));
-                touch(Kind::Up, p.x, p.y);
             }
             break;
         default: break;
@@ -337,20 +470,22 @@ void DesktopHost::handleWindowEvent(const void* event) {
     const SDL_WindowEvent& w = static_cast<const SDL_Event*>(event)->window;
     switch (w.event) {
     case SDL_WINDOWEVENT_FOCUS_LOST:
+        // Keys let go in another window never come back as releases here.
+        releaseAll();
+        focusLost();
+        break;
     case SDL_WINDOWEVENT_MINIMIZED:
     case SDL_WINDOWEVENT_HIDDEN:
         if (!inBackground_) background();
         break;
-    case SDL_WINDOWEVENT_FOCUS_GAINED:
     case SDL_WINDOWEVENT_RESTORED:
     case SDL_WINDOWEVENT_SHOWN:
         if (inBackground_) foreground();
         break;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
-        surfaceWidth_ = w.data1;
-        surfaceHeight_ = w.data2;
-        renderer_->onSurfaceResized(w.data1, w.data2);
-        nativeResize(w.data1, w.data2);
+        measureSurface();
+        renderer_->onSurfaceResized(scale_.windowWidth, scale_.windowHeight);
+        nativeResize(surfaceWidth_, surfaceHeight_);
         break;
     default: break;
     }

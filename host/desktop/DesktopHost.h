@@ -1,8 +1,15 @@
 #pragma once
-// The desktop host: owns the window (or none, headless), turns mouse, keys
-// and window events into the library's entry points, runs the automation
-// script and records the input. Exit status: 0 normal end, 1 no window,
-// 2 bad arguments (unreadable script, unwritable record), 3 a bad script line.
+// The desktop host: owns the window (or none, headless), turns mouse, keys,
+// gamepad and window events into the library's entry points, runs the
+// automation script and records the input. Exit status: 0 normal end, 1 no
+// window, 2 bad arguments (unreadable script, unwritable record), 3 a bad
+// script line.
+//
+// The game advances in fixed 1/60-s steps. Each display frame polls the
+// events, runs the steps the StepScheduler gives for the time that passed
+// (headless: one, as fast as possible) and draws once. Script lines, held
+// directions and the recorder all count steps, so a windowed run and its
+// headless replay are the same game.
 
 #include <istream>
 #include <memory>
@@ -10,8 +17,13 @@
 
 #include "engine/render/Canvas.h"
 #include "host/desktop/CommandLine.h"
+#include "host/desktop/ControlState.h"
+#include "host/desktop/PadInput.h"
 #include "host/desktop/ScriptCommand.h"
 #include "host/desktop/ScriptRecorder.h"
+#include "host/desktop/StepScheduler.h"
+#include "host/desktop/SurfaceScale.h"
+#include "host/desktop/WindowSettings.h"
 
 namespace engine {
 class Renderer;
@@ -29,16 +41,32 @@ public:
     int run();
 
 private:
-    enum class Step { Continue, Quit, Fail };
+    enum class Step { Continue, Quit, Fail, Done };
+
+    // Forwards the controls' game inputs to the library.
+    class NativeSink : public ControlSink {
+    public:
+        void hostAction(int action) override;
+        void backKey() override;
+        void steer(engine::Vec2 direction) override;
+    };
 
     bool setUp(int& status);
+    bool openWindow();
+    void measureSurface();
     void pollEvents();
     void handleWindowEvent(const void* event);
-    void sendTiltFromKeys();
+    void handleKey(const void* event);
+    // Steps the display frame that starts now runs.
+    int stepsThisFrame();
+    // One game step: due script lines and input, held directions, the step.
+    Step step();
     // Runs script lines until one asks for frames or the script ends.
     Step runScript();
     Step execute(const ScriptCommand& command);
-    void renderFrame();
+    void drawFrame();
+    void toggleFullscreen();
+    void saveWindowSettings();
 
     // Input shared by the script and the real devices; each is recorded.
     void touch(ScriptCommand::Kind kind, float lx, float ly);
@@ -47,10 +75,22 @@ private:
     void background();
     void foreground();
     void surfaceRecreated();
+    void press(Control control);
+    void release(Control control);
+    void stick(float x, float y);
+    void releaseAll();
+    void focusLost();
 
     HostOptions options_;
     std::unique_ptr<engine::Renderer> renderer_;
-    engine::Canvas* canvas_ = nullptr;  // the window's canvas during a frame
+    NativeSink sink_;
+    ControlState controls_{sink_};
+    PadInput pad_;
+    StepScheduler scheduler_;
+    long long displayFrames_ = 0;  // of the simulated display (--display-hz)
+    std::string dataDir_;
+    WindowSettings window_;
+    SurfaceScale scale_;
     std::unique_ptr<std::istream> scriptFile_;
     std::istream* script_ = nullptr;
     long long scriptLine_ = 0;
@@ -61,7 +101,6 @@ private:
     bool quit_ = false;
     bool inBackground_ = false;
     bool mouseDown_ = false;
-    bool tilting_ = false;
     int surfaceWidth_ = 480;
     int surfaceHeight_ = 800;
 };

@@ -7,6 +7,8 @@
 #include <sstream>
 #include <vector>
 
+#include "host/desktop/Controls.h"
+
 namespace skybolt {
 namespace {
 
@@ -15,7 +17,7 @@ using Kind = ScriptCommand::Kind;
 struct Verb {
     const char* name;
     Kind kind;
-    enum Args { NoArgs, Seconds, Count, Point, Path } args;
+    enum Args { NoArgs, Seconds, Count, Point, Path, ControlName } args;
 };
 
 constexpr Verb kVerbs[] = {
@@ -28,6 +30,8 @@ constexpr Verb kVerbs[] = {
     {"surface", Kind::Surface, Verb::NoArgs},
     {"screenshot", Kind::Screenshot, Verb::Path}, {"dump", Kind::Dump, Verb::Path},
     {"quit", Kind::Quit, Verb::NoArgs},
+    {"press", Kind::Press, Verb::ControlName},   {"release", Kind::Release, Verb::ControlName},
+    {"stick", Kind::Stick, Verb::Point},         {"focuslost", Kind::FocusLost, Verb::NoArgs},
 };
 
 bool parseNumber(const std::string& word, double& out) {
@@ -95,6 +99,13 @@ bool parseScriptLine(const std::string& rawLine, ScriptCommand& out, std::string
     case Verb::Path:
         out.path = words[1];
         break;
+    case Verb::ControlName:
+        if (!controlFromName(words[1])) {
+            error = "unknown control '" + words[1] + "'";
+            return false;
+        }
+        out.name = words[1];
+        break;
     }
     return true;
 }
@@ -109,6 +120,7 @@ std::string formatScriptCommand(const ScriptCommand& c) {
         case Verb::Count: std::snprintf(buf, sizeof buf, "%s %lld", v.name, c.frames); return buf;
         case Verb::Point: std::snprintf(buf, sizeof buf, "%s %.9g %.9g", v.name, double(c.x), double(c.y)); return buf;
         case Verb::Path: return std::string(v.name) + " " + c.path;
+        case Verb::ControlName: return std::string(v.name) + " " + c.name;
         }
     }
     return "";

@@ -9,13 +9,16 @@ struct ScriptCommand {
     enum class Kind {
         None,  // blank line or comment
         Wait, Frames, Tap, Down, Move, Up, Tilt, Back,
-        Background, Foreground, Surface, Screenshot, Dump, Quit
+        Background, Foreground, Surface, Screenshot, Dump, Quit,
+        // Keyboard and gamepad (names in host/desktop/Controls.h); the stick's x y are -1..1, y up.
+        Press, Release, Stick, FocusLost
     };
     Kind kind = Kind::None;
     double seconds = 0.0;  // wait
     long long frames = 0;  // frames
     float x = 0.f, y = 0.f;  // logical points (tap/down/move/up) or tilt axes
     std::string path;        // screenshot, dump
+    std::string name;        // press, release: a control's name
 };
 
 // Parses one line. Returns false with a message (without the "script:LINE:" prefix) on error.

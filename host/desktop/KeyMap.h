@@ -1,0 +1,20 @@
+#pragma once
+// Which control a keyboard key is. F11 and Alt+Enter belong to the window
+// (full screen) and are not game input.
+
+#include <SDL.h>
+
+#include <optional>
+
+#include "host/desktop/Controls.h"
+
+namespace skybolt {
+
+struct KeyMeaning {
+    std::optional<Control> control;
+    bool toggleFullscreen = false;
+};
+
+KeyMeaning keyMeaning(SDL_Keycode key, Uint16 modifiers);
+
+}  // namespace skybolt

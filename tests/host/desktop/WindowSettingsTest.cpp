@@ -1,0 +1,97 @@
+// The window's size and full-screen choice survive a restart; damaged values fall back.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "host/desktop/SurfaceScale.h"
+#include "host/desktop/WindowSettings.h"
+#include "game/app/GameView.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using skybolt::WindowSettings;
+
+class WindowSettingsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "skybolt-window-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+    void write(const std::string& text) { std::ofstream(fs::path(dir_) / WindowSettings::kFileName) << text; }
+
+    std::string dir_;
+};
+
+TEST_F(WindowSettingsTest, WhatIsSavedIsLoaded) {
+    EXPECT_EQ(WindowSettings::load(dir_), WindowSettings{});  // no file yet
+    WindowSettings s;
+    s.width = 720;
+    s.height = 1200;
+    s.fullscreen = true;
+    ASSERT_TRUE(s.save(dir_));
+    EXPECT_EQ(WindowSettings::load(dir_), s);
+    EXPECT_FALSE(fs::exists(fs::path(dir_) / "window.ini.tmp"));
+    // Into a data folder that does not exist yet.
+    ASSERT_TRUE(s.save(dir_ + "/new/folder"));
+    EXPECT_EQ(WindowSettings::load(dir_ + "/new/folder"), s);
+}
+
+TEST_F(WindowSettingsTest, ADamagedValueFallsBackToItsDefault) {
+    struct Case {
+        const char* text;
+        int width, height;
+        bool fullscreen;
+    };
+    const Case cases[] = {
+        {"width=600\nheight=900\nfullscreen=1\n", 600, 900, true},
+        {"width=600\r\nheight=900\r\nfullscreen=0\r\n", 600, 900, false},
+        {"width=abc\nheight=900\nfullscreen=1\n", 480, 800, true},      // the size is one value
+        {"width=600\nheight=9e9\n", 480, 800, false},
+        {"width=10\nheight=20\n", 480, 800, false},                     // too small to play in
+        {"width=-600\nheight=900\n", 480, 800, false},
+        {"width=99999999999999999999\nheight=900\n", 480, 800, false},
+        {"width=600\nheight=900\nfullscreen=yes\n", 600, 900, false},
+        {"\x01\x02garbage\n\n=\nwidth\n", 480, 800, false},
+        {"", 480, 800, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        write(c.text);
+        const WindowSettings s = WindowSettings::load(dir_);
+        EXPECT_EQ(s.width, c.width);
+        EXPECT_EQ(s.height, c.height);
+        EXPECT_EQ(s.fullscreen, c.fullscreen);
+    }
+}
+
+TEST(SurfaceScale, AHighDensityMouseLandsOnTheSameLogicalPoint) {
+    skybolt::GameView& view = skybolt::GameView::shared();
+    struct Case {
+        int windowW, windowH, pixelW, pixelH;
+    };
+    // 1x, 2x, a fractional 1.5x, and a window stretched off the 3:5 shape.
+    for (const Case c : {Case{480, 800, 480, 800}, Case{480, 800, 960, 1600}, Case{600, 1000, 900, 1500},
+                         Case{1000, 800, 2000, 1600}}) {
+        const skybolt::SurfaceScale scale{c.windowW, c.windowH, c.pixelW, c.pixelH};
+        view.setFrameSize(float(c.pixelW), float(c.pixelH));  // the game is given the pixels
+        // The window's centre and its lower-left quarter point, in window points.
+        const engine::Vec2 centre = scale.toPixels(c.windowW / 2.f, c.windowH / 2.f);
+        const engine::Vec2 quarter = scale.toPixels(c.windowW / 4.f, c.windowH * 3.f / 4.f);
+        const engine::Vec2 a = view.toLogical(centre.x, centre.y), b = view.toLogical(quarter.x, quarter.y);
+        EXPECT_NEAR(a.x, 240.f, 1e-3f);
+        EXPECT_NEAR(a.y, 400.f, 1e-3f);
+        EXPECT_NEAR(b.x, 120.f, 1e-3f);
+        EXPECT_NEAR(b.y, 200.f, 1e-3f);
+    }
+    view.reset();
+}
+
+}  // namespace
