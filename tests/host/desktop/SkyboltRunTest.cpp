@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <variant>
@@ -206,4 +207,72 @@ TEST_F(SkyboltRun, BadSettingsAndBrokenResourcesStillReachTheMenu) {
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_TRUE(has(r.out, R"("scene":"CMainUIScene")"));
     EXPECT_TRUE(fs::exists(file("shot.png")));
+}
+
+// Key presses, pad buttons, the stick, taps and focus loss at fixed steps.
+const char* const kControlScript =
+    "wait 6.5\n"
+    "press right\nframes 20\npress w\nframes 5\nrelease right\nrelease w\n"
+    "stick 0.5 -0.5\nframes 7\nstick 0 0\n"
+    "press space\nframes 1\nrelease space\npress pad-south\nrelease pad-south\n"
+    "press left\nrelease left\nfocuslost\npress enter\nrelease enter\n"
+    "tap 240 400\nwait 2\n"
+    "dump -\n";
+
+TEST_F(SkyboltRun, EveryDisplayRateGivesTheHeadlessGame) {
+    const RunResult headless = run("--headless --seed 5 --data-dir a --script -", kControlScript);
+    ASSERT_EQ(headless.status, 0) << headless.err;
+    EXPECT_TRUE(has(headless.out, R"("frame":544,)")) << headless.out.substr(0, 200);
+    for (const char* hz : {"30", "60", "144"}) {
+        SCOPED_TRACE(hz);
+        const std::string data = std::string("--data-dir hz") + hz;
+        const RunResult paced = run("--headless --seed 5 " + data + " --display-hz " + hz + " --script -", kControlScript);
+        ASSERT_EQ(paced.status, 0) << paced.err;
+        EXPECT_EQ(paced.out, headless.out);
+    }
+}
+
+TEST_F(SkyboltRun, KeysAndPadButtonsRecordAndReplay) {
+    RunResult r = run("--headless --seed 9 --data-dir a --record rec.script --script -", kControlScript);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string recording = readFile(file("rec.script"));
+    EXPECT_TRUE(has(recording, "frames 390\npress right\nframes 20\npress w\nframes 5\nrelease right\nrelease w\n"))
+        << recording;
+    EXPECT_TRUE(has(recording, "stick 0.5 -0.5\nframes 7\nstick 0 0\n")) << recording;
+    EXPECT_TRUE(has(recording, "focuslost\n")) << recording;
+    const RunResult replay = run("--headless --seed 9 --data-dir b --script -", recording + "dump -\n");
+    ASSERT_EQ(replay.status, 0) << replay.err;
+    EXPECT_EQ(replay.out, r.out);
+    EXPECT_EQ(run("--headless --script -", "press jump\n").err, "script:1: unknown control 'jump'\n");
+}
+
+TEST_F(SkyboltRun, AWindowPlaysTheKeyScriptAndRemembersItsSize) {
+    // SDL's dummy video driver: a window without a display; the real clock paces the steps.
+    const std::string keys =
+        "frames 5\npress right\nframes 20\npress w\nframes 5\nrelease right\nrelease w\n"
+        "press space\nrelease space\nfocuslost\npress escape\nrelease escape\nframes 5\ndump -\n";
+    RunResult r = run("--mute --seed 5 --data-dir w --script -", keys + "quit\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(has(r.out, R"("frame":35,)")) << r.out.substr(0, 200);
+    const RunResult headless = run("--headless --seed 5 --data-dir h --script -", keys);
+    // The start scene's count of finished texture loads follows the loader
+    // thread's wall-clock pace, which a window (paced by the real clock) and a
+    // headless run do not share; everything else is the same game.
+    const std::regex loads(R"("loaded":\d+)");
+    EXPECT_EQ(std::regex_replace(r.out, loads, ""), std::regex_replace(headless.out, loads, ""));
+    EXPECT_EQ(readFile(file("w/window.ini")), "width=480\nheight=800\nfullscreen=0\n");
+
+    // A size given once is kept for the next run; a damaged file gives the default.
+    r = run("--mute --window 300x500 --data-dir w --script -", "frames 1\nquit\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    r = run("--mute --data-dir w --script -", "frames 1\nquit\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(readFile(file("w/window.ini")), "width=300\nheight=500\nfullscreen=0\n");
+    write("w/window.ini", "width=300\nheight=\x7f\x7f\nfullscreen=2\n");
+    r = run("--mute --data-dir w --script -", "frames 1\nquit\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(readFile(file("w/window.ini")), "width=480\nheight=800\nfullscreen=0\n");
+    // Headless runs leave it alone.
+    r = run("--headless --window 600x1000 --data-dir w --script -", "frames 1\n");
+    EXPECT_EQ(readFile(file("w/window.ini")), "width=480\nheight=800\nfullscreen=0\n");
 }
