@@ -126,6 +126,12 @@ void nativeBackKey() {
 }
 
 void nativeSteer(float x, float y) {
+    // Steering belongs to a step: while nothing steps (paused, in the
+    // background) only the release gets through, so a tilt never outlives
+    // the key that made it.
+    const engine::Director& director = engine::Director::shared();
+    const bool stepping = director.isAnimating() && !director.isPaused();
+    if (!stepping && (x != 0.f || y != 0.f)) return;
     if (CHostControls* controls = hostControls()) controls->steer({x, y});
 }
 

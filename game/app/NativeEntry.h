@@ -41,6 +41,7 @@ enum HostAction {
     HOST_MENU_CHOOSE = 5,
 };
 // A unit direction (x right, y up) or zero; once before each step while held.
+// While the director is paused or in the background only zero is passed on.
 void nativeSteer(float x, float y);
 void nativeHostAction(int action);
 void nativeOnPause();

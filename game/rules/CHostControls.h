@@ -15,7 +15,8 @@ public:
 
     // Once before every 1/60-s step while a direction is held: a unit vector
     // (x right, y up) the plane should fly along at its own speed; once more
-    // with zero when the last direction is released.
+    // with zero when the last direction is released. While the game is paused
+    // only the zero arrives.
     virtual void steer(engine::Vec2 direction) { (void)direction; }
     // As the super-bomb button would.
     virtual void fireSuperBomb() {}

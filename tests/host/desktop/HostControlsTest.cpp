@@ -138,6 +138,16 @@ TEST_F(HostControlsTest, LosingTheFocusPausesABattleAndNotAMenu) {
     const int steps = battle->steps;
     skybolt::nativeStep();
     EXPECT_EQ(battle->steps, steps);  // the player comes back to a paused game
+
+    // Keys held while paused do not move the plane's target; letting go still arrives.
+    skybolt::nativeSteer(1.f, 0.f);
+    EXPECT_EQ(battle->target, engine::Vec2(240.f, 200.f));
+    auto tilted = show(std::make_shared<FakeBattle>(true));
+    tilted->steer({1.f, 0.f});
+    engine::Director::shared().pause();
+    skybolt::nativeSteer(0.f, 0.f);
+    EXPECT_EQ(tilted->tilt, engine::Vec2());
+    engine::Director::shared().resume();
 }
 
 // Holds right for steps [10, 70) and up-left for [100, 130): the plane's
