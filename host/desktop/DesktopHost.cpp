@@ -34,6 +34,7 @@ namespace {
 using Kind = ScriptCommand::Kind;
 
 constexpr float kHeadlessFrameSeconds = 1.f / 60.f;
+constexpr int64_t kNoVsyncNanos = 1'000'000;
 
 // The answer the player gave on the command line.
 class FixedAnswerBridge : public HostBridge {
@@ -234,8 +235,16 @@ int DesktopHost::stepsThisFrame() {
         return scheduler_.stepsFor(now);
     }
     if (options_.headless) return 1;
-    const auto now = std::chrono::steady_clock::now().time_since_epoch();
-    return scheduler_.stepsFor(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count());
+    const auto clock = [] {
+        const auto now = std::chrono::steady_clock::now().time_since_epoch();
+        return int64_t(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count());
+    };
+    // Without vsync (a software renderer, a virtual display) frames come back
+    // at once: wait a little instead of drawing the same picture thousands of
+    // times a second.
+    if (clock() - lastFrameNanos_ < kNoVsyncNanos) SDL_Delay(1);
+    lastFrameNanos_ = clock();
+    return scheduler_.stepsFor(lastFrameNanos_);
 }
 
 DesktopHost::Step DesktopHost::step() {

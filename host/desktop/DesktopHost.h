@@ -11,6 +11,7 @@
 // directions and the recorder all count steps, so a windowed run and its
 // headless replay are the same game.
 
+#include <cstdint>
 #include <istream>
 #include <memory>
 #include <string>
@@ -88,6 +89,7 @@ private:
     PadInput pad_;
     StepScheduler scheduler_;
     long long displayFrames_ = 0;  // of the simulated display (--display-hz)
+    int64_t lastFrameNanos_ = 0;   // start of the last real display frame
     std::string dataDir_;
     WindowSettings window_;
     SurfaceScale scale_;
