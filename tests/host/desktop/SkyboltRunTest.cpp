@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <variant>
@@ -255,11 +254,7 @@ TEST_F(SkyboltRun, AWindowPlaysTheKeyScriptAndRemembersItsSize) {
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_TRUE(has(r.out, R"("frame":35,)")) << r.out.substr(0, 200);
     const RunResult headless = run("--headless --seed 5 --data-dir h --script -", keys);
-    // The start scene's count of finished texture loads follows the loader
-    // thread's wall-clock pace, which a window (paced by the real clock) and a
-    // headless run do not share; everything else is the same game.
-    const std::regex loads(R"("loaded":\d+)");
-    EXPECT_EQ(std::regex_replace(r.out, loads, ""), std::regex_replace(headless.out, loads, ""));
+    EXPECT_EQ(r.out, headless.out);
     EXPECT_EQ(readFile(file("w/window.ini")), "width=480\nheight=800\nfullscreen=0\n");
 
     // A size given once is kept for the next run; a damaged file gives the default.
