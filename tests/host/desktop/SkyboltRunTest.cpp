@@ -263,6 +263,10 @@ TEST_F(SkyboltRun, AWindowPlaysTheKeyScriptAndRemembersItsSize) {
     r = run("--mute --data-dir w --script -", "frames 1\nquit\n");
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(readFile(file("w/window.ini")), "width=300\nheight=500\nfullscreen=0\n");
+    // Full screen is remembered with the windowed size, not the screen's.
+    r = run("--mute --fullscreen --data-dir w --script -", "frames 1\nquit\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(readFile(file("w/window.ini")), "width=300\nheight=500\nfullscreen=1\n");
     write("w/window.ini", "width=300\nheight=\x7f\x7f\nfullscreen=2\n");
     r = run("--mute --data-dir w --script -", "frames 1\nquit\n");
     ASSERT_EQ(r.status, 0) << r.err;
