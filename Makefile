@@ -5,6 +5,7 @@ JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_ARGS ?=
 PREFIX     ?= /usr/local
 DESTDIR    ?=
+INSTALLED  ?= $(BUILD)/installed-files.txt
 
 .PHONY: all deps configure build play test test-asan bench install uninstall clean
 
@@ -37,14 +38,14 @@ test-asan: deps $(ASAN_BUILD)/build.ninja
 bench: build
 	@for b in $(BUILD)/bin/bench_*; do [ -x "$$b" ] && "$$b"; done
 
-# The list of installed files is kept in the build folder; uninstall removes
-# exactly those (and the game's own folders once they are empty).
+# The list of installed files (DESTDIR included) is kept in the build folder;
+# uninstall removes exactly those (and the game's own folders once they are empty).
 install: build
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
-	sed "s|^|$(DESTDIR)|" $(BUILD)/install_manifest.txt > $(BUILD)/installed-files.txt
+	sed "s|^|$(DESTDIR)|" $(BUILD)/install_manifest.txt > $(INSTALLED)
 
 uninstall:
-	scripts/uninstall $(BUILD)/installed-files.txt
+	scripts/uninstall $(INSTALLED)
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)

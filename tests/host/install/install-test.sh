@@ -13,7 +13,9 @@ prefix=/opt/skybolt-test
 
 fail() { echo "install-test: $*" >&2; exit 1; }
 
-make -s -C "$src" install BUILD="$(realpath "$build")" DESTDIR="$root" PREFIX="$prefix" JOBS=2 > "$tmp/install.log" \
+# The test's own list of installed files: a real install's list in the build folder stays.
+installed=$tmp/installed-files.txt
+make -s -C "$src" install BUILD="$(realpath "$build")" DESTDIR="$root" PREFIX="$prefix" INSTALLED="$installed" JOBS=2 > "$tmp/install.log" \
   || { cat "$tmp/install.log" >&2; fail "make install failed"; }
 
 for f in bin/skybolt lib/skybolt/libskybolt.so share/skybolt/MyUI/MyUI.png share/skybolt/MainBG.jpg \
@@ -47,7 +49,7 @@ ldd "$root$prefix/bin/skybolt" | grep -q "$root$prefix/bin/../lib/skybolt/libsky
 run "$tmp/built" "$(realpath "$build")/bin/skybolt" || fail "the built game failed"
 cmp -s "$tmp/elsewhere/menu.png" "$tmp/built/menu.png" || fail "the installed game's main menu differs from the build's"
 
-make -s -C "$src" uninstall BUILD="$(realpath "$build")" > /dev/null || fail "make uninstall failed"
+make -s -C "$src" uninstall BUILD="$(realpath "$build")" INSTALLED="$installed" > /dev/null || fail "make uninstall failed"
 left=$(find "$root" -type f)
 [ -z "$left" ] || fail "left after uninstall: $left"
 [ ! -e "$root$prefix/share/skybolt" ] || fail "share/skybolt was not removed"
