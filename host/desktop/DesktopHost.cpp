@@ -163,8 +163,7 @@ bool DesktopHost::setUp(int& status) {
 }
 
 bool DesktopHost::openWindow() {
-    const WindowSettings kept = WindowSettings::load(dataDir_);
-    window_ = kept;
+    window_ = WindowSettings::load(dataDir_);
     if (options_.windowGiven) {
         window_.width = options_.windowWidth;
         window_.height = options_.windowHeight;
