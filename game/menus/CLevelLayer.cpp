@@ -70,6 +70,14 @@ void CLevelLayer::setLevelLock() {
     for (int i = 0; i < static_cast<int>(locks_.size()); ++i) menus::setShown(locks_[i], !isLevelOpen(i));
 }
 
+void CLevelLayer::menuChoose() {
+    // The endless level (the last button) is always open: Enter means the campaign.
+    int furthest = 0;
+    for (int i = 0; i + 1 < static_cast<int>(levels_.size()); ++i)
+        if (isLevelOpen(i)) furthest = i;
+    if (furthest < static_cast<int>(levels_.size())) CallselectLevel(levels_[std::size_t(furthest)].lock().get());
+}
+
 void CLevelLayer::CallselectLevel(engine::MenuItem* sender) {
     Music::playClickEffect();  // a locked level clicks too, and does nothing more
     if (!sender) return;

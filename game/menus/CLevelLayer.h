@@ -14,8 +14,9 @@
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItem.h"
 #include "game/rules/CDumpable.h"
+#include "game/rules/CHostControls.h"
 
-class CLevelLayer : public engine::Layer, public CDumpable {
+class CLevelLayer : public engine::Layer, public CDumpable, public CHostControls {
 public:
     static constexpr int kLevelCount = 8;
     static constexpr int kEndlessIndex = 7;
@@ -34,6 +35,8 @@ public:
     void ClickKeyBack();
     void onBackKey() override { ClickKeyBack(); }
 
+    // Enter takes the furthest campaign level open to the selected plane.
+    void menuChoose() override;
     void dumpState(skybolt::JsonWriter& out) const override;
 
 protected:

@@ -297,6 +297,22 @@ void CMainUILayer::CancelCall(MenuItem*) {
     Music::playClickEffect();
 }
 
+void CMainUILayer::menuLeft() {
+    if (openPanel() == PANEL_NONE) toLeftArrow(nullptr);
+}
+
+void CMainUILayer::menuRight() {
+    if (openPanel() == PANEL_NONE) toRightArrow(nullptr);
+}
+
+void CMainUILayer::menuChoose() {
+    switch (openPanel()) {
+        case PANEL_NONE: toMainScene(nullptr); break;
+        case PANEL_EXIT_DIALOG: toEnterSceneCall(nullptr); break;
+        default: TouchCall(nullptr); break;
+    }
+}
+
 void CMainUILayer::onBackKey() {
     if (auto dialog = exitDialog_.lock(); dialog && dialog->isVisible()) CancelCall(nullptr);
     else if (c_ != ENTRY_NEW_GAME) TouchCall(nullptr);

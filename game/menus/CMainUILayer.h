@@ -18,8 +18,9 @@
 #include "engine/ui/MenuItemToggle.h"
 #include "engine/ui/Slider.h"
 #include "game/rules/CDumpable.h"
+#include "game/rules/CHostControls.h"
 
-class CMainUILayer : public engine::Layer, public CDumpable {
+class CMainUILayer : public engine::Layer, public CDumpable, public CHostControls {
 public:
     // Carousel entries, in the order of the index c.
     enum Entry { ENTRY_NEW_GAME = 0, ENTRY_HIGH_SCORES, ENTRY_OPTIONS, ENTRY_HELP, ENTRY_EXIT, ENTRY_COUNT };
@@ -57,6 +58,10 @@ public:
     void toExitDialog();
     void onBackKey() override;
 
+    // Keyboard and pad: the arrows turn the carousel, Enter takes the entry or leaves the panel.
+    void menuLeft() override;
+    void menuRight() override;
+    void menuChoose() override;
     void dumpState(skybolt::JsonWriter& out) const override;
 
 protected:

@@ -202,6 +202,11 @@ void CMissionLayer::CallstartGame(engine::MenuItem*) {
     menus::openScreen(skybolt::Screen::Battle);
 }
 
+void CMissionLayer::menuChoose() {
+    if (state_ == STATE_BRIEFING) CallstartGame(nullptr);
+    else CallsaveSet(nullptr);
+}
+
 void CMissionLayer::BackKeyClicked() {
     Music::playClickEffect();
     menus::openScreen(skybolt::Screen::MainMenu);

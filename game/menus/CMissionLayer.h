@@ -16,8 +16,9 @@
 #include "engine/ui/MenuItem.h"
 #include "engine/ui/ProgressBar.h"
 #include "game/rules/CDumpable.h"
+#include "game/rules/CHostControls.h"
 
-class CMissionLayer : public engine::Layer, public CDumpable {
+class CMissionLayer : public engine::Layer, public CDumpable, public CHostControls {
 public:
     enum ScreenState { STATE_CONSTRUCTED = 0, STATE_BRIEFING = 1, STATE_CONFIGURING = 2 };
     enum Attribute { ATTR_SPEED = 0, ATTR_ARMOR, ATTR_ATTACK, ATTR_BONUS, ATTR_COUNT };
@@ -54,6 +55,8 @@ public:
     void BackKeyClicked();
     void onBackKey() override { BackKeyClicked(); }
 
+    // Enter starts the battle, or saves the configuration while its panel is open.
+    void menuChoose() override;
     void dumpState(skybolt::JsonWriter& out) const override;
 
 protected:

@@ -112,6 +112,12 @@ void CSelectLayer::toMainCall(engine::MenuItem*) {
 
 void CSelectLayer::BackKeyClicked() { toMainCall(nullptr); }
 
+void CSelectLayer::menuChoose() {
+    int n = CGlobalData::getSingleton()->selectedPlane;
+    if (n < 0 || n >= static_cast<int>(planes_.size()) || !isPlaneOpen(n)) n = 0;
+    if (n < static_cast<int>(planes_.size())) selectPlaneCall(planes_[std::size_t(n)].lock().get());
+}
+
 void CSelectLayer::dumpState(skybolt::JsonWriter& out) const {
     const CGlobalData* g = CGlobalData::getSingleton();
     out.field("selectedPlane", g->selectedPlane);

@@ -13,8 +13,9 @@
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItem.h"
 #include "game/rules/CDumpable.h"
+#include "game/rules/CHostControls.h"
 
-class CSelectLayer : public engine::Layer, public CDumpable {
+class CSelectLayer : public engine::Layer, public CDumpable, public CHostControls {
 public:
     static constexpr int kPlaneCount = 6;
 
@@ -32,6 +33,8 @@ public:
     void BackKeyClicked();
     void onBackKey() override { BackKeyClicked(); }
 
+    // Enter takes the selected plane (the first one when that one is locked).
+    void menuChoose() override;
     void dumpState(skybolt::JsonWriter& out) const override;
 
 protected:

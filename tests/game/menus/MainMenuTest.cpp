@@ -308,3 +308,24 @@ TEST_F(MainMenuTest, DumpTellsTheCarouselAndTheOpenPanel) {
     out.endObject();
     EXPECT_EQ(s, R"({"carousel":2,"panel":"options"})");
 }
+
+TEST_F(MainMenuTest, KeysTurnTheCarouselAndEnterChoosesOrLeaves) {
+    menu->menuLeft();
+    EXPECT_EQ(menu->carouselIndex(), 4);
+    menu->menuRight();
+    menu->menuRight();
+    menu->menuRight();
+    EXPECT_EQ(menu->carouselIndex(), 2);
+    menu->menuChoose();
+    EXPECT_EQ(menu->openPanel(), CMainUILayer::PANEL_OPTIONS);
+    menu->menuRight();  // a panel is open: the carousel stays
+    EXPECT_EQ(menu->carouselIndex(), 2);
+    menu->menuChoose();
+    EXPECT_EQ(menu->openPanel(), CMainUILayer::PANEL_NONE);
+    menu->menuRight();
+    menu->menuRight();
+    menu->menuChoose();
+    EXPECT_EQ(menu->openPanel(), CMainUILayer::PANEL_EXIT_DIALOG);
+    menu->menuChoose();
+    EXPECT_FALSE(engine::Director::shared().isRunning());
+}
