@@ -4,6 +4,7 @@
 // A scene file has one command a line ('#' starts a comment):
 //   sheet PLIST                      load a sheet (relative to the resources folder)
 //   sprite ID NAME X Y [key=value]   a sprite of frame NAME at (X, Y), points, y up
+//   picture ID FILE X Y [key=value]  a sprite of a stand-alone picture (e.g. MainBG.jpg)
 // Keys: z (z-order, default 0), scale, sx, sy, rot (degrees, clockwise), opacity (0-255),
 // ax, ay (anchor point), parent (ID of an earlier sprite: X, Y are then in its
 // content coordinates), tint (RRGGBB). ID "-" gives no name.
@@ -84,17 +85,21 @@ int main(int argc, char** argv) {
         }
         std::string id, name;
         float x = 0, y = 0;
-        if (cmd != "sprite" || !(words >> id >> name >> x >> y)) {
+        if ((cmd != "sprite" && cmd != "picture") || !(words >> id >> name >> x >> y)) {
             std::cerr << scenePath << ":" << lineNo << ": bad line\n";
             return 3;
         }
-        auto frame = frames.frameByName(name);
-        if (!frame) {
-            std::cerr << scenePath << ":" << lineNo << ": no frame " << name << "\n";
+        engine::SpritePtr sprite;
+        if (cmd == "picture") {
+            sprite = engine::Sprite::create(name);
+        } else if (auto frame = frames.frameByName(name)) {
+            sprite = engine::Sprite::createWithFrame(frame);
+        }
+        if (!sprite || sprite->contentSize().width <= 0) {
+            std::cerr << scenePath << ":" << lineNo << ": no " << cmd << " " << name << "\n";
             ++failures;
             continue;
         }
-        auto sprite = engine::Sprite::createWithFrame(frame);
         sprite->setPosition(x, y);
         int z = 0;
         engine::NodePtr parent = scene;
