@@ -32,6 +32,7 @@ TEST(Template, ErrorsPointAtTheLine) {
         {"a\n\n{{ 2", 3, "'{{' without '}}'"},
         {"{{}}", 1, "empty '{{}}'"},
         {"x\n{{> parts/none.svg}}", 2, "missing include \"parts/none.svg\""},
+        {"x\n{{> $nope}}", 2, "unknown parameter 'nope'"},
     };
     for (const Case& c : cases) {
         try {
@@ -56,6 +57,11 @@ TEST(Template, IncludesAndMapsLinesBack) {
     Origin after = out.originOfLine(6);  // the part ends with a line break
     EXPECT_EQ(after.file, "t.svg");
     EXPECT_EQ(after.line, 3);
+}
+
+TEST(Template, IncludesTheFileAParameterNames) {
+    const Params p{{"part", "parts/defs.svg"}};
+    EXPECT_EQ(expand("{{> $part}}", p).text, expand("{{> parts/defs.svg}}").text);
 }
 
 TEST(Template, ErrorInsideAnIncludeNamesTheIncludedFile) {

@@ -113,6 +113,12 @@ void TemplateEngine::expandInto(const std::string& text, const std::string& name
         if (!body.empty() && body[0] == '>') {
             std::string path = trim(body.substr(1));
             if (path.empty()) throw AssetError(name, tagLine, "include without a file name");
+            if (path[0] == '$') {  // the file named by a parameter's text
+                auto named = params.find(path.substr(1));
+                if (named == params.end())
+                    throw AssetError(name, tagLine, "unknown parameter '" + path.substr(1) + "'");
+                path = trim(named->second);
+            }
             if (std::find(stack.begin(), stack.end(), path) != stack.end())
                 throw AssetError(name, tagLine, "include cycle through \"" + path + "\"");
             if (stack.size() >= kMaxIncludeDepth)

@@ -1,6 +1,7 @@
 #pragma once
 // Expands an SVG template: "{{expr}}" becomes a parameter's text or a number,
-// "{{> path.svg}}" inserts another template (path relative to the assets folder).
+// "{{> path.svg}}" inserts another template (path relative to the assets folder),
+// "{{> $name}}" the template whose path is the text of the parameter `name`.
 // Every line of the result remembers the file and line it came from, so errors
 // found later (by the SVG parser) can point at the source.
 
