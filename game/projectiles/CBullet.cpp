@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <typeinfo>
 
 #include "engine/actions/Actions.h"
 #include "engine/core/Screen.h"
@@ -49,12 +50,13 @@ std::string pictureName(const char* pattern, int number) {
 
 std::function<void()> callback(std::function<void()> f) { return f; }
 
-// A conservative look at a node's bounding box that needs no trigonometry:
-// the box always lies within the square around the node's position whose
-// half side is the farthest corner's distance from the anchor (exact per axis
-// when the node is not rotated). False means the boxes cannot meet; true
-// leaves the exact test to boundingBox().
-bool mayMeet(const engine::Node& node, const engine::Rect& box) {
+// A conservative look at a node's bounding box from fields that sit next to
+// its tag, without trigonometry: the box always lies within the square
+// around the node's position whose half side is the anchor's distance to the
+// farthest corner (bounded by dx + dy; exact per axis when not rotated).
+// False means the boxes cannot meet; true leaves the exact test to
+// boundingBox().
+inline bool mayMeet(const engine::Node& node, const engine::Rect& box) {
     constexpr float kMargin = 0.5f;  // covers the exact box's rounding
     const engine::Size s = node.contentSize();
     const engine::Vec2 a = node.anchorPoint();
@@ -67,7 +69,7 @@ bool mayMeet(const engine::Node& node, const engine::Rect& box) {
         rx = dx * sx;
         ry = dy * sy;
     } else {
-        rx = ry = std::sqrt(dx * dx + dy * dy) * std::max(sx, sy);
+        rx = ry = (dx + dy) * std::max(sx, sy);
     }
     rx += kMargin;
     ry += kMargin;
@@ -75,7 +77,7 @@ bool mayMeet(const engine::Node& node, const engine::Rect& box) {
     return !(p.x + rx < box.minX() || p.x - rx > box.maxX() || p.y + ry < box.minY() || p.y - ry > box.maxY());
 }
 
-bool meets(const engine::Node& node, const engine::Rect& box) {
+inline bool meets(const engine::Node& node, const engine::Rect& box) {
     return mayMeet(node, box) && box.intersectsRect(node.boundingBox());
 }
 
@@ -94,6 +96,13 @@ std::shared_ptr<CPlayerSprite> playerOn(engine::Node& layer) {
         return false;
     });
     return found;
+}
+
+// The node as a bullet: a plain type comparison for the common case, the
+// full cast only for classes derived from CBullet.
+CBullet* asBullet(engine::Node& node) {
+    if (typeid(node) == typeid(CBullet)) return static_cast<CBullet*>(&node);
+    return dynamic_cast<CBullet*>(&node);
 }
 
 bool isHomingTargetTag(int tag) { return tag == Tag::Enemy || tag == Tag::Army || tag == Tag::Helicopter; }
@@ -370,9 +379,11 @@ void CBullet::hitAsPlayerBullet(engine::Node& layer) {
             return false;
         }
         case Tag::EnemyBullet: {
-            if (!meets(child, box)) return true;
-            auto* rocket = dynamic_cast<CBullet*>(&child);
-            if (!rocket || !rocket->isCheck() || rocket->mode() != BULLET_TRACKROCKET) return true;
+            if (!mayMeet(child, box)) return true;
+            CBullet* rocket = asBullet(child);
+            if (!rocket || rocket->mode() != BULLET_TRACKROCKET || !rocket->isCheck() ||
+                !box.intersectsRect(child.boundingBox()))
+                return true;
             rocket->underAttack(data_.damage);
             state_ = kRemoved;
             return false;

@@ -107,7 +107,9 @@ TEST_F(BulletTest, StraightModesMoveAlongTheirDirectionAndSomeSpin) {
         const float r0 = b->rotation();
         frames(1);
         EXPECT_NEAR(b->position().y, 208.f, 1e-3);
-        if (c.mode != BULLET_CRESCENT_LEFT) EXPECT_NEAR(b->position().x, 246.f, 1e-3);
+        if (c.mode != BULLET_CRESCENT_LEFT) {
+            EXPECT_NEAR(b->position().x, 246.f, 1e-3);
+        }
         EXPECT_NEAR(b->rotation() - r0, c.spinPerFrame, 1e-3);
         b->removeFromParent();
     }
@@ -256,6 +258,39 @@ TEST_F(BulletTest, APlayerBulletHitsOnlyTheFirstEnemyInChildOrderAndFeedsTheGaug
     frames(1);
     EXPECT_EQ(plane->damageTaken, std::vector<int>{5});
     EXPECT_FLOAT_EQ(g->bombGauge, 100.f) << "at most full";
+}
+
+TEST_F(BulletTest, HitsFollowTheExactBoxesOfTurnedAndScaledTargets) {
+    // Bullets all around targets of several shapes: a hit exactly when the
+    // two bounding boxes meet, edges included.
+    struct Shape {
+        float rotation, scaleX, scaleY, anchorX;
+    };
+    const Shape shapes[] = {{0.f, 1.f, 1.f, 0.5f}, {45.f, 1.5f, 1.5f, 0.5f}, {30.f, 0.5f, 2.f, 0.f}, {200.f, -1.f, 1.f, 1.f}};
+    for (const Shape& shape : shapes) {
+        SCOPED_TRACE(shape.rotation);
+        auto t = target(Tag::Enemy, {240.f, 400.f});
+        t->setRotation(shape.rotation);
+        t->setScale(shape.scaleX, shape.scaleY);
+        t->setAnchorPoint({shape.anchorX, 0.5f});
+        const engine::Rect box = t->boundingBox();
+        int expected = 0;
+        std::vector<std::shared_ptr<CBullet>> bullets;
+        for (float dx = -70.f; dx <= 70.f; dx += 3.5f) {
+            for (float dy = -70.f; dy <= 70.f; dy += 3.5f) {
+                auto b = CBullet::createBullet(Tag::PlayerBullet, still(1), BULLET_01);
+                b->setPosition(240.f + dx, 400.f + dy);
+                expected += b->boundingBox().intersectsRect(box);
+                layer_->addChild(b, ZOrder::PlayerBullet);
+                bullets.push_back(b);
+            }
+        }
+        frames(1);
+        EXPECT_GT(expected, 0);
+        EXPECT_EQ(int(t->damageTaken.size()), expected);
+        for (auto& b : bullets) b->removeFromParent();
+        t->removeFromParent();
+    }
 }
 
 TEST_F(BulletTest, BossesAreHitOnlyThroughTheClassTheLevelNames) {
