@@ -17,12 +17,13 @@
 #include "engine/core/Layer.h"
 #include "engine/core/Scene.h"
 #include "engine/runtime/Director.h"
-#include "engine/services/Audio.h"
+#include "engine/runtime/EngineReset.h"
 #include "engine/services/Store.h"
 #include "game/player/CPlayerSprite.h"
 #include "game/rules/BattleZOrder.h"
 #include "game/rules/CBattleField.h"
 #include "game/state/CGlobalData.h"
+#include "tests/support/LiveNodes.h"
 
 class FakeBattleLayer : public engine::Layer, public CBattleField {
 public:
@@ -39,16 +40,12 @@ protected:
     static constexpr long kSeed = 20261223;
 
     void SetUp() override {
-        engine::Director::shared().reset();
-        liveAtStart_ = engine::Node::liveCount();
+        engine::resetEngine();
+        liveNodes_.start();
         std::string pattern = (std::filesystem::temp_directory_path() / "skybolt-battle-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         dir_ = pattern;
-        engine::Store::shared().reset();
         engine::Store::shared().open(dir_);
-        engine::Audio::shared().reset();
-        engine::TextureCache::shared().removeAll();
-        engine::SpriteFrameCache::shared().removeAll();
         engine::TextureCache::shared().setResourceRoot(SKYBOLT_BUILD_RESOURCES);
         for (const char* sheet : {"myplayer/MyPlayer.plist", "mybullet/MyBullet.plist", "myeffect/MyEffect.plist"})
             ASSERT_TRUE(engine::SpriteFrameCache::shared().addFramesWithFile(sheet)) << sheet;
@@ -64,11 +61,8 @@ protected:
     void TearDown() override {
         layer_.reset();
         scene_.reset();
-        engine::Director::shared().reset();
-        EXPECT_EQ(engine::Node::liveCount(), liveAtStart_) << "nodes leaked";
-        engine::SpriteFrameCache::shared().removeAll();
-        engine::TextureCache::shared().removeAll();
-        engine::Store::shared().reset();
+        liveNodes_.expectNoneLeaked();
+        engine::resetEngine();
         std::error_code ec;
         std::filesystem::remove_all(dir_, ec);
     }
@@ -100,6 +94,6 @@ protected:
     std::shared_ptr<FakeBattleLayer> layer_;
 
 private:
-    long liveAtStart_ = 0;
+    LiveNodes liveNodes_;
     std::string dir_;
 };
