@@ -60,7 +60,8 @@ void sineBalls(Builder& b, int level) {
 }
 
 // Plane kinds 2 and 5 share a layout: a pair up front, then angled pairs.
-// `narrow` and `wide` are the side components of the angled shots.
+// The side components of the angled shots: `narrow1` at level 1 (against
+// 3.732 up), `narrow2` and `wide2` at level 2 (against 2.5 up).
 void spread(Builder& b, int level, BULLET_KINDS kind, float narrow1, float narrow2, float wide2) {
     if (level == 0) {
         b.add(kind, BULLET_01, kGunSpeed, kUp, -0.5f, 0.f);

@@ -421,3 +421,28 @@ TEST_F(BulletTest, DumpReportsKindDamageAndOwner) {
 }
 
 }  // namespace
+
+namespace {
+
+using PlainLayerTest = BattleTest;
+
+TEST_F(PlainLayerTest, EnemyBulletsFindThePlaneByItsTagOnAnyLayer) {
+    auto plain = engine::Layer::create();  // not a battle field: the plane is found by its tag
+    scene_->addChild(plain);
+    auto p = CPlayerSprite::createPlayer(PLAYER_PLANE_01);
+    plain->addChild(p, ZOrder::Player);
+    p->stopAllActions();
+    p->setPosition(240.f, 300.f);
+    p->activatePlayer();
+    BULLET_DATA d;
+    d.speed = 0.f;
+    d.damage = 20;
+    auto b = CBullet::createBullet(Tag::EnemyBullet, d, BULLET_01);
+    b->setPosition(240.f, 300.f);
+    plain->addChild(b, ZOrder::EnemyBullet);
+    frames(1);
+    EXPECT_LT(p->hp(), p->fullHp());
+    EXPECT_EQ(b->state(), CBullet::kRemoved);
+}
+
+}  // namespace
