@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <functional>
 #include <string>
 
 #include "engine/actions/Actions.h"
@@ -45,8 +44,6 @@ std::string bankingFrameName(int picture, int i) {
     std::snprintf(name, sizeof name, "PC_Plane%02d_%04d.png", picture, i);
     return name;
 }
-
-std::function<void()> callback(std::function<void()> f) { return f; }
 
 }  // namespace
 
@@ -103,7 +100,7 @@ void CPlayerSprite::createSprite(PLAYER_KINDS kind) {
     runAction(engine::Sequence::create(
         engine::Spawn::create(engine::MoveTo::create(kEntrySeconds, {win_.width * kParkingX, win_.height * kParkingY}),
                               engine::Blink::create(kEntryBlinkSeconds, kEntryBlinks)),
-        engine::CallFunc::create(callback(engine::weakCall(this, &CPlayerSprite::activatePlayer)))));
+        engine::CallFunc::create(engine::weakCall(this, &CPlayerSprite::activatePlayer))));
     state_ = kEntering;
     scheduleUpdate();
 }
@@ -241,7 +238,7 @@ void CPlayerSprite::dropPickup(ITEM_KINDS kind) {
 void CPlayerSprite::runEffect() {
     auto blast = engine::Animation::fromPattern("Explode03_", 2, kExplosionFrameDelay, true);
     effect_->runAction(engine::Sequence::create(
-        engine::Animate::create(blast), engine::CallFunc::create(callback(engine::weakCall(this, &CPlayerSprite::removeSelf)))));
+        engine::Animate::create(blast), engine::CallFunc::create(engine::weakCall(this, &CPlayerSprite::removeSelf))));
 }
 
 void CPlayerSprite::setAutoFly() {

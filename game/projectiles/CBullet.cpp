@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <functional>
 #include <string>
 #include <typeinfo>
 
@@ -47,8 +46,6 @@ std::string pictureName(const char* pattern, int number) {
     std::snprintf(name, sizeof name, pattern, number);
     return name;
 }
-
-std::function<void()> callback(std::function<void()> f) { return f; }
 
 // A conservative look at a node's bounding box from fields that sit next to
 // its tag, without trigonometry: the box always lies within the square
@@ -428,7 +425,7 @@ void CBullet::runBulletEffect() {
     }
     auto blast = engine::Animation::fromPattern("Explode01_", 2, kRocketBlastDelay, true);
     effect->runAction(engine::Sequence::create(engine::Animate::create(blast),
-                                               engine::CallFunc::create(callback(engine::weakCall(this, &CBullet::selfRemove)))));
+                                               engine::CallFunc::create(engine::weakCall(this, &CBullet::selfRemove))));
 }
 
 void CBullet::dumpState(skybolt::JsonWriter& out) const {
