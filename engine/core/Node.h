@@ -68,6 +68,10 @@ public:
     // The same walk over the children that carry `tag` only.
     template <class F>
     void forEachChildWithTag(int tag, F&& f);
+    // The same walk over the children whose tag passes wanted(int tag); the
+    // test reads the tag kept beside each child, never the child itself.
+    template <class Wanted, class F>
+    void forEachChildWithTagWhere(Wanted&& wanted, F&& f);
 
     // Nodes alive in the process (leak checks in tests).
     static long liveCount() { return liveCount_; }
@@ -259,6 +263,17 @@ void Node::forEachChild(F&& f) {
     WalkGuard guard(*this);
     const std::size_t n = children_.size();
     for (std::size_t i = 0; i < n; ++i) {
+        Node* c = children_[i].node.get();
+        if (c && !call(f, *c)) break;
+    }
+}
+
+template <class Wanted, class F>
+void Node::forEachChildWithTagWhere(Wanted&& wanted, F&& f) {
+    WalkGuard guard(*this);
+    const std::size_t n = children_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (!wanted(children_[i].tag)) continue;
         Node* c = children_[i].node.get();
         if (c && !call(f, *c)) break;
     }

@@ -73,7 +73,9 @@ TEST_F(MainMenuTest, TheArrowsTurnTheCarouselRoundBothWays) {
             const bool neighbour = k == (c.expected + 1) % 5 || k == (c.expected + 4) % 5;
             EXPECT_EQ(item->isVisible(), centre || neighbour) << k;
             EXPECT_EQ(item->isEnabled(), centre) << k;
-            if (centre) EXPECT_FLOAT_EQ(item->scale(), 1.f);
+            if (centre) {
+                EXPECT_FLOAT_EQ(item->scale(), 1.f);
+            }
             if (neighbour) {
                 EXPECT_FLOAT_EQ(item->scale(), 0.6f);
                 EXPECT_EQ(item->opacity(), 150);
