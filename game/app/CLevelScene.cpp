@@ -1,6 +1,6 @@
 #include "game/app/CLevelScene.h"
 
-#include "game/app/SceneNames.h"
+#include "game/state/SceneNames.h"
 #include "game/menus/CLevelLayer.h"
 
 engine::ScenePtr CLevelScene::scene() {

@@ -1,6 +1,6 @@
 #include "game/app/CMainUIScene.h"
 
-#include "game/app/SceneNames.h"
+#include "game/state/SceneNames.h"
 #include "game/menus/CMainUILayer.h"
 #include "game/state/Music.h"
 

@@ -1,6 +1,6 @@
 #include "game/app/CMissionScene.h"
 
-#include "game/app/SceneNames.h"
+#include "game/state/SceneNames.h"
 #include "game/menus/CMissionLayer.h"
 
 engine::ScenePtr CMissionScene::scene() {

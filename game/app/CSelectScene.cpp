@@ -1,6 +1,6 @@
 #include "game/app/CSelectScene.h"
 
-#include "game/app/SceneNames.h"
+#include "game/state/SceneNames.h"
 #include "game/menus/CSelectLayer.h"
 
 engine::ScenePtr CSelectScene::scene() {

@@ -8,10 +8,13 @@
 #include "engine/input/InputDispatcher.h"
 #include "engine/runtime/Director.h"
 #include "engine/services/Notifications.h"
+#include "game/app/BattleStart.h"
 #include "game/app/CGameApp.h"
 #include "game/app/GameView.h"
 #include "game/app/StateDump.h"
 #include "game/rules/CHostControls.h"
+#include "game/battle/BattleAutomation.h"
+#include "game/state/ScreenFlow.h"
 
 namespace skybolt {
 namespace {
@@ -173,6 +176,9 @@ void nativeShutdown() {
     s.app.reset();
     s.haveLastFrame = false;
     GameView::shared().reset();
+    setStartBattle(std::nullopt);
+    BattleAutomation::setInvincible(false);
+    clearScreenFactories();
 }
 
 }  // namespace skybolt

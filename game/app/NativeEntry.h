@@ -49,6 +49,17 @@ void nativeOnResume();
 // The automation state dump as one JSON object.
 std::string nativeDump();
 
+// Automation and tests only, never reachable from the game's own input.
+// The battle to open when the start scene ends (level 1-8, plane 0-5) instead
+// of the main menu; a level of 0 clears it. Set before nativeInit.
+void nativeStartBattle(int level, int plane);
+// The player's plane takes no damage and is never destroyed (holds across battles).
+void nativeSetInvincible(bool on);
+// The plane of the running battle receives a pickup of ITEM_KINDS kind 1-10 as if it touched it.
+void nativeGiveItem(int kind);
+// The running battle's super-bomb gauge, in percent (0-100).
+void nativeSetBombGauge(float percent);
+
 // For hosts and tests: whether the application object exists, and how many were made.
 bool nativeInitialised();
 int nativeApplicationsCreated();

@@ -4,7 +4,7 @@
 #include "game/app/CMainUIScene.h"
 #include "game/app/CMissionScene.h"
 #include "game/app/CSelectScene.h"
-#include "game/app/CGameScene.h"
+#include "game/battle/CGameScene.h"
 #include "game/state/ScreenFlow.h"
 
 namespace skybolt {

@@ -9,9 +9,11 @@
 #include "engine/core/Sprite.h"
 #include "engine/runtime/Director.h"
 #include "engine/services/Store.h"
+#include "game/app/BattleStart.h"
 #include "game/app/CMainUIScene.h"
+#include "game/battle/CGameScene.h"
 #include "game/app/HostBridge.h"
-#include "game/app/SceneNames.h"
+#include "game/state/SceneNames.h"
 #include "game/state/CGlobalData.h"
 #include "game/state/Music.h"
 #include "game/state/UserData.h"
@@ -115,7 +117,14 @@ void StartScene::actionCompled() {
         engine::TexturePtr texture = textures.addImage(sheet.texture);
         if (texture) engine::SpriteFrameCache::shared().addFramesWithFile(sheet.plist, texture);
     }
-    engine::Director::shared().replaceScene(CMainUIScene::scene(), kFadeSeconds);
+    engine::ScenePtr next;
+    if (std::optional<skybolt::BattleStart> battle = skybolt::startBattle()) {
+        skybolt::selectBattle(battle->level, battle->plane);
+        next = CGameScene::scene();
+    } else {
+        next = CMainUIScene::scene();
+    }
+    engine::Director::shared().replaceScene(next, kFadeSeconds);
 }
 
 void StartScene::dumpState(skybolt::JsonWriter& out) const { out.field("loaded", loaded_); }

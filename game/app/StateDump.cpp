@@ -17,7 +17,7 @@
 #include "engine/ui/Slider.h"
 #include "game/rules/CBattleReporter.h"
 #include "game/rules/CDumpable.h"
-#include "game/app/SceneNames.h"
+#include "game/state/SceneNames.h"
 #include "game/state/CGlobalData.h"
 
 namespace skybolt {

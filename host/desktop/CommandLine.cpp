@@ -50,12 +50,18 @@ const char* commandLineHelp() {
            "  --fullscreen        start in full screen (F11 or Alt+Enter toggles; remembered)\n"
            "  --mute              no audio device; sounds are only counted\n"
            "  --display-hz HZ     for tests: pace the steps by a simulated HZ display clock\n"
+           "  --battle LEVEL      after the start scene open the battle of LEVEL (1-8) instead of the menu\n"
+           "  --plane N           with --battle: fly plane N (0-5; default 0)\n"
            "  --help, --version\n"
            "\n"
            "Script commands, one per line ('#' starts a comment; points are logical 480 x 800, origin lower left):\n"
            "  wait SECONDS | frames N | tap X Y | down X Y | move X Y | up X Y | tilt X Y | back\n"
            "  background | foreground | surface | screenshot FILE | dump FILE ('-' = stdout) | quit\n"
            "  press NAME | release NAME (a key or pad button, below) | stick X Y (-1..1, y up) | focuslost\n"
+           "  for tests and automation only (in a battle):\n"
+           "  invincible on|off   the plane takes no damage and is never destroyed\n"
+           "  give K              the plane receives a pickup of kind K (1-10) as if it touched it\n"
+           "  gauge P             the super-bomb gauge is set to P percent (0-100)\n"
            "\n"
            "Controls (names for press/release in brackets):\n"
            "  mouse                         the finger\n"
@@ -131,6 +137,19 @@ bool parseCommandLine(int argc, const char* const* argv, HostOptions& o, std::st
                 return false;
             }
             o.seed = s;
+        } else if (arg == "--battle" || arg == "--plane") {
+            if (!(v = needValue(i, arg.c_str()))) return false;
+            const bool level = arg == "--battle";
+            long long n = 0;
+            if (!parseInteger(v, n) || n < (level ? 1 : 0) || n > (level ? 8 : 5)) {
+                error = arg + (level ? " takes a level 1-8" : " takes a plane 0-5") + ", not '" + v + "'";
+                return false;
+            }
+            if (level) o.battleLevel = int(n);
+            else {
+                o.battlePlane = int(n);
+                o.planeGiven = true;
+            }
         } else if (arg == "--window") {
             if (!(v = needValue(i, "--window"))) return false;
             if (!parseWindowSize(v, o.windowWidth, o.windowHeight)) {
@@ -150,6 +169,10 @@ bool parseCommandLine(int argc, const char* const* argv, HostOptions& o, std::st
             error = "unknown argument '" + arg + "' (see --help)";
             return false;
         }
+    }
+    if (o.planeGiven && o.battleLevel == 0) {
+        error = "--plane is used with --battle";
+        return false;
     }
     if (!o.recordPath.empty() && o.recordPath == o.scriptPath) {
         error = "--record and --script must name different files";

@@ -24,6 +24,9 @@ struct HostOptions {
     // For tests: a display of this many frames per second, on a simulated clock (0 = none).
     int displayHz = 0;
     bool mute = false;
+    int battleLevel = 0;  // 1-8: open this battle after the start scene; 0: the main menu
+    int battlePlane = 0;  // 0-5, with battleLevel
+    bool planeGiven = false;
     bool showHelp = false;
     bool showVersion = false;
 };

@@ -159,6 +159,7 @@ bool DesktopHost::setUp(int& status) {
     }
     // Every step is exactly one 1/60 s, windowed or not.
     nativeSetFrameTime(kHeadlessFrameSeconds);
+    if (options_.battleLevel > 0) nativeStartBattle(options_.battleLevel, options_.battlePlane);
     return true;
 }
 
@@ -328,6 +329,9 @@ DesktopHost::Step DesktopHost::execute(const ScriptCommand& c) {
         }
         break;
     case Kind::Quit: return Step::Quit;
+    case Kind::Invincible: nativeSetInvincible(c.on); recorder_.record(c); break;
+    case Kind::Give: nativeGiveItem(c.item); recorder_.record(c); break;
+    case Kind::Gauge: nativeSetBombGauge(c.percent); recorder_.record(c); break;
     }
     return Step::Continue;
 }

@@ -17,7 +17,7 @@ using Kind = ScriptCommand::Kind;
 struct Verb {
     const char* name;
     Kind kind;
-    enum Args { NoArgs, Seconds, Count, Point, Path, ControlName } args;
+    enum Args { NoArgs, Seconds, Count, Point, Path, ControlName, OnOff, Item, Percent } args;
 };
 
 constexpr Verb kVerbs[] = {
@@ -32,6 +32,8 @@ constexpr Verb kVerbs[] = {
     {"quit", Kind::Quit, Verb::NoArgs},
     {"press", Kind::Press, Verb::ControlName},   {"release", Kind::Release, Verb::ControlName},
     {"stick", Kind::Stick, Verb::Point},         {"focuslost", Kind::FocusLost, Verb::NoArgs},
+    {"invincible", Kind::Invincible, Verb::OnOff}, {"give", Kind::Give, Verb::Item},
+    {"gauge", Kind::Gauge, Verb::Percent},
 };
 
 bool parseNumber(const std::string& word, double& out) {
@@ -106,6 +108,31 @@ bool parseScriptLine(const std::string& rawLine, ScriptCommand& out, std::string
         }
         out.name = words[1];
         break;
+    case Verb::OnOff:
+        if (words[1] != "on" && words[1] != "off") {
+            error = "'invincible' takes on or off, not '" + words[1] + "'";
+            return false;
+        }
+        out.on = words[1] == "on";
+        break;
+    case Verb::Item: {
+        double k = 0;
+        if (!parseNumber(words[1], k) || k < 1 || k > 10 || k != std::floor(k)) {
+            error = "'give' takes a pickup kind 1-10, not '" + words[1] + "'";
+            return false;
+        }
+        out.item = int(k);
+        break;
+    }
+    case Verb::Percent: {
+        double p = 0;
+        if (!parseNumber(words[1], p) || p < 0 || p > 100) {
+            error = "'gauge' takes a percentage 0-100, not '" + words[1] + "'";
+            return false;
+        }
+        out.percent = float(p);
+        break;
+    }
     }
     return true;
 }
@@ -121,6 +148,9 @@ std::string formatScriptCommand(const ScriptCommand& c) {
         case Verb::Point: std::snprintf(buf, sizeof buf, "%s %.9g %.9g", v.name, double(c.x), double(c.y)); return buf;
         case Verb::Path: return std::string(v.name) + " " + c.path;
         case Verb::ControlName: return std::string(v.name) + " " + c.name;
+        case Verb::OnOff: return std::string(v.name) + (c.on ? " on" : " off");
+        case Verb::Item: std::snprintf(buf, sizeof buf, "%s %d", v.name, c.item); return buf;
+        case Verb::Percent: std::snprintf(buf, sizeof buf, "%s %.9g", v.name, double(c.percent)); return buf;
         }
     }
     return "";

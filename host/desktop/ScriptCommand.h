@@ -11,7 +11,8 @@ struct ScriptCommand {
         Wait, Frames, Tap, Down, Move, Up, Tilt, Back,
         Background, Foreground, Surface, Screenshot, Dump, Quit,
         // Keyboard and gamepad (names in host/desktop/Controls.h); the stick's x y are -1..1, y up.
-        Press, Release, Stick, FocusLost
+        Press, Release, Stick, FocusLost,
+        Invincible, Give, Gauge  // tests and automation only
     };
     Kind kind = Kind::None;
     double seconds = 0.0;  // wait
@@ -19,6 +20,9 @@ struct ScriptCommand {
     float x = 0.f, y = 0.f;  // logical points (tap/down/move/up) or tilt axes
     std::string path;        // screenshot, dump
     std::string name;        // press, release: a control's name
+    bool on = false;         // invincible
+    int item = 0;            // give: ITEM_KINDS 1-10
+    float percent = 0.f;     // gauge: 0-100
 };
 
 // Parses one line. Returns false with a message (without the "script:LINE:" prefix) on error.

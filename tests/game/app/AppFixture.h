@@ -23,7 +23,7 @@
 #include "game/app/HostBridge.h"
 #include "game/app/HostPaths.h"
 #include "game/app/NativeEntry.h"
-#include "game/app/SceneNames.h"
+#include "game/state/SceneNames.h"
 #include "game/state/CGlobalData.h"
 #include "game/state/UserData.h"
 #include "tests/support/LiveNodes.h"

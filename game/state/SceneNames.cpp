@@ -1,4 +1,4 @@
-#include "game/app/SceneNames.h"
+#include "game/state/SceneNames.h"
 
 #include <algorithm>
 #include <memory>

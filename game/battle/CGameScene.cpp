@@ -1,6 +1,6 @@
-#include "game/app/CGameScene.h"
+#include "game/battle/CGameScene.h"
 
-#include "game/app/SceneNames.h"
+#include "game/state/SceneNames.h"
 #include "game/battle/CGameLayer.h"
 
 engine::ScenePtr CGameScene::scene() {

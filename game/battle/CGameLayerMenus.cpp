@@ -1,0 +1,178 @@
+#include "game/battle/CGameLayer.h"
+
+#include <algorithm>
+
+#include "engine/actions/CallFunc.h"
+#include "engine/actions/DelayTime.h"
+#include "engine/actions/Sequence.h"
+#include "engine/core/WeakCall.h"
+#include "engine/runtime/Director.h"
+#include "game/player/CPlayerSprite.h"
+#include "game/rules/BattleZOrder.h"
+#include "game/rules/CAssess.h"
+#include "game/state/CGlobalData.h"
+#include "game/state/ItemKinds.h"
+#include "game/state/Music.h"
+#include "game/state/ScreenFlow.h"
+
+// The HUD buttons, the hold-item icon, touches, tilt and the back key.
+
+namespace {
+
+constexpr int kLastCampaignLevel = 7;
+constexpr int kSuperBombs = 10;
+constexpr float kSuperBombInterval = 0.1f;
+constexpr float kBombReady = 99.f;    // the bar must show more than this
+constexpr float kDoubleTap = 0.5f;    // seconds of play between two taps
+constexpr float kHudTop = 730.f;      // touches above this line are on the HUD bar
+constexpr float kFingerOffset = 75.f; // the plane flies this far above the finger
+constexpr int kMaxLives = 9;
+
+template <class T>
+void show(const std::weak_ptr<T>& weak, bool visible) {
+    if (auto node = weak.lock()) node->setVisible(visible);
+}
+
+template <class T>
+bool shown(const std::weak_ptr<T>& weak) {
+    auto node = weak.lock();
+    return node && node->isVisible();
+}
+
+}  // namespace
+
+void CGameLayer::setButtonsEnabled(bool enabled) {
+    if (auto b = pauseButton_.lock()) b->setEnabled(enabled);
+    if (auto b = bombButton_.lock()) b->setEnabled(enabled);
+}
+
+void CGameLayer::pauseCallback() {
+    Music::playClickEffect();
+    Music::pauseBackgroundMusic();
+    engine::Director::shared().pause();
+    setButtonsEnabled(false);
+    show(pauseBackdrop_, true);
+    show(backMainButton_, true);
+    show(continueButton_, true);
+}
+
+void CGameLayer::continueCallback() {
+    Music::playClickEffect();
+    Music::resumeBackgroundMusic();
+    engine::Director::shared().resume();
+    setButtonsEnabled(true);
+    show(backMainButton_, false);
+    show(continueButton_, false);
+    show(pauseBackdrop_, false);
+}
+
+void CGameLayer::backMainCallback() {
+    if (leaving_) return;
+    leaving_ = true;
+    Music::playClickEffect();
+    CGlobalData* g = CGlobalData::getSingleton();
+    if (phase_ == 7) {
+        g->convertAllRewardScore();
+        g->setRewardByLevel(levelNumber_);
+    }
+    engine::ScenePtr next;
+    if (g->levelWon && levelNumber_ != kLastCampaignLevel) {
+        g->setLevelID(unsigned(levelNumber_));  // the finished level's number is the next level's index
+        next = skybolt::makeScreen(skybolt::Screen::Mission);
+    } else {
+        next = skybolt::makeScreen(skybolt::Screen::MainMenu);
+    }
+    if (next) engine::Director::shared().replaceScene(next);
+    engine::Director::shared().resume();
+}
+
+void CGameLayer::fireBombCallback() {
+    auto bar = bombBar_.lock();
+    if (!bar || bar->percentage() <= kBombReady) return;
+    std::vector<engine::FiniteTimeActionPtr> salvo;
+    for (int i = 0; i < kSuperBombs; ++i) {
+        if (i > 0) salvo.push_back(engine::DelayTime::create(kSuperBombInterval));
+        salvo.push_back(engine::CallFunc::create(std::function<void()>(engine::weakCall(this, &CGameLayer::fireSuperBomb))));
+    }
+    runAction(engine::Sequence::create(std::move(salvo)));
+    CGlobalData::getSingleton()->bombGauge = 0.f;
+}
+
+void CGameLayer::fireSuperBomb() {
+    ++superBombsFired_;
+    // The super bomb itself is added here, at ZOrder::SuperBomb, once it exists:
+    //   addChild(CSuperBomb::createSuperBomb(), ZOrder::SuperBomb);
+}
+
+void CGameLayer::setHoldItem(int kind) {
+    const char* frame = nullptr;
+    switch (kind) {
+    case ITEM_FIREBALL: frame = "Item_FireBall_01.png"; break;
+    case ITEM_IRONCURTAIN: frame = "Item_IronCurtain_01.png"; break;
+    case ITEM_SHIELDTAKEN: frame = "Item_ShieldTaken_01.png"; break;
+    case ITEM_SUPERGUN: frame = "Item_SuperGun_01.png"; break;
+    case ITEM_WINGMAN: frame = "Item_WingMan_01.png"; break;
+    default: return;
+    }
+    if (auto icon = holdIcon_.lock()) {
+        icon->setDisplayFrameByName(frame);
+        icon->setVisible(true);
+    }
+}
+
+bool CGameLayer::onTouchBegan(const engine::Touch& touch) {
+    const CGlobalData* g = CGlobalData::getSingleton();
+    auto plane = player_.lock();
+    if (g->doubleOption && g->battleClock - lastTapTime_ < kDoubleTap && plane) plane->usingHoldItem();
+    lastTapTime_ = g->battleClock;
+    if (touch.location.y < kHudTop && plane) plane->setTargetPoint({touch.location.x, touch.location.y + kFingerOffset});
+    return true;
+}
+
+void CGameLayer::onTouchMoved(const engine::Touch& touch) {
+    auto plane = player_.lock();
+    if (touch.location.y < kHudTop && plane) plane->setTargetPoint({touch.location.x, touch.location.y + kFingerOffset});
+}
+
+void CGameLayer::onAcceleration(const engine::Acceleration& a) {
+    auto plane = player_.lock();
+    if (CGlobalData::getSingleton()->gravityControl && plane) plane->setTiltVector({float(a.x), float(a.y)});
+}
+
+void CGameLayer::onBackKey() {
+    if (shown(pauseBackdrop_)) continueCallback();
+    else if (shown(touchBackButton_)) backMainCallback();
+    else pauseCallback();
+}
+
+void CGameLayer::setInvincible(bool on) {
+    if (auto plane = player_.lock()) plane->setInvincible(on);
+}
+
+// A pickup of `kind` taken by the plane: the same effect, label and sound as touching one.
+void CGameLayer::giveItem(int kind) {
+    auto plane = player_.lock();
+    if (!plane || plane->isDead()) return;
+    CGlobalData* g = CGlobalData::getSingleton();
+    int label = -1;
+    switch (kind) {
+    case ITEM_HP: plane->addHealthPoint(10); label = 5; break;
+    case ITEM_LIFE: g->lives = std::min(g->lives + 1, kMaxLives); label = 6; break;
+    case ITEM_FIREDEFAULT: label = 4; break;
+    case ITEM_FIREBALL: label = 7; break;
+    case ITEM_IRONCURTAIN: label = 8; break;
+    case ITEM_SHIELDTAKEN: label = 9; break;
+    case ITEM_TRACKROCKET: label = 10; break;
+    case ITEM_SUPERGUN: label = 11; break;
+    case ITEM_WINGMAN: label = 12; break;
+    case ITEM_SIDEBULLET: label = 13; break;
+    default: return;
+    }
+    if (kind != ITEM_HP && kind != ITEM_LIFE) plane->addItemKind(ITEM_KINDS(kind));
+    addChild(CAssess::createAssess({label, plane->position()}), ZOrder::Assess);
+    Music::playItemEffect();
+}
+
+void CGameLayer::setBombGauge(float percent) {
+    CGlobalData::getSingleton()->bombGauge = std::clamp(percent, 0.f, 100.f);
+}
