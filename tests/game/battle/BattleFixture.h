@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <memory>
 #include <regex>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
