@@ -36,11 +36,11 @@ public:
     // Builds the layer and runs its set-up; null when the set-up fails.
     static std::shared_ptr<CGameLayer> create();
 
-    // Menu call-backs.
-    void pauseCallback();
-    void continueCallback();
-    void backMainCallback();
-    void fireBombCallback();
+    // Menu call-backs (the sender is not used; the back key calls them too).
+    void pauseCallback(engine::MenuItem* sender = nullptr);
+    void continueCallback(engine::MenuItem* sender = nullptr);
+    void backMainCallback(engine::MenuItem* sender = nullptr);
+    void fireBombCallback(engine::MenuItem* sender = nullptr);
     void fireSuperBomb();
     void setHoldItem(int kind);
 

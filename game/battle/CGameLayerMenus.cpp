@@ -46,7 +46,7 @@ void CGameLayer::setButtonsEnabled(bool enabled) {
     if (auto b = bombButton_.lock()) b->setEnabled(enabled);
 }
 
-void CGameLayer::pauseCallback() {
+void CGameLayer::pauseCallback(engine::MenuItem*) {
     Music::playClickEffect();
     Music::pauseBackgroundMusic();
     engine::Director::shared().pause();
@@ -56,7 +56,7 @@ void CGameLayer::pauseCallback() {
     show(continueButton_, true);
 }
 
-void CGameLayer::continueCallback() {
+void CGameLayer::continueCallback(engine::MenuItem*) {
     Music::playClickEffect();
     Music::resumeBackgroundMusic();
     engine::Director::shared().resume();
@@ -66,7 +66,7 @@ void CGameLayer::continueCallback() {
     show(pauseBackdrop_, false);
 }
 
-void CGameLayer::backMainCallback() {
+void CGameLayer::backMainCallback(engine::MenuItem*) {
     if (leaving_) return;
     leaving_ = true;
     Music::playClickEffect();
@@ -86,7 +86,7 @@ void CGameLayer::backMainCallback() {
     engine::Director::shared().resume();
 }
 
-void CGameLayer::fireBombCallback() {
+void CGameLayer::fireBombCallback(engine::MenuItem*) {
     auto bar = bombBar_.lock();
     if (!bar || bar->percentage() <= kBombReady) return;
     std::vector<engine::FiniteTimeActionPtr> salvo;

@@ -1,7 +1,6 @@
 #pragma once
-// A battle in a running scene, from nothing: a fresh director, input, audio,
-// notifications, caches, settings store (its own temporary folder) and
-// global state, every built sheet loaded as the start scene leaves them, a
+// A battle in a running scene, from nothing: every engine and game singleton
+// reset, the settings store in its own temporary folder, every built sheet loaded as the start scene leaves them, a
 // fixed seed, and frames of exactly 1/60 s. At the end every node made during
 // the test must be gone again.
 
@@ -25,6 +24,7 @@
 #include "engine/services/Notifications.h"
 #include "engine/services/Store.h"
 #include "game/app/BattleStart.h"
+#include "game/app/GameReset.h"
 #include "game/app/HostPaths.h"
 #include "game/app/Screens.h"
 #include "game/battle/BattleAutomation.h"
@@ -35,6 +35,7 @@
 #include "game/state/CGlobalData.h"
 #include "game/state/SceneNames.h"
 #include "game/state/ScreenFlow.h"
+#include "tests/support/LiveNodes.h"
 
 class BattleTest : public ::testing::Test {
 protected:
@@ -42,7 +43,7 @@ protected:
     static constexpr float kFrame = 1.f / 60.f;
 
     void SetUp() override {
-        resetEngine();
+        skybolt::resetGame();
         std::string pattern = (std::filesystem::temp_directory_path() / "skybolt-battle-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         dir_ = pattern;
@@ -53,14 +54,13 @@ protected:
         CGlobalData::resetSingleton();
         skybolt::registerScreens();
         srand48(kSeed);
-        liveAtStart_ = engine::Node::liveCount();
+        liveNodes_.start();
     }
 
     void TearDown() override {
         layer_.reset();
-        resetEngine();
-        skybolt::clearScreenFactories();
-        EXPECT_EQ(engine::Node::liveCount(), liveAtStart_) << "nodes left alive after the test";
+        liveNodes_.expectNoneLeaked();
+        skybolt::resetGame();
         engine::Device::clearLanguage();
         std::error_code ec;
         std::filesystem::remove_all(dir_, ec);
@@ -146,18 +146,6 @@ protected:
     }
 
 private:
-    static void resetEngine() {
-        engine::InputDispatcher::shared().reset();
-        engine::Director::shared().reset();
-        engine::Store::shared().reset();
-        engine::Audio::shared().reset();
-        engine::Notifications::shared().reset();
-        engine::TextureCache::shared().removeAll();
-        engine::SpriteFrameCache::shared().removeAll();
-        BattleAutomation::setInvincible(false);
-        skybolt::setStartBattle(std::nullopt);
-    }
-
     static void loadSheets() {
         for (const char* plist :
              {"myarmy/MyArmy.plist", "mybullet/MyBullet.plist", "mycloud/MyCloud.plist", "myeffect/MyEffect.plist",
@@ -169,6 +157,6 @@ private:
     }
 
     std::string dir_;
-    long liveAtStart_ = 0;
+    LiveNodes liveNodes_;
     std::weak_ptr<CGameLayer> layer_;
 };
