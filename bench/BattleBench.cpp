@@ -14,6 +14,7 @@
 #include "bench/support/Allocations.h"
 #include "engine/assets/SpriteFrameCache.h"
 #include "engine/core/Sprite.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/SoftwareCanvas.h"
 #include "engine/runtime/Director.h"
 #include "engine/services/Store.h"
@@ -144,6 +145,8 @@ BENCHMARK(BM_BattleFrameLogic)->Unit(benchmark::kMillisecond);
 
 // The same frame drawn into the software canvas of headless screenshots.
 static void BM_BattleFrameSoftwareDraw(benchmark::State& state) {
+    // As in a headless run with screenshots: pictures decoded when first drawn, then kept.
+    auto headless = engine::Renderer::createHeadless();
     Battle b = openBusyBattle();
     engine::SoftwareCanvas canvas(480, 800);
     long allocations = 0;
@@ -151,6 +154,7 @@ static void BM_BattleFrameSoftwareDraw(benchmark::State& state) {
         const long before = bench::allocations();
         canvas.clear();
         engine::Director::shared().drawScene(canvas);
+        benchmark::DoNotOptimize(canvas.pixel(0, 0));  // flushes the batched drawing
         allocations += bench::allocations() - before;
     }
     state.counters["allocs_per_frame"] = double(allocations) / double(state.iterations());

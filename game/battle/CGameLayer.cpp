@@ -7,6 +7,7 @@
 #include "engine/core/Screen.h"
 #include "engine/core/WeakCall.h"
 #include "game/battle/BattleAutomation.h"
+#include "game/battle/HudFonts.h"
 #include "game/player/CPlayerSprite.h"
 #include "game/rules/BattleZOrder.h"
 #include "game/state/CGlobalData.h"
@@ -31,10 +32,6 @@ constexpr Sheet kBattleSheets[] = {
     {"mybullet/MyBullet.plist", "mybullet/MyBullet.png"}, {"mycloud/MyCloud.plist", "mycloud/MyCloud.png"},
 };
 
-constexpr const char* kSmallFont = "font/Number_20.png";
-constexpr int kSmallCellW = 11, kSmallCellH = 14;
-constexpr int kFontFirstChar = 47;
-
 engine::ProgressBarPtr makeBar(engine::Vec2 position, float percent) {
     auto bar = engine::ProgressBar::createWithFrameName("HP.png");
     bar->setMidpoint({0.f, 0.f});
@@ -48,7 +45,7 @@ engine::ProgressBarPtr makeBar(engine::Vec2 position, float percent) {
 engine::LabelAtlasPtr makeSmallLabel(const char* format, int value) {
     char text[32];
     std::snprintf(text, sizeof text, format, value);
-    auto label = engine::LabelAtlas::create(text, kSmallFont, kSmallCellW, kSmallCellH, kFontFirstChar);
+    auto label = engine::LabelAtlas::create(text, HudFonts::kSmall, HudFonts::kSmallCellW, HudFonts::kSmallCellH, HudFonts::kFirstChar);
     label->setAnchorPoint({0.f, 0.5f});
     return label;
 }

@@ -140,7 +140,8 @@ void CGameLayer::showGameOver() {
 
 void CGameLayer::setLevelEnd() {
     phase_ = 4;
-    if (auto plane = player_.lock()) {
+    // A plane already exploding stays down: the flight home is for a flying plane.
+    if (auto plane = player_.lock(); plane && !plane->isDead()) {
         plane->setAutoFly();
         reorderChild(plane.get(), ZOrder::LandingPlayer);
     }

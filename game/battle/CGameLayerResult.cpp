@@ -4,6 +4,7 @@
 
 #include "engine/core/Screen.h"
 #include "engine/core/WeakCall.h"
+#include "game/battle/HudFonts.h"
 #include "game/rules/BattleTags.h"
 #include "game/rules/BattleWalk.h"
 #include "game/rules/BattleZOrder.h"
@@ -17,16 +18,10 @@ namespace {
 constexpr float W = engine::kScreenSize.width;
 constexpr float H = engine::kScreenSize.height;
 constexpr engine::Color3B kBackdropTint{51, 51, 51};
-constexpr const char* kBigFont = "font/Number_32.png";
-constexpr int kBigCellW = 15, kBigCellH = 19;
-constexpr const char* kSmallFont = "font/Number_20.png";
-constexpr int kSmallCellW = 11, kSmallCellH = 14;
-constexpr int kFontFirstChar = 47;
 constexpr float kTallyStart = 1.1f;   // the first step comes this long after the screen opens
 constexpr float kTallyRestart = 1.0f; // then one step every 0.1 s
 
-// Count labels in creation order and the counter each one shows, as
-// (aircraft kind) or (ground counter) on the four-column grid.
+// The twelve count labels in creation order, at their places on the count panel.
 struct CountCell {
     float x, y;
 };
@@ -37,7 +32,7 @@ constexpr CountCell kCountCells[12] = {
 constexpr engine::Vec2 kStarPositions[5] = {{68, 60}, {130, 60}, {192, 60}, {254, 60}, {316, 60}};
 
 engine::LabelAtlasPtr bigLabel(const char* text, engine::Vec2 position) {
-    auto label = engine::LabelAtlas::create(text, kBigFont, kBigCellW, kBigCellH, kFontFirstChar);
+    auto label = engine::LabelAtlas::create(text, HudFonts::kBig, HudFonts::kBigCellW, HudFonts::kBigCellH, HudFonts::kFirstChar);
     label->setPosition(position);
     return label;
 }
@@ -68,7 +63,7 @@ void CGameLayer::buildResultPanel() {
     counts->setPosition(W / 2, H - t - c / 2);
     backdrop->addChild(counts);
     for (const CountCell& cell : kCountCells) {
-        auto label = engine::LabelAtlas::create("000/000", kSmallFont, kSmallCellW, kSmallCellH, kFontFirstChar);
+        auto label = engine::LabelAtlas::create("000/000", HudFonts::kSmall, HudFonts::kSmallCellW, HudFonts::kSmallCellH, HudFonts::kFirstChar);
         label->setPosition(cell.x, cell.y);
         counts->addChild(label);
         countLabels_.push_back(label);
