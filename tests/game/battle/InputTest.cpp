@@ -53,7 +53,7 @@ TEST_F(BattleTest, ADoubleTapWithinHalfASecondUsesTheHeldItemWhenTheOptionIsOn) 
 
 TEST_F(BattleTest, PauseButtonAndBackKeyStopAndResumeTheBattle) {
     openBattle(1);
-    step(10);
+    step(70);
     auto pause = findFrame(layer(), "Pause.png");
     ASSERT_TRUE(pause);
     EXPECT_NEAR(centreOf(pause).x, 36.f, 0.01f);
@@ -66,6 +66,10 @@ TEST_F(BattleTest, PauseButtonAndBackKeyStopAndResumeTheBattle) {
     const float clock = layer()->scriptClock();
     step(30);
     EXPECT_FLOAT_EQ(layer()->scriptClock(), clock);
+    step(60);  // still paused; the touch handler still runs
+    touch(0, 300.f, 100.f);
+    touch(2, 300.f, 100.f);
+    EXPECT_EQ(layer()->player()->targetPoint(), engine::Vec2(300.f, 175.f)) << "a touch while paused still steers";
     auto resume = findFrame(layer(), "EN_Continue.png");
     ASSERT_TRUE(resume && resume->isVisible());
     tap(centreOf(resume).x, centreOf(resume).y);
