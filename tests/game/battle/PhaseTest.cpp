@@ -187,3 +187,16 @@ TEST_F(BattleTest, EndlessBossNumbersAreDrawnFromTwoToSeven) {
     EXPECT_EQ(*seen.begin(), 2);
     EXPECT_EQ(*seen.rbegin(), 7);
 }
+
+TEST_F(BattleTest, APlaneExplodingWhenTheLevelIsWonIsNotSentHome) {
+    openBattle(1);
+    step(70);
+    auto p = plane();
+    p->underAttack(1000000);
+    ASSERT_TRUE(p->isDead());
+    g()->levelWon = true;
+    step();
+    EXPECT_EQ(layer()->phase(), 4);
+    EXPECT_TRUE(p->isDead());
+    EXPECT_EQ(p->zOrder(), ZOrder::Player);
+}
