@@ -1,0 +1,57 @@
+#include "BattleFixture.h"
+#include "game/rules/CAssess.h"
+#include "game/state/ItemKinds.h"
+
+namespace {
+
+std::shared_ptr<CAssess> lastPopUp(const std::shared_ptr<CGameLayer>& layer) {
+    std::shared_ptr<CAssess> found;
+    for (const engine::NodePtr& c : layer->children())
+        if (auto a = std::dynamic_pointer_cast<CAssess>(c)) found = a;
+    return found;
+}
+
+}  // namespace
+
+TEST_F(BattleTest, GivenPickupsShowTheirLabelAsIfTouched) {
+    openBattle(1);
+    step(70);
+    struct Case { int kind; int label; };
+    const Case cases[] = {{ITEM_HP, 5},          {ITEM_FIREDEFAULT, 4}, {ITEM_FIREBALL, 7}, {ITEM_IRONCURTAIN, 8},
+                          {ITEM_SHIELDTAKEN, 9}, {ITEM_TRACKROCKET, 10}, {ITEM_SUPERGUN, 11}, {ITEM_LIFE, 6},
+                          {ITEM_WINGMAN, 12},    {ITEM_SIDEBULLET, 13}};
+    for (const Case& c : cases) {
+        layer()->giveItem(c.kind);
+        auto pop = lastPopUp(layer());
+        ASSERT_TRUE(pop) << c.kind;
+        EXPECT_EQ(pop->kind(), c.label) << c.kind;
+        EXPECT_EQ(pop->position(), plane()->position());
+        step(20);  // the pop-up has gone
+    }
+    EXPECT_FALSE(lastPopUp(layer()));
+}
+
+TEST_F(BattleTest, GivenLivesAndHealthKeepTheirLimits) {
+    openBattle(1);
+    step(70);
+    plane()->underAttack(30);
+    const float hurt = plane()->getHPPercentage();
+    layer()->giveItem(ITEM_HP);
+    EXPECT_GT(plane()->getHPPercentage(), hurt);
+    for (int i = 0; i < 12; ++i) layer()->giveItem(ITEM_LIFE);
+    EXPECT_EQ(g()->lives, 9);
+    layer()->setBombGauge(140.f);
+    EXPECT_FLOAT_EQ(g()->bombGauge, 100.f);
+}
+
+TEST_F(BattleTest, AnInvinciblePlaneIsNeverDestroyedAndTheSwitchOutlivesTheBattle) {
+    BattleAutomation::setInvincible(true);
+    openBattle(1);
+    step(70);
+    plane()->underAttack(1000000);
+    EXPECT_FALSE(plane()->isDead());
+    EXPECT_FLOAT_EQ(plane()->getHPPercentage(), 1.f);
+    layer()->setInvincible(false);
+    plane()->underAttack(1000000);
+    EXPECT_TRUE(plane()->isDead());
+}
