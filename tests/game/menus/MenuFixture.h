@@ -25,7 +25,7 @@
 #include "game/app/GameReset.h"
 #include "game/app/HostPaths.h"
 #include "game/app/Screens.h"
-#include "game/app/SceneNames.h"
+#include "game/state/SceneNames.h"
 #include "game/state/CGlobalData.h"
 #include "game/state/GameClock.h"
 #include "game/state/ScreenFlow.h"
