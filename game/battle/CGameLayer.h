@@ -58,6 +58,13 @@ public:
     void onAcceleration(const engine::Acceleration& a) override;
     void onBackKey() override;
 
+    // Keyboard and gamepad (desktop): fly along a direction (zero stops), the
+    // super-bomb button, the held item, and a lost focus pausing the game.
+    void steer(engine::Vec2 direction);
+    void fireBombByKey();
+    void useHoldItem();
+    void focusLost();
+
     // Automation (tests and scripts only; never reachable from the game's input).
     void setInvincible(bool on);
     void giveItem(int kind);

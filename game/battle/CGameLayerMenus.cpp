@@ -5,6 +5,7 @@
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/DelayTime.h"
 #include "engine/actions/Sequence.h"
+#include "engine/core/Screen.h"
 #include "engine/core/WeakCall.h"
 #include "engine/runtime/Director.h"
 #include "game/player/CPlayerSprite.h"
@@ -143,6 +144,37 @@ void CGameLayer::onBackKey() {
     if (shown(pauseBackdrop_)) continueCallback();
     else if (shown(touchBackButton_)) backMainCallback();
     else pauseCallback();
+}
+
+void CGameLayer::steer(engine::Vec2 d) {
+    auto plane = player_.lock();
+    if (!plane) return;
+    if (CGlobalData::getSingleton()->gravityControl) {
+        plane->setTiltVector(d);
+        return;
+    }
+    // Aim far along the direction; the plane flies there at its own speed, and
+    // no further than a finger could send it.
+    constexpr float kReach = 1000.f;
+    const engine::Vec2 p = plane->position();
+    const engine::Vec2 target{std::clamp(p.x + d.x * kReach, 0.f, engine::kScreenSize.width),
+                              std::clamp(p.y + d.y * kReach, kFingerOffset, kHudTop)};
+    plane->setTargetPoint(d.x == 0.f && d.y == 0.f ? p : target);
+}
+
+void CGameLayer::fireBombByKey() {
+    auto button = bombButton_.lock();
+    if (button && button->isEnabled() && button->isVisible()) fireBombCallback();
+}
+
+void CGameLayer::useHoldItem() {
+    if (auto plane = player_.lock()) plane->usingHoldItem();
+}
+
+void CGameLayer::focusLost() {
+    const bool paused = shown(pauseBackdrop_);
+    const bool result = shown(touchBackButton_);
+    if (!paused && !result && !leaving_) pauseCallback();
 }
 
 void CGameLayer::setInvincible(bool on) {

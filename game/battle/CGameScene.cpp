@@ -1,11 +1,15 @@
 #include "game/battle/CGameScene.h"
 
-#include "game/state/SceneNames.h"
+#include "game/battle/CBattleControls.h"
 #include "game/battle/CGameLayer.h"
+#include "game/state/SceneNames.h"
 
 engine::ScenePtr CGameScene::scene() {
     engine::ScenePtr scene = engine::Scene::create();
     skybolt::setSceneName(scene, "CGameScene");
-    if (auto layer = CGameLayer::create()) scene->addChild(layer);
+    if (auto layer = CGameLayer::create()) {
+        scene->addChild(layer);
+        scene->addChild(CBattleControls::create(layer));
+    }
     return scene;
 }

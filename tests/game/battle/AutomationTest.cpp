@@ -1,5 +1,7 @@
 #include "BattleFixture.h"
+#include "engine/runtime/Director.h"
 #include "game/rules/CAssess.h"
+#include "game/rules/CHostControls.h"
 #include "game/state/ItemKinds.h"
 
 namespace {
@@ -54,4 +56,42 @@ TEST_F(BattleTest, AnInvinciblePlaneIsNeverDestroyedAndTheSwitchOutlivesTheBattl
     layer()->setInvincible(false);
     plane()->underAttack(1000000);
     EXPECT_TRUE(plane()->isDead());
+}
+
+TEST_F(BattleTest, KeyboardControlsFlyBombUseTheItemAndPauseOnFocusLoss) {
+    openBattle(1);
+    step(70);
+    CHostControls* keys = nullptr;
+    for (const engine::NodePtr& c : engine::Director::shared().runningScene()->children())
+        if (auto* k = dynamic_cast<CHostControls*>(c.get())) keys = k;
+    ASSERT_TRUE(keys);
+
+    const engine::Vec2 start = plane()->position();
+    for (int i = 0; i < 30; ++i) {
+        keys->steer({1.f, 0.f});
+        step();
+    }
+    EXPECT_GT(plane()->position().x, start.x + 10.f);
+    EXPECT_NEAR(plane()->position().y, start.y, 0.5f);
+    keys->steer({0.f, 0.f});
+    const engine::Vec2 stopped = plane()->position();
+    step(10);
+    EXPECT_EQ(plane()->position(), stopped);
+
+    g()->holdItem = ITEM_SUPERGUN;
+    keys->useHoldItem();
+    EXPECT_EQ(g()->holdItem, ITEM_NONE);
+
+    g()->bombGauge = 100.f;
+    step();
+    keys->fireSuperBomb();
+    EXPECT_FLOAT_EQ(g()->bombGauge, 0.f);
+
+    keys->focusLost();
+    EXPECT_TRUE(engine::Director::shared().isPaused());
+    g()->bombGauge = 100.f;
+    keys->fireSuperBomb();  // the button is off while paused
+    EXPECT_FLOAT_EQ(g()->bombGauge, 100.f);
+    keys->focusLost();  // already paused: stays so
+    EXPECT_TRUE(engine::Director::shared().isPaused());
 }
