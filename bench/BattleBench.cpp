@@ -1,6 +1,7 @@
-// A busy battle frame through the game's own classes (the layer, the plane,
-// bullets walking the layer's children, 40 enemies), its logic and its
-// software draw; and a whole level run headless against real time.
+// A busy battle frame through the game's own classes (the layer, the plane
+// at its top power level firing, 300 bullets of mixed kinds walking the
+// layer's children, 40 enemies that never die), its logic and its software
+// draw; and a whole level run headless against real time.
 
 #include <benchmark/benchmark.h>
 
@@ -26,6 +27,7 @@
 #include "game/battle/CGameLayer.h"
 #include "game/battle/CGameScene.h"
 #include "game/player/CPlayerSprite.h"
+#include "game/projectiles/CBullet.h"
 #include "game/rules/BattleTags.h"
 #include "game/rules/BattleWalk.h"
 #include "game/rules/BattleZOrder.h"
@@ -48,32 +50,47 @@ public:
     long hits = 0;
 };
 
-// Stands for a bullet in flight: moves, and each frame walks the layer's
-// children for something to hit, as a bullet does; wraps at the top so that
-// the count stays constant.
-class BenchBullet : public engine::Sprite {
-public:
-    void update(float dt) override {
-        setPosition(position().x, position().y + 900.f * dt > 800.f ? 0.f : position().y + 900.f * dt);
-        engine::NodePtr parent = this->parent();
-        if (!parent) return;
-        const engine::Rect box = boundingBox();
-        forEachTagged(*parent, tag() == Tag::PlayerBullet ? std::initializer_list<int>{Tag::Enemy, Tag::Army, Tag::Boss}
-                                                          : std::initializer_list<int>{Tag::Player},
-                      [&](engine::Node& target) {
-                          CHittable* h = hittableOf(target);
-                          if (h && h->isCheck() && h->getCurBoundbox().intersectsRect(box)) return false;
-                          return true;
-                      });
-    }
+// The mixed shots in flight: the player's gun, lasers, sine balls and
+// crescents going up; enemy shots, spinning and fire balls coming down.
+struct Shot {
+    int tag;
+    BULLET_KINDS kind;
+    float dy;
 };
-
-const char* kBulletFrames[] = {"Bullet_01.png", "Bullet_02.png", "Bullet_03.png", "Bullet08_01.png",
-                               "Bullet11_01.png", "Bullet13_01.png", "Bullet_10.png", "Bullet05_01.png"};
+constexpr Shot kShots[] = {
+    {Tag::PlayerBullet, BULLET_01, 1.f},          {Tag::PlayerBullet, BULLET_02, 1.f},
+    {Tag::PlayerBullet, BULLET_LASER, 1.f},       {Tag::PlayerBullet, BULLET_SINBALL_RIGHT, 1.f},
+    {Tag::PlayerBullet, BULLET_CRESCENT_LEFT, 1.f}, {Tag::PlayerBullet, BULLET_10, 1.f},
+    {Tag::EnemyBullet, BULLET_03, -1.f},          {Tag::EnemyBullet, BULLET_FIREBALL, -1.f},
+};
 
 struct Battle {
     std::string dir;
     std::weak_ptr<CGameLayer> layer;
+    unsigned seed = 7;
+    int shots = 0;
+
+    float next(float range) {
+        seed = seed * 1103515245u + 12345u;
+        return float((seed >> 8) % 10000) / 10000.f * range;
+    }
+    // Brings the bullets in flight back to kBullets (new shots replace those
+    // that hit or left the screen), as the guns of a busy frame would.
+    void topUp() {
+        auto l = layer.lock();
+        int flying = countTagged(*l, Tag::PlayerBullet) + countTagged(*l, Tag::EnemyBullet);
+        for (; flying < kBullets; ++flying) {
+            const Shot& shot = kShots[shots++ % 8];
+            BULLET_DATA data;
+            data.mode = shot.kind;
+            data.speed = 300.f;
+            data.direction = {0.f, shot.dy};
+            data.amplitude = shot.kind == BULLET_SINBALL_RIGHT ? 45.f : 1.f;
+            auto bullet = CBullet::createBullet(shot.tag, data, shot.kind);
+            bullet->setPosition(next(480.f), shot.dy > 0 ? next(400.f) : 400.f + next(400.f));
+            l->addChild(bullet, shot.tag == Tag::PlayerBullet ? ZOrder::PlayerBullet : ZOrder::EnemyBullet);
+        }
+    }
 };
 
 Battle openBusyBattle() {
@@ -95,27 +112,18 @@ Battle openBusyBattle() {
     auto layer = b.layer.lock();
     for (int i = 0; i < 70; ++i) engine::Director::shared().drawFrame(kFrame);  // the plane has entered
 
-    unsigned seed = 7;
-    auto next = [&seed](float range) {
-        seed = seed * 1103515245u + 12345u;
-        return float((seed >> 8) % 10000) / 10000.f * range;
-    };
     for (int i = 0; i < kEnemies; ++i) {
         auto enemy = std::make_shared<BenchEnemy>();
         enemy->setDisplayFrameByName(i % 2 ? "NPC_Plane01_0003.png" : "NPC_Plane02_0003.png");
-        if (enemy->contentSize().width == 0.f) enemy->setContentSize({84.f, 67.f});
-        enemy->setPosition(next(480.f), 400.f + next(400.f));
+        enemy->setPosition(b.next(480.f), 450.f + b.next(350.f));
         layer->addChild(enemy, ZOrder::Enemy, Tag::Enemy);
     }
-    for (int i = 0; i < kBullets; ++i) {
-        auto bullet = std::make_shared<BenchBullet>();
-        bullet->setDisplayFrameByName(kBulletFrames[i % 8]);
-        bullet->setPosition(next(480.f), next(800.f));
-        const bool mine = i % 3 != 0;
-        layer->addChild(bullet, mine ? ZOrder::PlayerBullet : ZOrder::EnemyBullet,
-                        mine ? Tag::PlayerBullet : Tag::EnemyBullet);
-        bullet->scheduleUpdate();
+    // The plane at its top power level, firing.
+    if (auto plane = layer->player()) {
+        plane->addPower();
+        plane->addPower();
     }
+    b.topUp();
     return b;
 }
 
@@ -125,14 +133,16 @@ void closeBattle(Battle& b) {
     std::filesystem::remove_all(b.dir, ec);
 }
 
-}  // namespace
-
-// Every scheduled update and action of one frame: the battle loop, the plane,
-// 300 bullets each walking the layer's children.
-static void BM_BattleFrameLogic(benchmark::State& state) {
+void runFrames(benchmark::State& state, bool planeFiring) {
     Battle b = openBusyBattle();
+    if (!planeFiring) {
+        if (auto plane = b.layer.lock()->player()) plane->removeFromParent(true);
+    }
     long allocations = 0;
     for (auto _ : state) {
+        state.PauseTiming();
+        b.topUp();
+        state.ResumeTiming();
         const long before = bench::allocations();
         engine::Director::shared().drawFrame(kFrame);
         allocations += bench::allocations() - before;
@@ -141,7 +151,18 @@ static void BM_BattleFrameLogic(benchmark::State& state) {
     state.counters["allocs_per_frame"] = double(allocations) / double(state.iterations());
     closeBattle(b);
 }
+
+}  // namespace
+
+// Every scheduled update and action of one frame: the battle loop, the plane
+// and its gun (its new shots are the frame's only allocations), 300 bullets
+// each walking the layer's children.
+static void BM_BattleFrameLogic(benchmark::State& state) { runFrames(state, true); }
 BENCHMARK(BM_BattleFrameLogic)->Unit(benchmark::kMillisecond);
+
+// The same without the plane: nothing new is made, so nothing may be allocated.
+static void BM_BattleFrameLogicNoNewShots(benchmark::State& state) { runFrames(state, false); }
+BENCHMARK(BM_BattleFrameLogicNoNewShots)->Unit(benchmark::kMillisecond);
 
 // The same frame drawn into the software canvas of headless screenshots.
 static void BM_BattleFrameSoftwareDraw(benchmark::State& state) {
