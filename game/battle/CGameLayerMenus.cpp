@@ -153,11 +153,12 @@ void CGameLayer::steer(engine::Vec2 d) {
         plane->setTiltVector(d);
         return;
     }
-    // Aim far along the direction; the plane flies there at its own speed, and
-    // no further than a finger could send it.
+    // Aim far along the direction; the plane flies there at its own speed,
+    // stays wholly on the screen and below the HUD bar.
     constexpr float kReach = 1000.f;
     const engine::Vec2 p = plane->position();
-    const engine::Vec2 target{std::clamp(p.x + d.x * kReach, 0.f, engine::kScreenSize.width),
+    const float halfWidth = plane->contentSize().width / 2;
+    const engine::Vec2 target{std::clamp(p.x + d.x * kReach, halfWidth, engine::kScreenSize.width - halfWidth),
                               std::clamp(p.y + d.y * kReach, kFingerOffset, kHudTop)};
     plane->setTargetPoint(d.x == 0.f && d.y == 0.f ? p : target);
 }

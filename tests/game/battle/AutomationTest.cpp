@@ -73,6 +73,11 @@ TEST_F(BattleTest, KeyboardControlsFlyBombUseTheItemAndPauseOnFocusLoss) {
     }
     EXPECT_GT(plane()->position().x, start.x + 10.f);
     EXPECT_NEAR(plane()->position().y, start.y, 0.5f);
+    for (int i = 0; i < 120; ++i) {
+        keys->steer({1.f, 0.f});
+        step();
+    }
+    EXPECT_FLOAT_EQ(plane()->position().x, 480.f - 12.5f);  // wholly on the screen
     keys->steer({0.f, 0.f});
     const engine::Vec2 stopped = plane()->position();
     step(10);
