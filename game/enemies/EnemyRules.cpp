@@ -1,0 +1,60 @@
+#include "game/enemies/EnemyRules.h"
+
+#include <cmath>
+
+#include "engine/actions/Actions.h"
+#include "game/player/CItemSprite.h"
+#include "game/player/CPlayerSprite.h"
+#include "game/projectiles/CBullet.h"
+#include "game/rules/AimAngle.h"
+#include "game/rules/BattleTags.h"
+#include "game/rules/BattleZOrder.h"
+#include "game/rules/CAssess.h"
+#include "game/rules/CBattleField.h"
+#include "game/state/CGlobalData.h"
+#include "game/state/Random.h"
+
+namespace {
+constexpr int kDropQuietSeconds = 5;
+constexpr double kDropChance = 0.6;
+constexpr double kSecondRatingChance = 0.5;  // kill rating 1 above it, 0 otherwise
+}  // namespace
+
+namespace enemy_rules {
+
+std::shared_ptr<CPlayerSprite> battlePlayer(const engine::Node& object) {
+    CBattleField* field = battleFieldOf(object);
+    return field ? field->player() : nullptr;
+}
+
+float noseDownHeading(engine::Vec2 from, engine::Vec2 to) { return headingOf(to - from) + 180.f; }
+
+void showKillPopups(engine::Node& parent, engine::Vec2 at, int secondKind, float bodyHeight) {
+    const int rating = randomUnit() > kSecondRatingChance ? 1 : 0;
+    parent.addChild(CAssess::createAssess({rating, at}), ZOrder::Assess);
+    parent.addChild(CAssess::createAssess({secondKind, at + engine::Vec2{0.f, bodyHeight * 0.5f}}), ZOrder::Assess);
+}
+
+void runExplosion(engine::Sprite& holder, std::string_view prefix, float frameDelay, std::function<void()> then) {
+    auto blast = engine::Animation::fromPattern(prefix, 2, frameDelay, true);
+    holder.runAction(engine::Sequence::create(engine::Animate::create(std::move(blast)),
+                                              engine::CallFunc::create(std::move(then))));
+}
+
+void fireEnemyBullet(engine::Node& parent, const BULLET_DATA& data, BULLET_KINDS kind, engine::Vec2 at) {
+    auto bullet = CBullet::createBullet(Tag::EnemyBullet, data, kind);
+    bullet->setPosition(at);
+    parent.addChild(bullet, ZOrder::EnemyBullet);
+}
+
+void dropItemChance(engine::Node& parent, engine::Vec2 at) {
+    CGlobalData* g = CGlobalData::getSingleton();
+    const int quiet = int(g->battleClock - g->lastDropTime);
+    if (std::abs(quiet) <= kDropQuietSeconds || randomUnit() >= kDropChance) return;
+    g->lastDropTime = g->battleClock;
+    auto item = CItemSprite::createItem(ITEM_NONE);
+    item->setPosition(at);
+    parent.addChild(item, ZOrder::Item);
+}
+
+}  // namespace enemy_rules

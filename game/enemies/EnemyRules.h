@@ -1,0 +1,41 @@
+#pragma once
+// What the enemy aircraft, helicopters and ground units share: the player
+// they aim at, the heading that points a nose-down picture at it, the kill
+// pop-ups, the explosion chain, the enemy shot and the item-drop rule. One
+// place for each, so the three classes differ only where the game does.
+
+#include <functional>
+#include <memory>
+#include <string_view>
+
+#include "engine/core/Geometry.h"
+#include "engine/core/Sprite.h"
+#include "game/projectiles/BulletData.h"
+
+class CPlayerSprite;
+
+namespace enemy_rules {
+
+// The battle's current plane, or null (between planes, or off a battle layer).
+std::shared_ptr<CPlayerSprite> battlePlayer(const engine::Node& object);
+
+// The rotation that turns a picture drawn nose-down at rotation 0 towards
+// `to` from `from` (degrees, clockwise).
+float noseDownHeading(engine::Vec2 from, engine::Vec2 to);
+
+// The two rating pop-ups of a kill on `parent`: a random kill rating (kind 0
+// or 1) at `at`, then `secondKind` half a body higher.
+void showKillPopups(engine::Node& parent, engine::Vec2 at, int secondKind, float bodyHeight);
+
+// Plays "<prefix>NN.png" on `holder` (restoring its frame), then calls `then`.
+void runExplosion(engine::Sprite& holder, std::string_view prefix, float frameDelay, std::function<void()> then);
+
+// One enemy shot on `parent` at `at`.
+void fireEnemyBullet(engine::Node& parent, const BULLET_DATA& data, BULLET_KINDS kind, engine::Vec2 at);
+
+// The drop rule of every destroyed enemy: more than 5 whole seconds of battle
+// clock since the last drop, then a chance of 0.6, gives a random pickup at
+// `at` on `parent`.
+void dropItemChance(engine::Node& parent, engine::Vec2 at);
+
+}  // namespace enemy_rules

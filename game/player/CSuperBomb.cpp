@@ -1,0 +1,120 @@
+#include "game/player/CSuperBomb.h"
+
+#include <functional>
+
+#include "engine/actions/Actions.h"
+#include "engine/core/Screen.h"
+#include "engine/core/WeakCall.h"
+#include "game/projectiles/CBullet.h"
+#include "game/rules/BattleTags.h"
+#include "game/rules/CBossIdentity.h"
+#include "game/rules/CHittable.h"
+#include "game/state/BossKinds.h"
+#include "game/state/CGlobalData.h"
+#include "game/state/Random.h"
+
+namespace {
+
+constexpr float kSideOffset = 50.f;
+constexpr float kSideScale = 2.f;
+constexpr float kHaloStart = 0.2f;
+constexpr float kHaloEnd = 5.f;
+constexpr float kHaloSeconds = 0.8f;  // the bomb is gone when the halo has grown
+constexpr float kRiseSeconds = 0.5f;
+constexpr float kMargin = 0.125f;     // the explosion point keeps this share of the screen free
+constexpr float kSpread = 0.75f;
+constexpr float kFrameDelay = 0.1f;
+constexpr float kShakeSeconds = 0.5f;
+constexpr int kShakeGrid = 2;
+constexpr int kShakeRange = 2;
+constexpr int kLastDroneLevel = 7;  // drones fly in the last level only
+
+std::function<void()> thenCall(std::function<void()> f) { return f; }
+
+std::shared_ptr<engine::Sprite> holder(engine::Node& bomb, engine::Vec2 at, float scale) {
+    auto s = engine::Sprite::create();
+    s->setPosition(at);
+    s->setScale(scale);
+    bomb.addChild(s);
+    return s;
+}
+
+void explode(engine::Sprite& holder, const char* prefix) {
+    holder.runAction(engine::Animate::create(engine::Animation::fromPattern(prefix, 2, kFrameDelay, true)));
+}
+
+}  // namespace
+
+std::shared_ptr<CSuperBomb> CSuperBomb::createSuperBomb() {
+    auto b = std::make_shared<CSuperBomb>();
+    b->initSprite();
+    return b;
+}
+
+void CSuperBomb::initSprite() {
+    win_ = engine::kScreenSize;
+    bomb_ = engine::Sprite::createWithFrameName("Bomb01.png");
+    addChild(bomb_);
+    centre_ = holder(*this, {0.f, 0.f}, 1.f);
+    right_ = holder(*this, {kSideOffset, kSideOffset}, kSideScale);
+    left_ = holder(*this, {-kSideOffset, kSideOffset}, kSideScale);
+    halo_ = engine::Sprite::createWithFrameName("Halo01_01.png");
+    halo_->setScale(kHaloStart);
+    addChild(halo_);
+}
+
+void CSuperBomb::onEnter() {
+    const float x = win_.width * kMargin + float(randomUnit()) * win_.width * kSpread;
+    setPosition(x, -win_.height * 0.5f);
+    const float y = win_.height * kMargin + float(randomUnit()) * win_.height * kSpread;
+    runAction(engine::Sequence::create(engine::MoveTo::create(kRiseSeconds, {x, y}),
+                                       engine::CallFunc::create(thenCall(engine::weakCall(this, &CSuperBomb::runBomb)))));
+}
+
+void CSuperBomb::runBomb() {
+    exploded_ = true;
+    bomb_->setVisible(false);
+    explode(*centre_, "Explode03_");
+    explode(*right_, "Explode01_");
+    explode(*left_, "Explode01_");
+    halo_->runAction(engine::Sequence::create(engine::ScaleTo::create(kHaloSeconds, kHaloEnd),
+                                              engine::CallFunc::create(thenCall(engine::weakCall(this, &CSuperBomb::selfRemove)))));
+    engine::NodePtr layer = parent();
+    if (!layer) return;
+    layer->runAction(engine::Shake::create(kShakeSeconds, kShakeGrid, kShakeGrid, kShakeRange, false));
+    damageBattle(*layer);
+}
+
+void CSuperBomb::damageBattle(engine::Node& layer) {
+    const int level = CGlobalData::getSingleton()->levelNumber;
+    // Only a boss of levels 2-7, only its own class, and only under the blast.
+    const int boss = level >= BOSS_02 && level <= BOSS_07 ? level : 0;
+    const engine::Vec2 at = position();
+    layer.forEachChild([&](engine::Node& child) {
+        switch (child.tag()) {
+        case Tag::Enemy:
+        case Tag::Army:
+        case Tag::Helicopter:
+            if (CHittable* target = hittableOf(child)) target->underAttack(kDamage);
+            break;
+        case Tag::EnemyBullet:
+            if (auto* bullet = dynamic_cast<CBullet*>(&child)) bullet->selfRemove();
+            break;
+        case Tag::Boss: {
+            auto* id = dynamic_cast<CBossIdentity*>(&child);
+            CHittable* target = hittableOf(child);
+            if (boss && id && target && id->bossKind() == boss && target->isCheck() &&
+                target->getCurBoundbox().containsPoint(at))
+                target->underAttack(kDamage);
+            break;
+        }
+        case Tag::Drone:
+            if (level == kLastDroneLevel) {
+                CHittable* target = hittableOf(child);
+                if (target && target->isCheck()) target->underAttack(kDamage);
+            }
+            break;
+        default: break;
+        }
+    });
+}

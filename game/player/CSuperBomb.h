@@ -1,0 +1,36 @@
+#pragma once
+// CSuperBomb: one bomb of the screen-clearing salvo. It rises from below the
+// screen to a random point and explodes there with a halo and a shake of the
+// battle layer: every enemy aircraft, helicopter and ground unit takes 1000
+// damage, every enemy bullet vanishes, and the level's boss is hurt only when
+// the explosion point lies on it.
+
+#include <memory>
+
+#include "engine/core/Node.h"
+#include "engine/core/Sprite.h"
+
+class CSuperBomb : public engine::Node {
+public:
+    static constexpr int kDamage = 1000;
+
+    static std::shared_ptr<CSuperBomb> createSuperBomb();
+    void initSprite();
+    void onEnter() override;
+    void runBomb();
+    void selfRemove() { removeFromParent(true); }
+
+    bool hasExploded() const { return exploded_; }
+    const std::shared_ptr<engine::Sprite>& halo() const { return halo_; }
+
+private:
+    void damageBattle(engine::Node& layer);
+
+    engine::Size win_;
+    std::shared_ptr<engine::Sprite> bomb_;
+    std::shared_ptr<engine::Sprite> centre_;
+    std::shared_ptr<engine::Sprite> right_;
+    std::shared_ptr<engine::Sprite> left_;
+    std::shared_ptr<engine::Sprite> halo_;
+    bool exploded_ = false;
+};
