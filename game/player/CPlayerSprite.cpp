@@ -10,7 +10,9 @@
 #include "engine/core/Screen.h"
 #include "engine/core/WeakCall.h"
 #include "engine/runtime/Director.h"
+#include "game/player/CItemSprite.h"
 #include "game/rules/BattleTags.h"
+#include "game/rules/BattleZOrder.h"
 #include "game/state/CGlobalData.h"
 
 namespace {
@@ -230,9 +232,12 @@ void CPlayerSprite::lostPower() {
 }
 
 void CPlayerSprite::dropPickup(ITEM_KINDS kind) {
-    // Hook: the pickups (CItemSprite) arrive with the item classes; until
-    // then a destroyed plane drops nothing.
-    (void)kind;
+    if (kind == ITEM_NONE) return;  // an ended power-up is not dropped (nor turned into a random one)
+    engine::NodePtr parent = this->parent();
+    if (!parent) return;
+    auto item = CItemSprite::createItem(kind);
+    item->setPosition(position());
+    parent->addChild(item, ZOrder::Item);
 }
 
 void CPlayerSprite::runEffect() {

@@ -10,6 +10,7 @@
 
 #include "engine/core/Node.h"
 #include "engine/core/Sprite.h"
+#include "game/projectiles/BulletData.h"
 #include "game/rules/CDumpable.h"
 #include "game/rules/CHittable.h"
 #include "game/rules/HitFlash.h"
@@ -76,6 +77,14 @@ public:
     void removeAllItem();
     void addIronCurtain();
     void removeIronCurtain();
+    void addWingMan();
+    // Takes away the pair that was sent off; the flag falls only when no
+    // newer pair has come in meanwhile.
+    void removeWingMan(const std::weak_ptr<engine::Sprite>& left, const std::weak_ptr<engine::Sprite>& right);
+    const std::shared_ptr<engine::Sprite>& leftWingman() const { return leftWingman_; }
+    const std::shared_ptr<engine::Sprite>& rightWingman() const { return rightWingman_; }
+    float superGunPhase() const { return superGunPhase_; }
+    float itemTimer(ITEM_KINDS kind) const;
     const std::vector<ITEM_KINDS>& items() const { return items_; }
 
     // ---- read-outs (HUD, tests, dump) ----
@@ -98,6 +107,10 @@ private:
     void fireVolley();
     void runMuzzleFlash();
     void tintFrames(engine::Color3B c);
+    // The power-ups' weapons: one shot of the player on the battle layer.
+    void firePlayerBullet(BULLET_KINDS kind, float speed, engine::Vec2 direction, float baseDamage, engine::Vec2 at);
+    void sendWingmenAway();
+    bool enemyPresent() const;
     // Where a dropped power-up becomes a pickup on the battle layer.
     void dropPickup(ITEM_KINDS kind);
 

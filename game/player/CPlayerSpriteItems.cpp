@@ -1,12 +1,18 @@
 // The plane's power-ups: whether a pickup starts at once or waits in the hold
-// slot, the list of running power-ups, their timers and their ends. The gun's
-// level-2 boost, the iron curtain and the shield run here; the weapons of the
-// other power-ups (fire balls, rockets, super gun, side bullets, wingmen) come
-// with the item classes and plug into addItem, itemUpdate and removeItemByKind.
+// slot, the list of running power-ups with their timers, weapons and ends,
+// the iron curtain, the shield and the escort wingmen.
 
 #include <algorithm>
+#include <cstdio>
+#include <functional>
 
+#include "engine/actions/Actions.h"
+#include "engine/core/WeakCall.h"
 #include "game/player/CPlayerSprite.h"
+#include "game/projectiles/CBullet.h"
+#include "game/rules/BattleTags.h"
+#include "game/rules/BattleWalk.h"
+#include "game/rules/BattleZOrder.h"
 #include "game/state/CGlobalData.h"
 
 namespace {
@@ -14,7 +20,25 @@ namespace {
 constexpr float kFireDefaultSeconds = 10.f;
 constexpr float kProtectionSeconds = 10.f;     // iron curtain and shield: 10 s ...
 constexpr float kProtectionBonusRate = 0.25f;  // ... + 5 * 0.05 s per bonus point
+constexpr float kWeaponSeconds = 10.f;         // fire ball, super gun, side bullets
+constexpr float kWingmanSeconds = 13.f;
+constexpr float kFireBallEvery = 0.4f;
+constexpr float kRocketEvery = 1.0f;
+constexpr float kSuperGunEvery = 0.05f;
+constexpr float kSideBulletEvery = 0.2f;
+constexpr float kWingmanEvery = 0.2f;
+constexpr float kDamageBonusRate = 0.05f;      // each bonus point adds 5 % of the base damage
+constexpr int kRocketsPerPickup = 10;
+constexpr int kMaxRockets = 99;
+constexpr float kSuperGunStep = 0.628f;        // radians per shot: one weave every ten shots
 constexpr engine::Color3B kIronCurtainColor{250, 150, 35};
+constexpr float kWingmanScale = 0.8f;
+constexpr float kWingmanSeconds_In = 1.5f;
+constexpr float kWingmanSeconds_Out = 1.5f;
+constexpr float kWingmanOffscreen = 25.f;
+constexpr float kWingmanBelow = -27.5f;        // the wingmen's y in the plane's coordinates
+constexpr float kPeelOff = 480.f;
+constexpr float kShadowRotation = 180.f;
 
 bool isHoldable(ITEM_KINDS k) {
     return k == ITEM_FIREBALL || k == ITEM_IRONCURTAIN || k == ITEM_SHIELDTAKEN || k == ITEM_SUPERGUN ||
@@ -41,35 +65,57 @@ void CPlayerSprite::usingHoldItem() {
 }
 
 void CPlayerSprite::addItem(ITEM_KINDS kind) {
+    CGlobalData* g = CGlobalData::getSingleton();
+    const bool running = isExistItem(kind);
     switch (kind) {
     case ITEM_FIREDEFAULT:
-        if (isExistItem(kind)) fireDefaultTimer_ = 0.f;
+        if (running) fireDefaultTimer_ = 0.f;
         else addPower();
         break;
+    case ITEM_FIREBALL:
+    case ITEM_SUPERGUN:
+    case ITEM_SIDEBULLET:
+        if (!running) items_.push_back(kind);
+        (kind == ITEM_FIREBALL ? fireBallTimer_ : kind == ITEM_SUPERGUN ? superGunTimer_ : sideBulletTimer_) = 0.f;
+        break;
     case ITEM_IRONCURTAIN:
-        if (!isExistItem(kind)) {
+        if (!running) {
             items_.push_back(kind);
             addIronCurtain();
         }
         ironCurtainTimer_ = 0.f;
         break;
     case ITEM_SHIELDTAKEN:
-        if (!isExistItem(kind)) {
+        if (!running) {
             items_.push_back(kind);
             shield_->setVisible(true);
         }
         shieldTimer_ = 0.f;
         break;
-    default:
-        // Fire balls, rockets, super gun, side bullets and wingmen start here
-        // once their weapons exist; health and extra life never come here.
+    case ITEM_TRACKROCKET:
+        if (!running) items_.push_back(kind);
+        g->rockets = std::min(g->rockets + kRocketsPerPickup, kMaxRockets);
         break;
+    case ITEM_WINGMAN:
+        if (running) {
+            wingmanTimer_ = 0.f;
+            break;
+        }
+        items_.push_back(kind);
+        addWingMan();
+        wingmanTimer_ = 0.f;
+        g->wingman = true;
+        break;
+    default: break;  // health and extra life act in the pickup itself
     }
 }
 
 void CPlayerSprite::itemUpdate(float dt) {
+    CGlobalData* g = CGlobalData::getSingleton();
     const float protection = kProtectionSeconds + kProtectionBonusRate * float(data_.bonus);
-    for (ITEM_KINDS& entry : items_) {
+    const engine::Vec2 at = position();
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+        ITEM_KINDS& entry = items_[i];
         switch (entry) {
         case ITEM_FIREDEFAULT:
             fireDefaultTimer_ += dt;
@@ -77,6 +123,20 @@ void CPlayerSprite::itemUpdate(float dt) {
                 fireDefaultTimer_ = 0.f;
                 removeItemByKind(entry);
                 entry = ITEM_NONE;
+            }
+            break;
+        case ITEM_FIREBALL:
+            fireBallTimer_ += dt;
+            fireBallInterval_ += dt;
+            if (fireBallTimer_ > kWeaponSeconds) {
+                fireBallTimer_ = 0.f;
+                fireBallInterval_ = kFireBallEvery;
+                removeItemByKind(entry);
+                entry = ITEM_NONE;
+            }
+            if (fireBallInterval_ > kFireBallEvery) {
+                fireBallInterval_ = 0.f;
+                firePlayerBullet(BULLET_FIREBALL, 600.f, {0.f, 1.f}, 20.f, at);
             }
             break;
         case ITEM_IRONCURTAIN:
@@ -90,14 +150,111 @@ void CPlayerSprite::itemUpdate(float dt) {
             }
             break;
         }
+        case ITEM_TRACKROCKET:
+            rocketInterval_ += dt;
+            if (g->rockets < 1) {
+                rocketInterval_ = kRocketEvery;
+                entry = ITEM_NONE;
+            }
+            if (rocketInterval_ > kRocketEvery && enemyPresent()) {
+                rocketInterval_ = 0.f;
+                g->rockets = std::max(g->rockets - 1, 0);
+                firePlayerBullet(BULLET_TRACKROCKET, 700.f, {0.f, 1.f}, 200.f, at);
+            }
+            break;
+        case ITEM_SUPERGUN:
+            superGunTimer_ += dt;
+            superGunInterval_ += dt;
+            if (superGunTimer_ > kWeaponSeconds) {
+                superGunTimer_ = 0.f;
+                superGunInterval_ = kSuperGunEvery;
+                entry = ITEM_NONE;
+            }
+            if (superGunInterval_ > kSuperGunEvery) {
+                superGunInterval_ = 0.f;
+                superGunPhase_ += kSuperGunStep;
+                const float weave = std::sin(superGunPhase_) * kSize.width * 0.5f;
+                firePlayerBullet(BULLET_SUPERGUN, 1000.f, {0.f, 1.f}, 10.f, {at.x + weave, at.y});
+            }
+            break;
+        case ITEM_WINGMAN:
+            wingmanTimer_ += dt;
+            wingmanInterval_ += dt;
+            if (wingmanTimer_ > kWingmanSeconds) {
+                wingmanTimer_ = 0.f;
+                wingmanInterval_ = kWingmanEvery;
+                removeItemByKind(entry);
+                entry = ITEM_NONE;
+            }
+            if (wingmanInterval_ > kWingmanEvery) {
+                wingmanInterval_ = 0.f;
+                for (const auto& w : {leftWingman_, rightWingman_}) {
+                    if (!w) continue;
+                    const engine::Vec2 p = w->position();
+                    firePlayerBullet(BULLET_01, 700.f, {0.f, 1.f}, 30.f, {at.x + p.x - kSize.width * 0.5f, at.y + p.y});
+                }
+            }
+            break;
+        case ITEM_SIDEBULLET:
+            sideBulletTimer_ += dt;
+            sideBulletInterval_ += dt;
+            if (sideBulletTimer_ > kWeaponSeconds) {
+                sideBulletTimer_ = 0.f;
+                sideBulletInterval_ = kSideBulletEvery;
+                entry = ITEM_NONE;
+            }
+            if (sideBulletInterval_ > kSideBulletEvery) {
+                sideBulletInterval_ = 0.f;
+                firePlayerBullet(BULLET_01, 700.f, {1.f, 0.f}, 100.f, at);
+                firePlayerBullet(BULLET_01, 700.f, {-1.f, 0.f}, 100.f, at);
+            }
+            break;
         default: break;
         }
     }
     removeItemIndex(ITEM_NONE);  // one ended entry per frame leaves the list
 }
 
+void CPlayerSprite::firePlayerBullet(BULLET_KINDS kind, float speed, engine::Vec2 direction, float baseDamage,
+                                     engine::Vec2 at) {
+    engine::NodePtr parent = this->parent();
+    if (!parent) return;
+    BULLET_DATA data;
+    data.mode = kind;
+    data.speed = speed;
+    data.direction = direction;
+    data.damage = int(baseDamage + baseDamage * kDamageBonusRate * float(data_.bonus));
+    auto bullet = CBullet::createBullet(Tag::PlayerBullet, data, kind);
+    bullet->setPosition(at);
+    parent->addChild(bullet, ZOrder::PlayerBullet);
+}
+
+bool CPlayerSprite::enemyPresent() const {
+    engine::NodePtr parent = this->parent();
+    if (!parent) return false;
+    bool found = false;
+    forEachTagged(*parent, {Tag::Enemy, Tag::Helicopter, Tag::Army, Tag::Boss}, [&](engine::Node&) {
+        found = true;
+        return false;
+    });
+    return found;
+}
+
 bool CPlayerSprite::isExistItem(ITEM_KINDS kind) const {
     return std::find(items_.begin(), items_.end(), kind) != items_.end();
+}
+
+float CPlayerSprite::itemTimer(ITEM_KINDS kind) const {
+    switch (kind) {
+    case ITEM_FIREDEFAULT: return fireDefaultTimer_;
+    case ITEM_FIREBALL: return fireBallTimer_;
+    case ITEM_IRONCURTAIN: return ironCurtainTimer_;
+    case ITEM_SHIELDTAKEN: return shieldTimer_;
+    case ITEM_SUPERGUN: return superGunTimer_;
+    case ITEM_SIDEBULLET: return sideBulletTimer_;
+    case ITEM_WINGMAN: return wingmanTimer_;
+    default: return 0.f;
+    }
 }
 
 void CPlayerSprite::removeItemByKind(ITEM_KINDS kind) {
@@ -105,6 +262,7 @@ void CPlayerSprite::removeItemByKind(ITEM_KINDS kind) {
     case ITEM_FIREDEFAULT: powerLevel_ = std::max(powerLevel_ - 1, 0); break;
     case ITEM_IRONCURTAIN: removeIronCurtain(); break;
     case ITEM_SHIELDTAKEN: shield_->setVisible(false); break;
+    case ITEM_WINGMAN: sendWingmenAway(); break;
     default: break;
     }
 }
@@ -128,3 +286,53 @@ void CPlayerSprite::addIronCurtain() {
 }
 
 void CPlayerSprite::removeIronCurtain() { tintFrames(baseColor_); }
+
+void CPlayerSprite::addWingMan() {
+    char name[40];
+    std::snprintf(name, sizeof name, "PC_Plane%02d_%04d.png", data_.picture, int(frames_.size() / 2) + 1);
+    const engine::Vec2 p = position();
+    auto make = [&](engine::Vec2 from, engine::Vec2 to) {
+        auto w = engine::Sprite::createWithFrameName(name);
+        w->setAnchorPoint({0.5f, 0.5f});
+        w->setScale(kWingmanScale);
+        auto shade = engine::Sprite::createWithFrameName("Shadow.png");
+        shade->setRotation(kShadowRotation);
+        shade->setScale(kWingmanScale);
+        const engine::Size ws = w->contentSize();
+        shade->setPosition(ws.width, -ws.height);
+        w->addChild(shade);
+        w->setPosition(from);
+        w->runAction(engine::MoveTo::create(kWingmanSeconds_In, to));
+        addChild(w);
+        return w;
+    };
+    // They come in from the lower corners of the screen to 25 points either side.
+    leftWingman_ = make({-kWingmanOffscreen - p.x, kWingmanBelow - p.y}, {-kSize.width * 0.5f, kWingmanBelow});
+    rightWingman_ = make({kWingmanOffscreen + win_.width - p.x, kWingmanBelow - p.y},
+                         {kSize.width * 1.5f, kWingmanBelow});
+}
+
+void CPlayerSprite::sendWingmenAway() {
+    if (!leftWingman_ && !rightWingman_) return;
+    // The departing pair is remembered by the call-back alone, so a new pair
+    // that comes in during the 1.5 s is neither removed nor stripped of its flag.
+    std::weak_ptr<engine::Sprite> left = leftWingman_, right = rightWingman_;
+    auto done = engine::weakCall(this, [left, right](CPlayerSprite& p) { p.removeWingMan(left, right); });
+    if (leftWingman_) {
+        leftWingman_->stopAllActions();
+        leftWingman_->runAction(engine::Sequence::create(engine::MoveTo::create(kWingmanSeconds_Out, {-kPeelOff, -kPeelOff}),
+                                                         engine::CallFunc::create(std::function<void()>(done))));
+    }
+    if (rightWingman_) {
+        rightWingman_->stopAllActions();
+        rightWingman_->runAction(engine::MoveTo::create(kWingmanSeconds_Out, {kPeelOff, -kPeelOff}));
+    }
+    leftWingman_.reset();
+    rightWingman_.reset();
+}
+
+void CPlayerSprite::removeWingMan(const std::weak_ptr<engine::Sprite>& left, const std::weak_ptr<engine::Sprite>& right) {
+    if (auto l = left.lock()) l->removeFromParent(true);
+    if (auto r = right.lock()) r->removeFromParent(true);
+    if (!leftWingman_ && !rightWingman_) CGlobalData::getSingleton()->wingman = false;
+}
