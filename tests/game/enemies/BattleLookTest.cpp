@@ -100,10 +100,10 @@ TEST_F(BattleLookTest, EnemiesFlyOverTheirShadowsBulletsOverGroundUnitsPopUpsOnT
     ASSERT_FALSE(shots.empty());
     ASSERT_FALSE(popups.empty());
     for (const auto& e : ofClass<CEnemySprite>()) {
-        if (auto s = e->shadow()) EXPECT_TRUE(engine::Node::isDrawnBefore(*s, *e));
+        if (auto s = e->shadow()) { EXPECT_TRUE(engine::Node::isDrawnBefore(*s, *e)); }
     }
     for (const auto& h : ofClass<CHelicopterSprite>()) {
-        if (auto s = h->shadow()) EXPECT_TRUE(engine::Node::isDrawnBefore(*s, *h));
+        if (auto s = h->shadow()) { EXPECT_TRUE(engine::Node::isDrawnBefore(*s, *h)); }
     }
     for (const auto& t : tanks) EXPECT_TRUE(engine::Node::isDrawnBefore(*t, *shots.front()));
     for (const auto& e : ofClass<CEnemySprite>()) EXPECT_TRUE(engine::Node::isDrawnBefore(*e, *popups.front()));
