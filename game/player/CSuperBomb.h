@@ -9,8 +9,9 @@
 
 #include "engine/core/Node.h"
 #include "engine/core/Sprite.h"
+#include "game/rules/CDumpable.h"
 
-class CSuperBomb : public engine::Node {
+class CSuperBomb : public engine::Node, public CDumpable {
 public:
     static constexpr int kDamage = 1000;
 
@@ -22,6 +23,7 @@ public:
 
     bool hasExploded() const { return exploded_; }
     const std::shared_ptr<engine::Sprite>& halo() const { return halo_; }
+    void dumpState(skybolt::JsonWriter& out) const override { out.field("state", exploded_ ? 1 : 0); }
 
 private:
     void damageBattle(engine::Node& layer);
