@@ -80,23 +80,27 @@ void CArmySprite::createArmySprite(ARMY_KINDS kind) {
 
     // A missing picture leaves an empty sprite: the unit still scrolls, fires
     // and can be destroyed, it only draws nothing.
-    hull_ = engine::Sprite::createWithFrameName(frameName(data_.picture, variant_ ? kHullVariant : kHull));
-    hull_->setPosition(kCentre);
-    addChild(hull_);
-    turret_ = engine::Sprite::createWithFrameName(frameName(data_.picture, kTurret));
+    auto hull = engine::Sprite::createWithFrameName(frameName(data_.picture, variant_ ? kHullVariant : kHull));
+    hull->setPosition(kCentre);
+    addChild(hull);
+    auto turret = engine::Sprite::createWithFrameName(frameName(data_.picture, kTurret));
     const bool known = kind >= ARMY_TANK_01 && kind <= ARMY_TANK_08;
     const Turret t = known ? kTurrets[kind] : Turret{};
-    const engine::Size hs = hull_->contentSize();
-    turret_->setAnchorPoint(t.anchor);
-    turret_->setPosition(hs.width * t.at.x, hs.height * t.at.y);
-    hull_->addChild(turret_);
-    wreck_ = engine::Sprite::createWithFrameName(frameName(data_.picture, variant_ ? kWreckVariant : kWreck));
-    wreck_->setPosition(kCentre);
-    wreck_->setVisible(false);
-    addChild(wreck_);
-    effect_ = engine::Sprite::create();
-    effect_->setPosition(kCentre);
-    addChild(effect_);
+    const engine::Size hs = hull->contentSize();
+    turret->setAnchorPoint(t.anchor);
+    turret->setPosition(hs.width * t.at.x, hs.height * t.at.y);
+    hull->addChild(turret);
+    auto wreck = engine::Sprite::createWithFrameName(frameName(data_.picture, variant_ ? kWreckVariant : kWreck));
+    wreck->setPosition(kCentre);
+    wreck->setVisible(false);
+    addChild(wreck);
+    auto effect = engine::Sprite::create();
+    effect->setPosition(kCentre);
+    addChild(effect);
+    hull_ = hull;
+    turret_ = turret;
+    wreck_ = wreck;
+    effect_ = effect;
     setPosition(startPoint_);
     setAnchorPoint({0.5f, 0.5f});
 
@@ -109,9 +113,10 @@ void CArmySprite::createArmySprite(ARMY_KINDS kind) {
 }
 
 void CArmySprite::addArmyCap() {
-    hatch_ = engine::Sprite::create();
-    hatch_->setPosition(kCentre);
-    addChild(hatch_);
+    auto hatch = engine::Sprite::create();
+    hatch->setPosition(kCentre);
+    addChild(hatch);
+    hatch_ = hatch;
     std::vector<engine::SpriteFramePtr> frames;
     for (int n = kHatchFirst; n <= kHatchLast; ++n) {
         engine::SpriteFramePtr f = engine::SpriteFrameCache::shared().frameByName(frameName(data_.picture, n));
@@ -119,7 +124,7 @@ void CArmySprite::addArmyCap() {
         frames.push_back(std::move(f));
     }
     auto opening = engine::Animation::create(std::move(frames), kHatchFrameDelay, true);
-    hatch_->runAction(engine::Sequence::create(
+    hatch->runAction(engine::Sequence::create(
         engine::Animate::create(std::move(opening)),
         engine::CallFunc::create(thenCall(engine::weakCall(this, &CArmySprite::openArmyCapCall)))));
 }
@@ -127,7 +132,7 @@ void CArmySprite::addArmyCap() {
 void CArmySprite::openArmyCapCall() {
     if (state_ != kOpening) return;  // destroyed meanwhile: the wreck stays
     state_ = kActive;
-    hatch_->setDisplayFrameByName(frameName(data_.picture, kHatchOpen));
+    if (auto hatch = hatch_.lock()) hatch->setDisplayFrameByName(frameName(data_.picture, kHatchOpen));
 }
 
 void CArmySprite::UpdateEnemy(float dt) {
@@ -140,13 +145,14 @@ void CArmySprite::UpdateEnemy(float dt) {
         return;
     }
     if (state_ <= kActive && turretTracks(data_.kind)) {
-        if (auto player = enemy_rules::battlePlayer(*this))
-            turret_->setRotation(enemy_rules::noseDownHeading(position(), player->position()));
+        auto player = enemy_rules::battlePlayer(*this);
+        auto turret = turret_.lock();
+        if (player && turret) turret->setRotation(enemy_rules::noseDownHeading(position(), player->position()));
     }
     // The unit rides on the ground: it scrolls with the map in every state.
     if (position().y > -kSize.height * 0.5f) setPosition(position() + engine::Vec2{0.f, -1.f} * dt * data_.speed);
     else state_ = kFinished;
-    flash_.update(dt, [this](engine::Color3B c) { turret_->setColor(c); });
+    flash_.update(dt, [this](engine::Color3B c) { tintTurret(c); });
 }
 
 void CArmySprite::JetBullet(float dt) {
@@ -174,7 +180,8 @@ void CArmySprite::fireShell(engine::Vec2 toPlayer) {
     shell.direction = toPlayer;
     shell.damage = data_.attack;
     // (0, -48) turned clockwise with the turret: the muzzle of a nose-down barrel.
-    const engine::Vec2 muzzle = directionOf(turret_->rotation() + 180.f) * kMuzzle;
+    auto turret = turret_.lock();
+    const engine::Vec2 muzzle = directionOf((turret ? turret->rotation() : 0.f) + 180.f) * kMuzzle;
     enemy_rules::fireEnemyBullet(*parent, shell, BULLET_03, position() + muzzle);
 }
 
@@ -197,18 +204,19 @@ bool CArmySprite::isArmyInScene() const {
 void CArmySprite::underAttack(int damage) {
     if (state_ == kDestroyed || state_ == kFinished) return;
     data_.hp -= damage;
-    flash_.hit(turret_->color(), [this](engine::Color3B c) { turret_->setColor(c); });
+    auto turret = turret_.lock();
+    flash_.hit(turret ? turret->color() : engine::Color3B::white(), [this](engine::Color3B c) { tintTurret(c); });
     if (data_.hp >= 0) return;  // exactly 0 still stands
 
     data_.hp = 0;
     state_ = kDestroyed;
-    turret_->setVisible(false);
-    hull_->setVisible(false);
-    if (hatch_) {
-        hatch_->stopAllActions();
-        hatch_->setVisible(false);
+    if (turret) turret->setVisible(false);
+    if (auto hull = hull_.lock()) hull->setVisible(false);
+    if (auto hatch = hatch_.lock()) {
+        hatch->stopAllActions();  // a wreck never opens its hatch
+        hatch->setVisible(false);
     }
-    wreck_->setVisible(true);
+    if (auto wreck = wreck_.lock()) wreck->setVisible(true);
     CGlobalData* g = CGlobalData::getSingleton();
     g->addScore(data_.score);
     Music::playExplode2Effect();
@@ -217,8 +225,14 @@ void CArmySprite::underAttack(int damage) {
     runArmyEffect();
 }
 
+void CArmySprite::tintTurret(engine::Color3B c) {
+    if (auto turret = turret_.lock()) turret->setColor(c);
+}
+
 void CArmySprite::runArmyEffect() {
-    enemy_rules::runExplosion(*effect_, "Explode02_", kExplosionFrameDelay,
+    auto effect = effect_.lock();
+    if (!effect) return;
+    enemy_rules::runExplosion(*effect, "Explode02_", kExplosionFrameDelay,
                               engine::weakCall(this, [](CArmySprite& a) { a.removeArmySelf(); }));
 }
 

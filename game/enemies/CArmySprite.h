@@ -51,23 +51,25 @@ public:
     bool isColorNormal() const { return flash_.isNormal(); }
     int burstShots() const { return burstShots_; }
     float burstTimer() const { return burstTimer_; }
-    const std::shared_ptr<engine::Sprite>& hull() const { return hull_; }
-    const std::shared_ptr<engine::Sprite>& turret() const { return turret_; }
-    const std::shared_ptr<engine::Sprite>& wreck() const { return wreck_; }
-    const std::shared_ptr<engine::Sprite>& hatch() const { return hatch_; }
+    std::shared_ptr<engine::Sprite> hull() const { return hull_.lock(); }
+    std::shared_ptr<engine::Sprite> turret() const { return turret_.lock(); }
+    std::shared_ptr<engine::Sprite> wreck() const { return wreck_.lock(); }
+    std::shared_ptr<engine::Sprite> hatch() const { return hatch_.lock(); }
     void dumpState(skybolt::JsonWriter& out) const override;
 
 private:
     void fireShell(engine::Vec2 toPlayer);
     void fireRocket(engine::Vec2 toPlayer);
+    void tintTurret(engine::Color3B c);
 
     engine::Size win_;
     ARMY_DATA data_;
-    std::shared_ptr<engine::Sprite> hull_;
-    std::shared_ptr<engine::Sprite> turret_;  // a child of the hull
-    std::shared_ptr<engine::Sprite> wreck_;
-    std::shared_ptr<engine::Sprite> hatch_;   // kinds 3 and 4 only
-    std::shared_ptr<engine::Sprite> effect_;
+    // The node's own children, held weakly like every reference kept across frames.
+    std::weak_ptr<engine::Sprite> hull_;
+    std::weak_ptr<engine::Sprite> turret_;  // a child of the hull
+    std::weak_ptr<engine::Sprite> wreck_;
+    std::weak_ptr<engine::Sprite> hatch_;   // kinds 3 and 4 only
+    std::weak_ptr<engine::Sprite> effect_;
     int state_ = kConstructed;
     float fireTimer_ = 0.f;
     float burstTimer_ = 0.f;

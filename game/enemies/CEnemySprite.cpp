@@ -106,11 +106,12 @@ void CEnemySprite::createEnemySprite(ENEMY_KINDS kind) {
     }
     if (!frames_.empty()) {
         curFrame_ = int(frames_.size() / 2);
-        frames_[std::size_t(curFrame_)]->setVisible(true);
+        showFrame(curFrame_, true);
     }
-    effect_ = engine::Sprite::create();
-    effect_->setPosition(kCentre);
-    addChild(effect_);
+    auto effect = engine::Sprite::create();
+    effect->setPosition(kCentre);
+    addChild(effect);
+    effect_ = effect;
 
     fireInterval_ = 2.f + float(randomUnit());
     setAnchorPoint({0.5f, 0.5f});
@@ -169,15 +170,17 @@ void CEnemySprite::startPath() {
 void CEnemySprite::bankBy(int step) {
     const int next = curFrame_ + step;
     if (step == 0 || next < 0 || next >= int(frames_.size())) return;  // too few frames: fly level
-    frames_[std::size_t(curFrame_)]->setVisible(false);
+    showFrame(curFrame_, false);
     curFrame_ = next;
-    frames_[std::size_t(curFrame_)]->setVisible(true);
+    showFrame(curFrame_, true);
 }
 
 void CEnemySprite::EnemyAnimation() {
     if (frames_.empty()) return;
+    auto frame = frames_[std::size_t(curFrame_)].lock();
+    if (!frame) return;
     auto spin = engine::Animation::fromPattern(framePrefix(data_.picture), 4, kMineFrameDelay, true);
-    frames_[std::size_t(curFrame_)]->runAction(engine::RepeatForever::create(engine::Animate::create(std::move(spin))));
+    frame->runAction(engine::RepeatForever::create(engine::Animate::create(std::move(spin))));
 }
 
 void CEnemySprite::createEnemyShadow() {
@@ -294,7 +297,7 @@ void CEnemySprite::underAttack(int damage) {
 void CEnemySprite::die(engine::Vec2 popupAt) {
     lifeState_ = kExploding;
     data_.hp = 0;
-    if (!frames_.empty()) frames_[std::size_t(curFrame_)]->setVisible(false);
+    showFrame(curFrame_, false);
 
     CGlobalData* g = CGlobalData::getSingleton();
     g->addScore(data_.score);
@@ -308,7 +311,9 @@ void CEnemySprite::die(engine::Vec2 popupAt) {
 }
 
 void CEnemySprite::runEnemyEffect() {
-    enemy_rules::runExplosion(*effect_, "Explode01_", kExplosionFrameDelay,
+    auto effect = effect_.lock();
+    if (!effect) return;
+    enemy_rules::runExplosion(*effect, "Explode01_", kExplosionFrameDelay,
                               engine::weakCall(this, [](CEnemySprite& e) { e.removeEnemySelf(); }));
 }
 
@@ -320,11 +325,25 @@ void CEnemySprite::removeEnemySelf() {
 void CEnemySprite::Callfinish() { removeFromParent(true); }
 
 void CEnemySprite::tintFrames(engine::Color3B c) {
-    for (auto& f : frames_) f->setColor(c);
+    for (const auto& weak : frames_)
+        if (auto f = weak.lock()) f->setColor(c);
 }
 
 engine::Color3B CEnemySprite::frameColor() const {
-    return frames_.empty() ? engine::Color3B::white() : frames_.front()->color();
+    auto first = frames_.empty() ? nullptr : frames_.front().lock();
+    return first ? first->color() : engine::Color3B::white();
+}
+
+void CEnemySprite::showFrame(int index, bool visible) {
+    if (index < 0 || index >= int(frames_.size())) return;
+    if (auto f = frames_[std::size_t(index)].lock()) f->setVisible(visible);
+}
+
+std::vector<std::shared_ptr<engine::Sprite>> CEnemySprite::frames() const {
+    std::vector<std::shared_ptr<engine::Sprite>> out;
+    for (const auto& weak : frames_)
+        if (auto f = weak.lock()) out.push_back(std::move(f));
+    return out;
 }
 
 void CEnemySprite::dumpState(skybolt::JsonWriter& out) const {

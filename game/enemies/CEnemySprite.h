@@ -54,7 +54,7 @@ public:
     float fireInterval() const { return fireInterval_; }
     float fireTimer() const { return fireTimer_; }
     int currentFrame() const { return curFrame_; }
-    const std::vector<std::shared_ptr<engine::Sprite>>& frames() const { return frames_; }
+    std::vector<std::shared_ptr<engine::Sprite>> frames() const;
     bool isColorNormal() const { return flash_.isNormal(); }
     std::shared_ptr<engine::Sprite> shadow() const { return shadow_.lock(); }
     void dumpState(skybolt::JsonWriter& out) const override;
@@ -66,14 +66,16 @@ private:
     void dropMine();
     void die(engine::Vec2 popupAt);  // the death steps shared by a hit and a ram
     void tintFrames(engine::Color3B c);
+    void showFrame(int index, bool visible);
     engine::Color3B frameColor() const;
     engine::Vec2 muzzle() const;
 
     engine::Size win_;
     ENEMY_DATA data_;
-    std::vector<std::shared_ptr<engine::Sprite>> frames_;
+    // The node's own children, held weakly like every reference kept across frames.
+    std::vector<std::weak_ptr<engine::Sprite>> frames_;
     int curFrame_ = 0;
-    std::shared_ptr<engine::Sprite> effect_;  // the explosion plays here
+    std::weak_ptr<engine::Sprite> effect_;  // the explosion plays here
     int lifeState_ = kConstructed;
     std::weak_ptr<engine::Sprite> shadow_;    // on the parent, not a child
     float fireInterval_ = 0.f;

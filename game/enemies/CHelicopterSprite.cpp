@@ -61,16 +61,19 @@ void CHelicopterSprite::createHeliSprite(ENEMY_KINDS kind) {
     // fires and can be shot down, it only draws nothing.
     char name[32];
     std::snprintf(name, sizeof name, "NPC_Plane%02d.png", data_.picture);
-    body_ = engine::Sprite::createWithFrameName(name);
-    body_->setPosition(kCentre);
-    addChild(body_);
-    propeller_ = engine::Sprite::createWithFrameName("Propeller.png");
-    const engine::Size bs = body_->contentSize();
-    propeller_->setPosition(bs.width * 0.5f, bs.height * kPropellerHeight);
-    body_->addChild(propeller_);
-    effect_ = engine::Sprite::create();
-    effect_->setPosition(kCentre);
-    addChild(effect_);
+    auto body = engine::Sprite::createWithFrameName(name);
+    body->setPosition(kCentre);
+    addChild(body);
+    auto propeller = engine::Sprite::createWithFrameName("Propeller.png");
+    const engine::Size bs = body->contentSize();
+    propeller->setPosition(bs.width * 0.5f, bs.height * kPropellerHeight);
+    body->addChild(propeller);
+    auto effect = engine::Sprite::create();
+    effect->setPosition(kCentre);
+    addChild(effect);
+    body_ = body;
+    propeller_ = propeller;
+    effect_ = effect;
 
     setPosition(startPoint_);
     setAnchorPoint({0.5f, 0.5f});
@@ -164,10 +167,10 @@ void CHelicopterSprite::UpdateEnemy(float dt) {
             shadow->setPosition(boundingBox().origin + engine::Vec2{kSize.width, 0.f});
             shadow->setRotation(rotation());
         }
-        propeller_->setRotation(propeller_->rotation() + dt * kPropellerSpin);
+        if (auto propeller = propeller_.lock()) propeller->setRotation(propeller->rotation() + dt * kPropellerSpin);
         boundPlayer();
     }
-    flash_.update(dt, [this](engine::Color3B c) { body_->setColor(c); });
+    flash_.update(dt, [this](engine::Color3B c) { tintBody(c); });
 }
 
 void CHelicopterSprite::boundPlayer() {
@@ -184,15 +187,16 @@ bool CHelicopterSprite::isInScene() const {
 
 void CHelicopterSprite::underAttack(int damage) {
     if (state_ >= kExploding) return;
-    flash_.hit(body_->color(), [this](engine::Color3B c) { body_->setColor(c); });
+    auto body = body_.lock();
+    flash_.hit(body ? body->color() : engine::Color3B::white(), [this](engine::Color3B c) { tintBody(c); });
     data_.hp -= damage;
     if (data_.hp >= 0) return;  // exactly 0 still flies
 
     Music::playExplode2Effect();
     data_.hp = 0;
     state_ = kExploding;
-    body_->setVisible(false);
-    propeller_->setVisible(false);
+    if (body) body->setVisible(false);
+    if (auto propeller = propeller_.lock()) propeller->setVisible(false);
     CGlobalData* g = CGlobalData::getSingleton();
     g->addScore(data_.score);
     g->addDesAirScore(flyKind_);
@@ -214,8 +218,14 @@ void CHelicopterSprite::createHeliShadow() {
     shadow_ = shadow;
 }
 
+void CHelicopterSprite::tintBody(engine::Color3B c) {
+    if (auto body = body_.lock()) body->setColor(c);
+}
+
 void CHelicopterSprite::runHeliEffect() {
-    enemy_rules::runExplosion(*effect_, "Explode01_", kExplosionFrameDelay,
+    auto effect = effect_.lock();
+    if (!effect) return;
+    enemy_rules::runExplosion(*effect, "Explode01_", kExplosionFrameDelay,
                               engine::weakCall(this, [](CHelicopterSprite& h) { h.removeHeliSelf(); }));
 }
 

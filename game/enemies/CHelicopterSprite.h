@@ -58,19 +58,21 @@ public:
     int kind() const { return data_.kind; }
     int salvoCount() const { return salvo_; }
     bool isColorNormal() const { return flash_.isNormal(); }
-    const std::shared_ptr<engine::Sprite>& body() const { return body_; }
-    const std::shared_ptr<engine::Sprite>& propeller() const { return propeller_; }
+    std::shared_ptr<engine::Sprite> body() const { return body_.lock(); }
+    std::shared_ptr<engine::Sprite> propeller() const { return propeller_.lock(); }
     std::shared_ptr<engine::Sprite> shadow() const { return shadow_.lock(); }
     void dumpState(skybolt::JsonWriter& out) const override;
 
 private:
     void runThen(engine::FiniteTimeActionPtr step);  // step, then nextAction
+    void tintBody(engine::Color3B c);
 
     engine::Size win_;
     ENEMY_DATA data_;
-    std::shared_ptr<engine::Sprite> body_;
-    std::shared_ptr<engine::Sprite> propeller_;
-    std::shared_ptr<engine::Sprite> effect_;
+    // The node's own children, held weakly like every reference kept across frames.
+    std::weak_ptr<engine::Sprite> body_;
+    std::weak_ptr<engine::Sprite> propeller_;  // a child of the body
+    std::weak_ptr<engine::Sprite> effect_;
     int state_ = kCreated;
     std::weak_ptr<engine::Sprite> shadow_;  // on the parent
     float volleyGap_ = 0.25f;

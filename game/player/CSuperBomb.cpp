@@ -39,8 +39,10 @@ std::shared_ptr<engine::Sprite> holder(engine::Node& bomb, engine::Vec2 at, floa
     return s;
 }
 
-void explode(engine::Sprite& holder, const char* prefix) {
-    holder.runAction(engine::Animate::create(engine::Animation::fromPattern(prefix, 2, kFrameDelay, true)));
+void explode(const std::weak_ptr<engine::Sprite>& weak, const char* prefix) {
+    auto holder = weak.lock();
+    if (!holder) return;
+    holder->runAction(engine::Animate::create(engine::Animation::fromPattern(prefix, 2, kFrameDelay, true)));
 }
 
 }  // namespace
@@ -53,14 +55,16 @@ std::shared_ptr<CSuperBomb> CSuperBomb::createSuperBomb() {
 
 void CSuperBomb::initSprite() {
     win_ = engine::kScreenSize;
-    bomb_ = engine::Sprite::createWithFrameName("Bomb01.png");
-    addChild(bomb_);
+    auto bomb = engine::Sprite::createWithFrameName("Bomb01.png");
+    addChild(bomb);
+    bomb_ = bomb;
     centre_ = holder(*this, {0.f, 0.f}, 1.f);
     right_ = holder(*this, {kSideOffset, kSideOffset}, kSideScale);
     left_ = holder(*this, {-kSideOffset, kSideOffset}, kSideScale);
-    halo_ = engine::Sprite::createWithFrameName("Halo01_01.png");
-    halo_->setScale(kHaloStart);
-    addChild(halo_);
+    auto halo = engine::Sprite::createWithFrameName("Halo01_01.png");
+    halo->setScale(kHaloStart);
+    addChild(halo);
+    halo_ = halo;
 }
 
 void CSuperBomb::onEnter() {
@@ -73,11 +77,11 @@ void CSuperBomb::onEnter() {
 
 void CSuperBomb::runBomb() {
     exploded_ = true;
-    bomb_->setVisible(false);
-    explode(*centre_, "Explode03_");
-    explode(*right_, "Explode01_");
-    explode(*left_, "Explode01_");
-    halo_->runAction(engine::Sequence::create(engine::ScaleTo::create(kHaloSeconds, kHaloEnd),
+    if (auto bomb = bomb_.lock()) bomb->setVisible(false);
+    explode(centre_, "Explode03_");
+    explode(right_, "Explode01_");
+    explode(left_, "Explode01_");
+    if (auto halo = halo_.lock()) halo->runAction(engine::Sequence::create(engine::ScaleTo::create(kHaloSeconds, kHaloEnd),
                                               engine::CallFunc::create(thenCall(engine::weakCall(this, &CSuperBomb::selfRemove)))));
     engine::NodePtr layer = parent();
     if (!layer) return;

@@ -22,17 +22,18 @@ public:
     void selfRemove() { removeFromParent(true); }
 
     bool hasExploded() const { return exploded_; }
-    const std::shared_ptr<engine::Sprite>& halo() const { return halo_; }
+    std::shared_ptr<engine::Sprite> halo() const { return halo_.lock(); }
     void dumpState(skybolt::JsonWriter& out) const override { out.field("state", exploded_ ? 1 : 0); }
 
 private:
     void damageBattle(engine::Node& layer);
 
     engine::Size win_;
-    std::shared_ptr<engine::Sprite> bomb_;
-    std::shared_ptr<engine::Sprite> centre_;
-    std::shared_ptr<engine::Sprite> right_;
-    std::shared_ptr<engine::Sprite> left_;
-    std::shared_ptr<engine::Sprite> halo_;
+    // The node's own children, held weakly like every reference kept across frames.
+    std::weak_ptr<engine::Sprite> bomb_;
+    std::weak_ptr<engine::Sprite> centre_;  // the explosion holders
+    std::weak_ptr<engine::Sprite> right_;
+    std::weak_ptr<engine::Sprite> left_;
+    std::weak_ptr<engine::Sprite> halo_;
     bool exploded_ = false;
 };
