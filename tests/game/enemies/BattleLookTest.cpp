@@ -16,7 +16,8 @@
 
 class BattleLookTest : public EnemyTest {
 protected:
-    void buildMoment() {
+    // The plane under its shield, or (curtain) under the iron curtain.
+    void buildMoment(bool curtain = false) {
         engine::SpriteFrameCache::shared().addFramesWithFile("mylevel/MyLevel01.plist");
         for (float y : {400.f, 1200.f}) {
             auto map = engine::Sprite::createWithFrameName("LevelMap01.png");
@@ -24,7 +25,7 @@ protected:
             layer->addChild(map, ZOrder::Map);
         }
         plane = addPlayer({240.f, 160.f}, true);
-        plane->addItem(ITEM_SHIELDTAKEN);
+        plane->addItem(curtain ? ITEM_IRONCURTAIN : ITEM_SHIELDTAKEN);
         plane->addItem(ITEM_WINGMAN);
         plane->addItem(ITEM_SIDEBULLET);
         int i = 0;
@@ -112,9 +113,9 @@ TEST_F(BattleLookTest, EnemiesFlyOverTheirShadowsBulletsOverGroundUnitsPopUpsOnT
     plane.reset();
 }
 
-TEST_F(BattleLookTest, TheSameMomentInChinese) {
+TEST_F(BattleLookTest, TheSameMomentInChineseUnderTheIronCurtain) {
     engine::Device::setLanguage(engine::Language::Chinese);
-    buildMoment();
+    buildMoment(true);
     ASSERT_FALSE(ofClass<CAssess>().empty());
     save("battle-zh.png");
     plane.reset();
