@@ -58,8 +58,6 @@ std::string frameName(int picture, int n) {
 bool hasHatch(int kind) { return kind == ARMY_TANK_03 || kind == ARMY_TANK_04; }
 bool turretTracks(int kind) { return kind >= ARMY_TANK_01 && kind <= ARMY_TANK_06; }
 
-std::function<void()> thenCall(std::function<void()> f) { return f; }
-
 }  // namespace
 
 std::shared_ptr<CArmySprite> CArmySprite::createArmy(ARMY_KINDS kind, LAND_DATA data) {
@@ -126,7 +124,7 @@ void CArmySprite::addArmyCap() {
     auto opening = engine::Animation::create(std::move(frames), kHatchFrameDelay, true);
     hatch->runAction(engine::Sequence::create(
         engine::Animate::create(std::move(opening)),
-        engine::CallFunc::create(thenCall(engine::weakCall(this, &CArmySprite::openArmyCapCall)))));
+        engine::CallFunc::create(engine::weakCall(this, &CArmySprite::openArmyCapCall))));
 }
 
 void CArmySprite::openArmyCapCall() {

@@ -164,7 +164,7 @@ void CEnemySprite::startPath() {
         break;
     }
     runAction(engine::Sequence::create(
-        std::move(path), engine::CallFunc::create(std::function<void()>(engine::weakCall(this, &CEnemySprite::Callfinish)))));
+        std::move(path), engine::CallFunc::create(engine::weakCall(this, &CEnemySprite::Callfinish))));
 }
 
 void CEnemySprite::bankBy(int step) {

@@ -37,8 +37,6 @@ constexpr int kRocketMode = 5;
 
 const engine::Vec2 kCentre{CHelicopterSprite::kSize.width * 0.5f, CHelicopterSprite::kSize.height * 0.5f};
 
-std::function<void()> thenCall(std::function<void()> f) { return f; }
-
 }  // namespace
 
 std::shared_ptr<CHelicopterSprite> CHelicopterSprite::createHeli(ENEMY_KINDS kind, FLY_DATA data) {
@@ -95,7 +93,7 @@ void CHelicopterSprite::onExit() {
 
 void CHelicopterSprite::runThen(engine::FiniteTimeActionPtr step) {
     runAction(engine::Sequence::create(std::move(step),
-                                       engine::CallFunc::create(thenCall(engine::weakCall(this, &CHelicopterSprite::nextAction)))));
+                                       engine::CallFunc::create(engine::weakCall(this, &CHelicopterSprite::nextAction))));
 }
 
 void CHelicopterSprite::nextAction() {
@@ -114,10 +112,10 @@ void CHelicopterSprite::nextAction() {
             state_ = kEntering;
             ++salvo_;
         }
-        auto fire = engine::CallFunc::create(thenCall(engine::weakCall(this, &CHelicopterSprite::fireBullet)));
-        auto next = engine::CallFunc::create(thenCall(engine::weakCall(this, &CHelicopterSprite::nextAction)));
+        auto fire = engine::CallFunc::create(engine::weakCall(this, &CHelicopterSprite::fireBullet));
+        auto next = engine::CallFunc::create(engine::weakCall(this, &CHelicopterSprite::nextAction));
         if (data_.kind == ENEMY_HELI_01) {
-            auto again = engine::CallFunc::create(thenCall(engine::weakCall(this, &CHelicopterSprite::fireBullet)));
+            auto again = engine::CallFunc::create(engine::weakCall(this, &CHelicopterSprite::fireBullet));
             runAction(engine::Sequence::create(fire, engine::DelayTime::create(volleyGap_), again, next));
         } else {
             runAction(engine::Sequence::create(fire, engine::DelayTime::create(kRocketPause), next));
@@ -128,7 +126,7 @@ void CHelicopterSprite::nextAction() {
         state_ = kLeaving;
         runAction(engine::Sequence::create(
             engine::RotateTo::create(kNoseUpSeconds, kNoseUp), engine::MoveTo::create(kExitSeconds, {position().x, win_.height}),
-            engine::CallFunc::create(thenCall(engine::weakCall(this, &CHelicopterSprite::nextAction)))));
+            engine::CallFunc::create(engine::weakCall(this, &CHelicopterSprite::nextAction))));
         break;
     case kLeaving: state_ = kFinished; break;
     default: break;

@@ -321,7 +321,7 @@ void CPlayerSprite::sendWingmenAway() {
     if (leftWingman_) {
         leftWingman_->stopAllActions();
         leftWingman_->runAction(engine::Sequence::create(engine::MoveTo::create(kWingmanSeconds_Out, {-kPeelOff, -kPeelOff}),
-                                                         engine::CallFunc::create(std::function<void()>(done))));
+                                                         engine::CallFunc::create(done)));
     }
     if (rightWingman_) {
         rightWingman_->stopAllActions();

@@ -29,8 +29,6 @@ constexpr int kShakeGrid = 2;
 constexpr int kShakeRange = 2;
 constexpr int kLastDroneLevel = 7;  // drones fly in the last level only
 
-std::function<void()> thenCall(std::function<void()> f) { return f; }
-
 std::shared_ptr<engine::Sprite> holder(engine::Node& bomb, engine::Vec2 at, float scale) {
     auto s = engine::Sprite::create();
     s->setPosition(at);
@@ -72,7 +70,7 @@ void CSuperBomb::onEnter() {
     setPosition(x, -win_.height * 0.5f);
     const float y = win_.height * kMargin + float(randomUnit()) * win_.height * kSpread;
     runAction(engine::Sequence::create(engine::MoveTo::create(kRiseSeconds, {x, y}),
-                                       engine::CallFunc::create(thenCall(engine::weakCall(this, &CSuperBomb::runBomb)))));
+                                       engine::CallFunc::create(engine::weakCall(this, &CSuperBomb::runBomb))));
 }
 
 void CSuperBomb::runBomb() {
@@ -82,7 +80,7 @@ void CSuperBomb::runBomb() {
     explode(right_, "Explode01_");
     explode(left_, "Explode01_");
     if (auto halo = halo_.lock()) halo->runAction(engine::Sequence::create(engine::ScaleTo::create(kHaloSeconds, kHaloEnd),
-                                              engine::CallFunc::create(thenCall(engine::weakCall(this, &CSuperBomb::selfRemove)))));
+                                              engine::CallFunc::create(engine::weakCall(this, &CSuperBomb::selfRemove))));
     engine::NodePtr layer = parent();
     if (!layer) return;
     layer->runAction(engine::Shake::create(kShakeSeconds, kShakeGrid, kShakeGrid, kShakeRange, false));
