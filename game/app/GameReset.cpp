@@ -4,6 +4,7 @@
 
 #include "engine/runtime/EngineReset.h"
 #include "game/app/HostBridge.h"
+#include "game/battle/BattleAutomation.h"
 #include "game/app/NativeEntry.h"
 #include "game/state/CGlobalData.h"
 #include "game/state/GameClock.h"
@@ -17,6 +18,7 @@ void resetGame() {
     setFixedTimeMillis(std::nullopt);
     engine::resetEngine();
     CGlobalData::destroySingleton();
+    BattleAutomation::setInvincible(false);
 }
 
 }  // namespace skybolt

@@ -8,7 +8,9 @@
 #include "engine/core/Screen.h"
 #include "engine/core/WeakCall.h"
 #include "engine/runtime/Director.h"
+#include "game/player/CItemSprite.h"
 #include "game/player/CPlayerSprite.h"
+#include "game/player/CSuperBomb.h"
 #include "game/rules/BattleZOrder.h"
 #include "game/rules/CAssess.h"
 #include "game/state/CGlobalData.h"
@@ -27,7 +29,6 @@ constexpr float kBombReady = 99.f;    // the bar must show more than this
 constexpr float kDoubleTap = 0.5f;    // seconds of play between two taps
 constexpr float kHudTop = 730.f;      // touches above this line are on the HUD bar
 constexpr float kFingerOffset = 75.f; // the plane flies this far above the finger
-constexpr int kMaxLives = 9;
 
 template <class T>
 void show(const std::weak_ptr<T>& weak, bool visible) {
@@ -101,8 +102,7 @@ void CGameLayer::fireBombCallback(engine::MenuItem*) {
 
 void CGameLayer::fireSuperBomb() {
     ++superBombsFired_;
-    // The super bomb itself is added here, at ZOrder::SuperBomb, once it exists:
-    //   addChild(CSuperBomb::createSuperBomb(), ZOrder::SuperBomb);
+    addChild(CSuperBomb::createSuperBomb(), ZOrder::SuperBomb);
 }
 
 void CGameLayer::setHoldItem(int kind) {
@@ -186,24 +186,7 @@ void CGameLayer::setInvincible(bool on) {
 void CGameLayer::giveItem(int kind) {
     auto plane = player_.lock();
     if (!plane || plane->isDead()) return;
-    CGlobalData* g = CGlobalData::getSingleton();
-    int label = -1;
-    switch (kind) {
-    case ITEM_HP: plane->addHealthPoint(10); label = 5; break;
-    case ITEM_LIFE: g->lives = std::min(g->lives + 1, kMaxLives); label = 6; break;
-    case ITEM_FIREDEFAULT: label = 4; break;
-    case ITEM_FIREBALL: label = 7; break;
-    case ITEM_IRONCURTAIN: label = 8; break;
-    case ITEM_SHIELDTAKEN: label = 9; break;
-    case ITEM_TRACKROCKET: label = 10; break;
-    case ITEM_SUPERGUN: label = 11; break;
-    case ITEM_WINGMAN: label = 12; break;
-    case ITEM_SIDEBULLET: label = 13; break;
-    default: return;
-    }
-    if (kind != ITEM_HP && kind != ITEM_LIFE) plane->addItemKind(ITEM_KINDS(kind));
-    addChild(CAssess::createAssess({label, plane->position()}), ZOrder::Assess);
-    Music::playItemEffect();
+    CItemSprite::collect(ITEM_KINDS(kind), *plane, plane->position());
 }
 
 void CGameLayer::setBombGauge(float percent) {

@@ -1,29 +1,34 @@
 #include "game/battle/CGameLayer.h"
 
+#include "game/enemies/CArmySprite.h"
+#include "game/enemies/CEnemySprite.h"
+#include "game/enemies/CHelicopterSprite.h"
+
 // The one place where the battle creates its enemies. Each factory returns
 // the new node (the caller adds it at its z-order and counts the spawn), or
-// null when nothing is to be added.
-//
-// Until the enemy aircraft, helicopters, ground units and bosses exist, the
-// scripts are consumed and counted as appeared but create nothing here:
-//   air kinds 0-3  CEnemySprite::createEnemy(kind, entry, WEAPON_SINGLE)
-//             4-5  CHelicopterSprite::createHeli(kind, entry)
-//             6    CEnemySprite::createEnemy(kind, entry, WEAPON_MINES)
-//             7    CEnemySprite::createEnemy(kind, entry, WEAPON_REPEAT)
-//             8+   nothing
-//   ground         CArmySprite::createArmy(kind, entry)
-//   boss 1         CBoss::createBoss(BOSS_01); 2-7 CBossTwo ... CBossSeven::createBoss()
+// null when nothing is to be added (an air kind outside the table).
 
 engine::NodePtr CGameLayer::createAirEnemy(const FLY_DATA& entry) {
-    (void)entry;
-    return nullptr;
+    const auto kind = ENEMY_KINDS(entry.kind);
+    switch (entry.kind) {
+    case ENEMY_FIGHTER_01:
+    case ENEMY_FIGHTER_02:
+    case ENEMY_FIGHTER_03:
+    case ENEMY_FIGHTER_04: return CEnemySprite::createEnemy(kind, entry, WEAPON_SINGLE);
+    case ENEMY_HELI_01:
+    case ENEMY_HELI_02: return CHelicopterSprite::createHeli(kind, entry);
+    case ENEMY_MINELAYER: return CEnemySprite::createEnemy(kind, entry, WEAPON_MINES);
+    case ENEMY_GUNSHIP: return CEnemySprite::createEnemy(kind, entry, WEAPON_REPEAT);
+    default: return nullptr;
+    }
 }
 
 engine::NodePtr CGameLayer::createGroundEnemy(const LAND_DATA& entry) {
-    (void)entry;
-    return nullptr;
+    return CArmySprite::createArmy(ARMY_KINDS(entry.kind), entry);
 }
 
+// Bosses one to seven come with their own classes:
+//   boss 1 CBoss::createBoss(BOSS_01); 2-7 CBossTwo ... CBossSeven::createBoss().
 engine::NodePtr CGameLayer::createBoss(int boss) {
     (void)boss;
     return nullptr;

@@ -122,20 +122,20 @@ void CItemSprite::LogicOfCollision() {
     std::shared_ptr<CPlayerSprite> plane = field ? field->player() : nullptr;
     if (!plane || plane->isDead() || !plane->boundingBox().intersectsRect(boundingBox())) return;
 
-    CGlobalData* g = CGlobalData::getSingleton();
-    switch (kind_) {
-    case ITEM_HP: plane->addHealthPoint(kHealAmount); break;
-    case ITEM_LIFE: g->lives = std::min(g->lives + 1, kMaxLives); break;
-    case ITEM_NONE: break;
-    default:
-        if (known(kind_)) plane->addItemKind(kind_);
-        break;
-    }
-    if (known(kind_)) {
-        if (engine::NodePtr parent = this->parent())
-            parent->addChild(CAssess::createAssess({kLooks[kind_].label, position()}), ZOrder::Assess);
-    }
     state_ = kFinished;
+    collect(kind_, *plane, position());
+}
+
+void CItemSprite::collect(ITEM_KINDS kind, CPlayerSprite& plane, engine::Vec2 where) {
+    if (!known(kind)) return;
+    CGlobalData* g = CGlobalData::getSingleton();
+    switch (kind) {
+    case ITEM_HP: plane.addHealthPoint(kHealAmount); break;
+    case ITEM_LIFE: g->lives = std::min(g->lives + 1, kMaxLives); break;
+    default: plane.addItemKind(kind); break;
+    }
+    if (engine::NodePtr layer = plane.parent())
+        layer->addChild(CAssess::createAssess({kLooks[kind].label, where}), ZOrder::Assess);
     Music::playItemEffect();
 }
 

@@ -11,6 +11,8 @@
 #include "game/rules/CDumpable.h"
 #include "game/state/ItemKinds.h"
 
+class CPlayerSprite;
+
 class CItemSprite : public engine::Sprite, public CDumpable {
 public:
     enum State { kNew = 0, kActive = 1, kFinished = 2 };
@@ -26,6 +28,9 @@ public:
     void update(float dt) override { UpdateItem(dt); }
     void UpdateItem(float dt);
     void LogicOfCollision();
+    // What touching a pickup of `kind` does for the plane: its effect, its
+    // label at `where` on the plane's layer, the item sound. Unknown kinds do nothing.
+    static void collect(ITEM_KINDS kind, CPlayerSprite& plane, engine::Vec2 where);
 
     int state() const { return state_; }
     ITEM_KINDS kind() const { return kind_; }

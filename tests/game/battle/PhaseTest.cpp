@@ -1,5 +1,6 @@
 #include "BattleFixture.h"
 #include "engine/runtime/Director.h"
+#include "game/battle/BattleAutomation.h"
 #include "game/rules/BattleTags.h"
 #include "game/rules/BattleZOrder.h"
 
@@ -30,6 +31,7 @@ TEST_F(BattleTest, TiltIsListenedToOnlyWithTheGravityOption) {
 }
 
 TEST_F(BattleTest, BossPhaseComesStrictlyAfterTheBossTime) {
+    BattleAutomation::setInvincible(true);  // the phases, not the fight
     openBattle(1);
     // Steps of 0.5 s add up exactly: the clock reaches 120.0 without passing it.
     step(240, 0.5f);
@@ -59,6 +61,7 @@ TEST_F(BattleTest, SpawningConsumesOneEntryOfEachScriptPerFrameAndCountsIt) {
 }
 
 TEST_F(BattleTest, LevelEndFromEitherPhaseBringsTheAirportAndTheTally) {
+    BattleAutomation::setInvincible(true);  // the phases, not the fight
     for (int bossPhase : {0, 1}) {
         SCOPED_TRACE(bossPhase ? "from the boss fight" : "from spawning");
         openBattle(1);
@@ -162,6 +165,7 @@ TEST_F(BattleTest, ALostPlaneIsReplacedUntilTheLastLifeThenTheGameFreezesOnTheRe
 }
 
 TEST_F(BattleTest, AnEndlessBossDeathReloadsTheScriptsAndSpawnsAgain) {
+    BattleAutomation::setInvincible(true);  // the phases, not the fight
     openBattle(8);
     step(242, 0.5f);
     ASSERT_EQ(layer()->phase(), 3);
@@ -176,6 +180,7 @@ TEST_F(BattleTest, AnEndlessBossDeathReloadsTheScriptsAndSpawnsAgain) {
 }
 
 TEST_F(BattleTest, EndlessBossNumbersAreDrawnFromTwoToSeven) {
+    BattleAutomation::setInvincible(true);  // the phases, not the fight
     openBattle(8);
     std::set<int> seen;
     for (int wave = 0; wave < 40; ++wave) {
