@@ -28,6 +28,15 @@ public:
         apply(saved_);
     }
 
+    // Ends a running flash at once (a boss's explosion starts on clean parts).
+    template <class Apply>
+    void endNow(Apply&& apply) {
+        if (normal_) return;
+        normal_ = true;
+        timer_.reset();
+        apply(saved_);
+    }
+
     bool isNormal() const { return normal_; }
     engine::Color3B savedColor() const { return saved_; }
 

@@ -1,0 +1,69 @@
+#include "game/bosses/BossRules.h"
+
+#include <cmath>
+
+#include "engine/core/Node.h"
+#include "engine/core/Sprite.h"
+#include "game/projectiles/CBullet.h"
+#include "game/rules/BattleTags.h"
+#include "game/rules/BattleWalk.h"
+#include "game/rules/CBossIdentity.h"
+#include "game/state/CGlobalData.h"
+#include "game/state/Music.h"
+
+void bossStopsLevelMusic() { Music::stopBackgroundMusic(false); }
+void bossWarning() { Music::playWarnEffect(); }
+void bossStartsMusic() { Music::playBoss_1_BgMusic(); }
+
+void finishBossFight() {
+    CGlobalData* g = CGlobalData::getSingleton();
+    if (g->levelNumber == kEndlessLevel) g->resetEndlessData();
+    else g->levelWon = true;
+}
+
+BULLET_DATA bossShot(float speed, engine::Vec2 direction, int damage, int mode) {
+    BULLET_DATA d;
+    d.mode = mode;
+    d.speed = speed;
+    d.direction = direction;
+    d.damage = damage;
+    d.amplitude = 0.f;
+    return d;
+}
+
+void fireBossBullet(engine::Node& layer, BULLET_KINDS kind, const BULLET_DATA& data, engine::Vec2 at, int z) {
+    auto bullet = CBullet::createBullet(Tag::EnemyBullet, data, kind);
+    bullet->setPosition(at);
+    layer.addChild(bullet, z);
+}
+
+engine::Vec2 rotatedCounterClockwise(engine::Vec2 v, float degrees) {
+    const float rad = degrees * 3.14159265358979f / 180.f;
+    const float c = std::cos(rad), s = std::sin(rad);
+    return {v.x * c - v.y * s, v.x * s + v.y * c};
+}
+
+engine::Vec2 rotatedClockwise(engine::Vec2 v, float degrees) { return rotatedCounterClockwise(v, -degrees); }
+
+std::optional<engine::Vec2> playerPosition(engine::Node& layer) {
+    std::optional<engine::Vec2> at;
+    forEachTagged(layer, Tag::Player, [&](engine::Node& plane) {
+        at = plane.position();
+        return false;
+    });
+    return at;
+}
+
+void dumpBossState(skybolt::JsonWriter& out, int kind, int life, int stage, int hp, const engine::Sprite* target,
+                   const engine::Rect& box) {
+    out.field("kind", kind);
+    out.field("state", life);
+    out.field("stage", stage);
+    out.field("hp", hp);
+    out.key("target");
+    if (target) out.value(target->frameName());
+    else out.null();
+    out.key("box").beginArray();
+    out.value(box.origin.x).value(box.origin.y).value(box.size.width).value(box.size.height);
+    out.endArray();
+}

@@ -1,0 +1,64 @@
+#pragma once
+// What every boss shares with the battle: its life states and stage numbers,
+// how a fight ends, how a boss shot is made, and what a boss writes into the
+// automation dump. Patterns and parts are each boss's own.
+
+#include <optional>
+#include <string_view>
+
+#include "engine/core/Geometry.h"
+#include "game/projectiles/BulletData.h"
+#include "game/rules/BattleZOrder.h"
+#include "game/state/JsonWriter.h"
+
+namespace engine {
+class Node;
+class Sprite;
+}  // namespace engine
+
+namespace BossLife {
+inline constexpr int Created = 2;
+inline constexpr int Fighting = 6;
+inline constexpr int Dying = 7;
+inline constexpr int Removed = 9;
+}  // namespace BossLife
+
+namespace BossStage {
+inline constexpr int Entering = 1;
+inline constexpr int StageOne = 2;
+inline constexpr int FirstTransition = 3;
+inline constexpr int StageTwo = 4;
+inline constexpr int SecondTransition = 5;
+inline constexpr int StageThree = 6;
+inline constexpr int Destroyed = 11;
+}  // namespace BossStage
+
+// A boss's arrival: the level's music stops (in the constructor) and the
+// warning sounds (at set-up); the boss music starts when it enters the scene.
+void bossStopsLevelMusic();
+void bossWarning();
+void bossStartsMusic();
+
+// The fight is over once the boss has left the layer: in the endless level the
+// next wave comes, in any other level the level is won. Bosses score nothing.
+void finishBossFight();
+
+// One boss shot: a straight-flying bullet unless a mode is given; amplitude 0.
+BULLET_DATA bossShot(float speed, engine::Vec2 direction, int damage, int mode = BULLET_01);
+// A bullet tagged as the enemy's, placed at `at` (battle layer coordinates)
+// and added to the layer.
+void fireBossBullet(engine::Node& layer, BULLET_KINDS kind, const BULLET_DATA& data, engine::Vec2 at,
+                    int z = ZOrder::EnemyBullet);
+
+// v turned about the origin by `degrees`.
+engine::Vec2 rotatedCounterClockwise(engine::Vec2 v, float degrees);
+engine::Vec2 rotatedClockwise(engine::Vec2 v, float degrees);
+
+// Where the player's plane is (the first child of the layer tagged as the
+// player), or nothing when there is none.
+std::optional<engine::Vec2> playerPosition(engine::Node& layer);
+
+// The state every boss reports: kind, life state, stage, hit points, the
+// frame of the current target part (null for none) and its current box.
+void dumpBossState(skybolt::JsonWriter& out, int kind, int life, int stage, int hp,
+                   const engine::Sprite* target, const engine::Rect& box);
