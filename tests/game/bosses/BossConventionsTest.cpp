@@ -1,0 +1,159 @@
+// What every fighting boss shares: arrival, the entry that cannot be hit, the
+// flash, a transition that runs once, escorts in every stage, removal.
+
+#include "tests/game/bosses/BossFixture.h"
+
+#include "engine/services/Audio.h"
+#include "game/bosses/BossRules.h"
+#include "game/bosses/CBossFour.h"
+#include "game/bosses/CBossThree.h"
+#include "game/bosses/CBossTwo.h"
+
+namespace {
+
+template <class B>
+class FightingBoss : public BossTest {
+protected:
+    // Runs the entry out: the frame stage one begins.
+    std::shared_ptr<B> fightingBoss() {
+        auto boss = this->template addBoss<B>();
+        this->until([&] { return boss->stage() == BossStage::StageOne; });
+        return boss;
+    }
+    // The colour the boss's flash shows on.
+    static engine::Color3B flashColour(const B& boss);
+};
+
+template <>
+engine::Color3B FightingBoss<CBossTwo>::flashColour(const CBossTwo& boss) { return boss.base()->color(); }
+template <>
+engine::Color3B FightingBoss<CBossThree>::flashColour(const CBossThree& boss) { return boss.target()->color(); }
+template <>
+engine::Color3B FightingBoss<CBossFour>::flashColour(const CBossFour& boss) { return boss.target()->color(); }
+
+using Bosses = ::testing::Types<CBossTwo, CBossThree, CBossFour>;
+TYPED_TEST_SUITE(FightingBoss, Bosses);
+
+TYPED_TEST(FightingBoss, ArrivesWithTheWarningAndItsOwnMusic) {
+    engine::Audio::shared().playMusic("sounds/Level01.ogg");
+    auto boss = TypeParam::createBoss();
+    EXPECT_EQ(boss->tag(), Tag::Boss);
+    EXPECT_EQ(boss->lifeState(), BossLife::Created);
+    EXPECT_FALSE(engine::Audio::shared().isMusicPlaying()) << "the level's music stops";
+    EXPECT_EQ(this->effectCount("sounds/Warning.ogg"), 1);
+
+    this->layer_->addChild(boss, ZOrder::Boss);
+    EXPECT_EQ(boss->stage(), BossStage::Entering);
+    EXPECT_EQ(engine::Audio::shared().currentMusic(), "sounds/Boss01.ogg");
+    EXPECT_TRUE(engine::Audio::shared().isMusicPlaying());
+}
+
+TYPED_TEST(FightingBoss, CannotBeHitDuringItsEntry) {
+    auto boss = this->template addBoss<TypeParam>();
+    const int hp = boss->hitPoints();
+    this->seconds(4.f);
+    EXPECT_FALSE(boss->isCheck());
+    if constexpr (!std::is_same_v<TypeParam, CBossTwo>) EXPECT_EQ(boss->getCurBoundbox(), engine::Rect());
+    boss->underAttack(500);
+    EXPECT_EQ(boss->hitPoints(), hp);
+    EXPECT_TRUE(boss->isColorNormal());
+}
+
+TYPED_TEST(FightingBoss, FlashesRedOnceAndRecoversAfterATenthOfASecond) {
+    auto boss = this->fightingBoss();
+    const int hp = boss->hitPoints();
+    boss->underAttack(10);
+    EXPECT_EQ(this->flashColour(*boss), engine::Color3B::red());
+    EXPECT_FALSE(boss->isColorNormal());
+    this->frames(3);
+    boss->underAttack(10);  // during the flash: hit points, no new tint
+    EXPECT_EQ(boss->hitPoints(), hp - 20);
+    this->frames(4);  // 7 frames after the first hit: past 0.1 s
+    EXPECT_TRUE(boss->isColorNormal()) << "the flash is timed from the first hit";
+    EXPECT_EQ(this->flashColour(*boss), engine::Color3B::white());
+}
+
+TYPED_TEST(FightingBoss, AnOvershootingHitRunsTheTransitionOnce) {
+    auto boss = this->fightingBoss();
+    boss->underAttack(boss->hitPoints() + 5000);
+    EXPECT_EQ(boss->stage(), BossStage::FirstTransition);
+    EXPECT_FALSE(boss->isCheck());
+    const int next = boss->hitPoints();
+    EXPECT_GT(next, 0) << "the next stage's hit points";
+    boss->underAttack(100000);
+    EXPECT_EQ(boss->stage(), BossStage::FirstTransition);
+    EXPECT_EQ(boss->hitPoints(), next);
+}
+
+TYPED_TEST(FightingBoss, CallsAnEscortEveryThreeSecondsFromTheEntryToTheLastBlast) {
+    auto boss = this->template addBoss<TypeParam>();
+    this->frames(180);
+    EXPECT_EQ(this->appearedAircraft(), 0) << "3.0 s is not yet past the interval";
+    this->frames(1);
+    ASSERT_EQ(this->appearedAircraft(), 1);
+    CEnemySprite* escort = this->escorts().at(0);
+    EXPECT_EQ(escort->weapon(), WEAPON_SINGLE);
+    EXPECT_GE(escort->kind(), ENEMY_FIGHTER_01);
+    EXPECT_LE(escort->kind(), ENEMY_FIGHTER_04);
+    EXPECT_EQ(escort->zOrder(), ZOrder::Enemy);
+    this->frames(181);
+    EXPECT_EQ(this->appearedAircraft(), 2);
+
+    // Straight to its death: escorts keep coming while it explodes.
+    this->until([&] { return boss->stage() == BossStage::StageOne; });
+    while (boss->stage() != BossStage::Destroyed) {
+        if (boss->isCheck()) boss->underAttack(boss->hitPoints());
+        this->frames(1);
+    }
+    const int before = this->appearedAircraft();
+    this->seconds(3.1f);
+    ASSERT_EQ(boss->lifeState(), BossLife::Dying);
+    EXPECT_EQ(this->appearedAircraft(), before + 1);
+}
+
+TYPED_TEST(FightingBoss, DiesThroughEveryStageAndWinsTheLevel) {
+    auto boss = this->fightingBoss();
+    std::vector<int> stages{boss->stage()};
+    while (boss->lifeState() != BossLife::Removed) {
+        if (boss->isCheck()) boss->underAttack(boss->hitPoints());
+        this->frames(1);
+        if (stages.back() != boss->stage()) stages.push_back(boss->stage());
+    }
+    EXPECT_FALSE(boss->hasParent());
+    EXPECT_TRUE(this->g->levelWon);
+    EXPECT_EQ(stages.back(), BossStage::Destroyed);
+    if constexpr (std::is_same_v<TypeParam, CBossThree>)
+        EXPECT_EQ(stages, (std::vector<int>{2, 3, 4, 5, 6, 11}));
+    else
+        EXPECT_EQ(stages, (std::vector<int>{2, 3, 4, 11}));
+}
+
+TYPED_TEST(FightingBoss, InTheEndlessLevelItsDeathStartsTheNextWave) {
+    this->g->levelNumber = 8;
+    this->g->endlessWave = 1;
+    auto boss = this->fightingBoss();
+    while (boss->lifeState() != BossLife::Removed) {
+        if (boss->isCheck()) boss->underAttack(boss->hitPoints());
+        this->frames(1);
+    }
+    EXPECT_FALSE(this->g->levelWon);
+    EXPECT_TRUE(this->g->endlessReload);
+    EXPECT_EQ(this->g->endlessWave, 2);
+}
+
+TYPED_TEST(FightingBoss, ReportsItsStateInTheDump) {
+    auto boss = this->fightingBoss();
+    std::string json;
+    skybolt::JsonWriter out(json);
+    out.beginObject();
+    boss->dumpState(out);
+    out.endObject();
+    EXPECT_NE(json.find("\"stage\":2"), std::string::npos) << json;
+    EXPECT_NE(json.find("\"state\":6"), std::string::npos) << json;
+    EXPECT_NE(json.find("\"hp\":" + std::to_string(boss->hitPoints())), std::string::npos) << json;
+    EXPECT_NE(json.find("\"box\":["), std::string::npos) << json;
+    if constexpr (std::is_same_v<TypeParam, CBossTwo>) EXPECT_NE(json.find("\"target\":null"), std::string::npos);
+    else EXPECT_NE(json.find("\"target\":\"" + boss->target()->frameName() + "\""), std::string::npos) << json;
+}
+
+}  // namespace

@@ -1,0 +1,163 @@
+#pragma once
+// Bosses on their own: a fresh engine and game state, a running scene with one
+// plain layer standing in for the battle layer, the built battle sheets in the
+// frame cache, sound on (to hear the warning and the music), a fixed seed and
+// frames of exactly 1/60 s. Every test ends with as many live nodes as it
+// started with.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/assets/SpriteFrameCache.h"
+#include "engine/assets/TextureCache.h"
+#include "engine/core/Layer.h"
+#include "engine/core/Scene.h"
+#include "engine/runtime/Director.h"
+#include "engine/services/Audio.h"
+#include "engine/services/Store.h"
+#include "game/app/GameReset.h"
+#include "game/enemies/CEnemySprite.h"
+#include "game/projectiles/CBullet.h"
+#include "game/rules/BattleTags.h"
+#include "game/rules/BattleWalk.h"
+#include "game/rules/BattleZOrder.h"
+#include "game/rules/CBattleField.h"
+#include "game/state/CGlobalData.h"
+#include "tests/support/LiveNodes.h"
+
+class FakeBattleLayer : public engine::Layer, public CBattleField {
+public:
+    std::shared_ptr<CPlayerSprite> player() const override { return nullptr; }
+};
+
+// The enemy bullets that appeared since the last look, in the order they were added.
+class ShotLog {
+public:
+    std::vector<CBullet*> fresh(engine::Node& layer) {
+        std::erase_if(seen_, [](const std::weak_ptr<engine::Node>& w) { return w.expired(); });
+        std::vector<CBullet*> out;
+        forEachTagged(layer, Tag::EnemyBullet, [&](engine::Node& n) {
+            for (const auto& w : seen_)
+                if (w.lock().get() == &n) return;
+            seen_.push_back(n.shared_from_this());
+            out.push_back(static_cast<CBullet*>(&n));
+        });
+        return out;
+    }
+
+private:
+    std::vector<std::weak_ptr<engine::Node>> seen_;
+};
+
+class BossTest : public ::testing::Test {
+protected:
+    static constexpr float kFrame = 1.f / 60.f;
+    static constexpr long kSeed = 20261223;
+
+    void SetUp() override {
+        skybolt::resetGame();
+        liveNodes_.start();
+        std::string pattern = (std::filesystem::temp_directory_path() / "skybolt-bosses-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
+        engine::Store::shared().open(dir_);
+        engine::TextureCache::shared().setResourceRoot(SKYBOLT_BUILD_RESOURCES);
+        for (const char* sheet : {"myenemy/EnemyPlane.plist", "mybullet/MyBullet.plist", "myeffect/MyEffect.plist"})
+            ASSERT_TRUE(engine::SpriteFrameCache::shared().addFramesWithFile(sheet)) << sheet;
+        srand48(kSeed);
+        g = CGlobalData::resetSingleton();
+        g->levelNumber = 2;
+        g->soundOn = true;
+        scene_ = engine::Scene::create();
+        layer_ = std::make_shared<FakeBattleLayer>();
+        scene_->addChild(layer_);
+        engine::Director::shared().runWithScene(scene_);
+        frames(1);  // the scene is running: bosses enter as they are added
+    }
+
+    void TearDown() override {
+        layer_.reset();
+        scene_.reset();
+        liveNodes_.expectNoneLeaked();
+        skybolt::resetGame();
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
+    }
+
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) engine::Director::shared().drawFrame(kFrame);
+    }
+    void seconds(float s) { frames(int(s * 60.f + 0.5f)); }
+
+    // Steps frames until `done` holds (at most `limit` seconds); the frames taken.
+    template <class F>
+    int until(F&& done, float limit = 60.f) {
+        int n = 0;
+        while (!done() && n < int(limit * 60.f)) {
+            frames(1);
+            ++n;
+        }
+        return n;
+    }
+
+    template <class B>
+    std::shared_ptr<B> addBoss() {
+        auto boss = B::createBoss();
+        layer_->addChild(boss, ZOrder::Boss);
+        return boss;
+    }
+
+    // A stand-in plane: bosses find the player by its tag.
+    std::shared_ptr<engine::Node> addPlane(engine::Vec2 at) {
+        auto plane = engine::Node::create();
+        plane->setTag(Tag::Player);
+        plane->setPosition(at);
+        layer_->addChild(plane, ZOrder::Player);
+        return plane;
+    }
+
+    std::vector<CBullet*> shots() {
+        std::vector<CBullet*> out;
+        forEachTagged(*layer_, Tag::EnemyBullet, [&](engine::Node& n) { out.push_back(static_cast<CBullet*>(&n)); });
+        return out;
+    }
+    void clearShots() {
+        forEachTagged(*layer_, Tag::EnemyBullet, [&](engine::Node& n) { n.removeFromParent(true); });
+    }
+    std::vector<CEnemySprite*> escorts() {
+        std::vector<CEnemySprite*> out;
+        forEachTagged(*layer_, Tag::Enemy, [&](engine::Node& n) { out.push_back(static_cast<CEnemySprite*>(&n)); });
+        return out;
+    }
+    // Aircraft the bosses called in so far (counted as they appear).
+    int appearedAircraft() const {
+        int n = 0;
+        for (int k : g->airAppeared) n += k;
+        return n;
+    }
+    int effectCount(const std::string& path) const {
+        const auto& counts = engine::Audio::shared().effectCounts();
+        auto it = counts.find(path);
+        return it == counts.end() ? 0 : it->second;
+    }
+
+    CGlobalData* g = nullptr;
+    std::shared_ptr<engine::Scene> scene_;
+    std::shared_ptr<FakeBattleLayer> layer_;
+    ShotLog log_;
+
+private:
+    LiveNodes liveNodes_;
+    std::string dir_;
+};
+
+// Vectors compared within float noise.
+inline void expectNear(engine::Vec2 got, engine::Vec2 want, float tol = 1e-3f) {
+    EXPECT_NEAR(got.x, want.x, tol);
+    EXPECT_NEAR(got.y, want.y, tol);
+}
