@@ -105,9 +105,9 @@ protected:
         return n;
     }
 
-    template <class B>
-    std::shared_ptr<B> addBoss() {
-        auto boss = B::createBoss();
+    template <class B, class... Args>
+    std::shared_ptr<B> addBoss(Args... args) {
+        auto boss = B::createBoss(args...);
         layer_->addChild(boss, ZOrder::Boss);
         return boss;
     }
