@@ -50,6 +50,7 @@ public:
     int hitPoints() const { return hp_; }
     bool isColorNormal() const { return flash_.isNormal(); }
     std::shared_ptr<engine::Sprite> body(int n) const { return body_[n - 1]; }
+    const std::shared_ptr<engine::Sprite>& base() const { return base_; }
     std::shared_ptr<engine::Sprite> target() const { return target_.lock(); }
     const std::shared_ptr<engine::Sprite>& effectHolder() const { return effect_; }
     void dumpState(skybolt::JsonWriter& out) const override;
