@@ -16,7 +16,6 @@ public:
 
     // Adds dt; when the interval has passed, one escort joins the boss's parent.
     void update(float dt, engine::Node& boss);
-    float elapsed() const { return timer_.elapsed(); }
 
 private:
     IntervalTimer timer_{kInterval};

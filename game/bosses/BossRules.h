@@ -4,7 +4,6 @@
 // automation dump. Patterns and parts are each boss's own.
 
 #include <optional>
-#include <string_view>
 
 #include "engine/core/Geometry.h"
 #include "game/projectiles/BulletData.h"

@@ -94,8 +94,10 @@ void CBossFour::onEnter() {
     setScale(kEntryScale);
     target_.reset();
     hp_ = bossStageHitPoints(kStageOneHp, kStageOneEndlessHp);
-    fireTimer_ = kFirstFireTimer;
-    ringTimer_ = 0.f;
+    fireTimer_.setLimit(kPairGap);
+    fireTimer_.setElapsed(kFirstFireTimer);
+    ringTimer_.setLimit(kRingGap);
+    ringTimer_.reset();
     stage_ = BossStage::Entering;
     bossStartsMusic();
 
@@ -119,18 +121,11 @@ engine::Rect CBossFour::getCurBoundbox() const {
 
 void CBossFour::UpdateBoss(float dt) {
     if (stage_ == BossStage::StageOne || stage_ == BossStage::StageTwo) {
-        fireTimer_ += dt;
-        const bool stageOne = stage_ == BossStage::StageOne;
-        if (fireTimer_ > (stageOne ? kPairGap : kRocketGap)) {
-            fireTimer_ = 0.f;
-            if (stageOne) firePairs();
+        if (fireTimer_.tick(dt)) {
+            if (stage_ == BossStage::StageOne) firePairs();
             else fireRocket();
         }
-        ringTimer_ += dt;
-        if (ringTimer_ > kRingGap) {
-            ringTimer_ = 0.f;
-            fireRing();
-        }
+        if (ringTimer_.tick(dt)) fireRing();
     }
     if (target_.lock()) flash_.update(dt, [&](engine::Color3B c) { tintTarget(c); });
     escorts_.update(dt, *this);
@@ -159,6 +154,7 @@ void CBossFour::CallbackBoss() {
         life_ = BossLife::Fighting;
         stage_ = BossStage::StageOne;
     } else if (stage_ == BossStage::FirstTransition) {
+        fireTimer_.setLimit(kRocketGap);
         directionCounter_ = 0;
         auto fire = [this] { return CallFunc::create(engine::weakCall(this, &CBossFour::stageTwoFire)); };
         runAction(RepeatForever::create(

@@ -14,6 +14,7 @@
 #include "game/rules/CDumpable.h"
 #include "game/rules/CHittable.h"
 #include "game/rules/HitFlash.h"
+#include "game/rules/IntervalTimer.h"
 
 class CBossFour : public engine::Node, public CHittable, public CDumpable, public CBossIdentity {
 public:
@@ -74,8 +75,8 @@ private:
     std::weak_ptr<engine::Sprite> target_;
     std::shared_ptr<engine::Action> stageOneMove_;
     HitFlash flash_;
-    float fireTimer_ = 0.f;
-    float ringTimer_ = 0.f;
+    IntervalTimer fireTimer_;  // the pairs in stage one, then the rockets
+    IntervalTimer ringTimer_;
     int directionCounter_ = 0;
     BULLET_DATA stream_;
     BossEscorts escorts_;

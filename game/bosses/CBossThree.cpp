@@ -90,7 +90,8 @@ void CBossThree::onEnter() {
     setScale(kEntryScale);
     target_.reset();
     hp_ = bossStageHitPoints(kStageOneHp, kStageOneHp);
-    fireTimer_ = kFirstFireTimer;
+    fireTimer_.setLimit(kFanGap);
+    fireTimer_.setElapsed(kFirstFireTimer);
     stage_ = BossStage::Entering;
     bossStartsMusic();
 
@@ -117,17 +118,9 @@ engine::Rect CBossThree::getCurBoundbox() const {
 
 void CBossThree::UpdateBoss(float dt) {
     if (stage_ == BossStage::StageOne) {
-        fireTimer_ += dt;
-        if (fireTimer_ > kFanGap) {
-            fireTimer_ = 0.f;
-            fireFan();
-        }
+        if (fireTimer_.tick(dt)) fireFan();
     } else if (stage_ == BossStage::StageTwo || stage_ == BossStage::StageThree) {
-        fireTimer_ += dt;
-        if (fireTimer_ > kRocketGap) {
-            fireTimer_ = 0.f;
-            fireRocket();
-        }
+        if (fireTimer_.tick(dt)) fireRocket();
     }
     if (target_.lock()) flash_.update(dt, [&](engine::Color3B c) { tintTarget(c); });
     escorts_.update(dt, *this);
@@ -156,6 +149,7 @@ void CBossThree::CallbackBoss() {
         life_ = BossLife::Fighting;
         stage_ = BossStage::StageOne;
     } else if (stage_ == BossStage::FirstTransition) {
+        fireTimer_.setLimit(kRocketGap);
         directionCounter_ = 0;
         auto fire = [this] { return CallFunc::create(engine::weakCall(this, &CBossThree::stageTwoFire)); };
         runAction(RepeatForever::create(Sequence::create(

@@ -14,6 +14,7 @@
 #include "game/rules/CDumpable.h"
 #include "game/rules/CHittable.h"
 #include "game/rules/HitFlash.h"
+#include "game/rules/IntervalTimer.h"
 
 class CBossThree : public engine::Node, public CHittable, public CDumpable, public CBossIdentity {
 public:
@@ -71,7 +72,7 @@ private:
     std::weak_ptr<engine::Sprite> target_;
     std::shared_ptr<engine::Action> stageOneMove_;
     HitFlash flash_;
-    float fireTimer_ = 0.f;
+    IntervalTimer fireTimer_;  // the fan in stage one, then the rockets
     int directionCounter_ = 0;
     BULLET_DATA stream_;
     BossEscorts escorts_;

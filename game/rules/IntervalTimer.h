@@ -14,6 +14,8 @@ public:
         return true;
     }
     void reset() { elapsed_ = 0.f; }
+    // Starts part-way, e.g. at its limit so that it fires on the first tick.
+    void setElapsed(float elapsed) { elapsed_ = elapsed; }
     void setLimit(float limit) { limit_ = limit; }
     float limit() const { return limit_; }
     float elapsed() const { return elapsed_; }

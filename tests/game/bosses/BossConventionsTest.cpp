@@ -53,7 +53,9 @@ TYPED_TEST(FightingBoss, CannotBeHitDuringItsEntry) {
     const int hp = boss->hitPoints();
     this->seconds(4.f);
     EXPECT_FALSE(boss->isCheck());
-    if constexpr (!std::is_same_v<TypeParam, CBossTwo>) EXPECT_EQ(boss->getCurBoundbox(), engine::Rect());
+    if constexpr (!std::is_same_v<TypeParam, CBossTwo>) {
+        EXPECT_EQ(boss->getCurBoundbox(), engine::Rect());
+    }
     boss->underAttack(500);
     EXPECT_EQ(boss->hitPoints(), hp);
     EXPECT_TRUE(boss->isColorNormal());
@@ -122,10 +124,11 @@ TYPED_TEST(FightingBoss, DiesThroughEveryStageAndWinsTheLevel) {
     EXPECT_FALSE(boss->hasParent());
     EXPECT_TRUE(this->g->levelWon);
     EXPECT_EQ(stages.back(), BossStage::Destroyed);
-    if constexpr (std::is_same_v<TypeParam, CBossThree>)
+    if constexpr (std::is_same_v<TypeParam, CBossThree>) {
         EXPECT_EQ(stages, (std::vector<int>{2, 3, 4, 5, 6, 11}));
-    else
+    } else {
         EXPECT_EQ(stages, (std::vector<int>{2, 3, 4, 11}));
+    }
 }
 
 TYPED_TEST(FightingBoss, InTheEndlessLevelItsDeathStartsTheNextWave) {
@@ -152,8 +155,11 @@ TYPED_TEST(FightingBoss, ReportsItsStateInTheDump) {
     EXPECT_NE(json.find("\"state\":6"), std::string::npos) << json;
     EXPECT_NE(json.find("\"hp\":" + std::to_string(boss->hitPoints())), std::string::npos) << json;
     EXPECT_NE(json.find("\"box\":["), std::string::npos) << json;
-    if constexpr (std::is_same_v<TypeParam, CBossTwo>) EXPECT_NE(json.find("\"target\":null"), std::string::npos);
-    else EXPECT_NE(json.find("\"target\":\"" + boss->target()->frameName() + "\""), std::string::npos) << json;
+    if constexpr (std::is_same_v<TypeParam, CBossTwo>) {
+        EXPECT_NE(json.find("\"target\":null"), std::string::npos) << json;
+    } else {
+        EXPECT_NE(json.find("\"target\":\"" + boss->target()->frameName() + "\""), std::string::npos) << json;
+    }
 }
 
 }  // namespace

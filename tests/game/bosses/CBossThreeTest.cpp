@@ -57,7 +57,9 @@ TEST_F(CBossThreeTest, EachStageExposesOnlyItsOwnHull) {
         EXPECT_EQ(boss->target(), boss->body(row.part)) << "stage " << row.stage;
         EXPECT_EQ(boss->getCurBoundbox(), boxOf(*boss, row.part));
         for (int other = 1; other <= 4; ++other)
-            if (other != row.part) EXPECT_NE(boss->getCurBoundbox(), boxOf(*boss, other));
+            if (other != row.part) {
+                EXPECT_NE(boss->getCurBoundbox(), boxOf(*boss, other));
+            }
         boss->removeFromParent(true);
     }
 }
