@@ -35,6 +35,16 @@ public:
     std::shared_ptr<CPlayerSprite> player() const override { return nullptr; }
 };
 
+// What a bullet was fired with, kept after the bullet itself is gone.
+struct Shot {
+    int kind, mode, damage, z;
+    float speed;
+    engine::Vec2 direction, position;
+    static Shot of(const CBullet& b) {
+        return {b.kind(), b.mode(), b.damage(), b.zOrder(), b.speed(), b.direction(), b.position()};
+    }
+};
+
 // The enemy bullets that appeared since the last look, in the order they were added.
 class ShotLog {
 public:

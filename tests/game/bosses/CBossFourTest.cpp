@@ -127,11 +127,12 @@ TEST_F(CBossFourTest, TheStreamSpeedChangesWithEachDirectionNotWithinOne) {
     expectNear(boss->position(), {240.f, 0.65f * 800.f - 70.f});
     clearShots();
     log_.fresh(*layer_);
-    std::vector<CBullet*> stream;
+    std::vector<Shot> stream;  // copied as they appear: bullets leave the screen and go
     for (int f = 0; f < 8 * 60; ++f) {
         frames(1);
         for (CBullet* b : log_.fresh(*layer_))
-            if (b->zOrder() == ZOrder::BossEffect && b->kind() == BULLET_03 && b->speed() != 300.f) stream.push_back(b);
+            if (b->zOrder() == ZOrder::BossEffect && b->kind() == BULLET_03 && b->speed() != 300.f)
+                stream.push_back(Shot::of(*b));
     }
     expectNear(boss->position(), {240.f, 0.65f * 800.f - 70.f});
     ASSERT_GE(stream.size(), 18u);
@@ -140,15 +141,15 @@ TEST_F(CBossFourTest, TheStreamSpeedChangesWithEachDirectionNotWithinOne) {
     for (std::size_t i = 0; i + 2 < stream.size(); i += 3) {
         const int n = int(i / 3) % 6;
         for (std::size_t k = i; k < i + 3; ++k) {
-            expectNear(stream[k]->direction(), rotatedCounterClockwise(kDownLeft, float(n) * 18.f));
-            EXPECT_FLOAT_EQ(stream[k]->speed(), stream[i]->speed()) << "one speed per direction";
-            EXPECT_EQ(stream[k]->mode(), BULLET_03);
-            EXPECT_EQ(stream[k]->damage(), 14);
+            expectNear(stream[k].direction, rotatedCounterClockwise(kDownLeft, float(n) * 18.f));
+            EXPECT_FLOAT_EQ(stream[k].speed, stream[i].speed) << "one speed per direction";
+            EXPECT_EQ(stream[k].mode, BULLET_03);
+            EXPECT_EQ(stream[k].damage, 14);
         }
-        expectNear(stream[i]->position(), muzzle, 1.f);
-        EXPECT_GE(stream[i]->speed(), 150.f);
-        EXPECT_LT(stream[i]->speed(), 250.f);
-        speeds.push_back(stream[i]->speed());
+        expectNear(stream[i].position, muzzle, 5.f);  // it may have flown one frame
+        EXPECT_GE(stream[i].speed, 150.f);
+        EXPECT_LT(stream[i].speed, 250.f);
+        speeds.push_back(stream[i].speed);
     }
     std::sort(speeds.begin(), speeds.end());
     EXPECT_LT(speeds.front(), speeds.back());

@@ -45,7 +45,7 @@ TEST_F(CBossOne, SendsTwentyThreeCommandosDownThreeLanesThenWinsTheLevel) {
             spawnFrames.push_back(frame);
             EXPECT_EQ(e->weapon(), WEAPON_FAN);
             EXPECT_EQ(e->attitude(), ATTITUDE_DOWN);
-            EXPECT_FLOAT_EQ(e->position().y, 730.f);
+            EXPECT_NEAR(e->position().y, 730.f, 10.f) << "it may have flown its first frame";
         }
     }
     ASSERT_EQ(lanes.size(), 23u);
