@@ -131,8 +131,8 @@ void CBossThree::underAttack(int damage) {
     flash_.hit(base_->color(), [&](engine::Color3B c) { tintTarget(c); });
     hp_ -= damage;
     if (hp_ > 0) return;
-    if (stage_ == BossStage::StageOne) breakPart(BossStage::FirstTransition, bossStageHitPoints(kStageTwoHp, kStageTwoHp), kProw, kFirstRestX);
-    else if (stage_ == BossStage::StageTwo) breakPart(BossStage::SecondTransition, bossStageHitPoints(kStageThreeHp, kStageThreeHp), kLeftSponson, kSecondRestX);
+    if (stage_ == BossStage::StageOne) breakProw();
+    else if (stage_ == BossStage::StageTwo) breakLeftSponson();
     else die();
 }
 
@@ -213,18 +213,25 @@ Vec2 CBossThree::partInLayer(int n) const {
 
 // ---- breaks and death ------------------------------------------------------------------
 
-void CBossThree::breakPart(int nextStage, int nextHitPoints, int part, float restX) {
-    stage_ = nextStage;
-    hp_ = nextHitPoints;
-    if (nextStage == BossStage::FirstTransition) {
-        body_[kCentre - 1]->setDisplayFrameByName(kDamaged[kCentre - 1]);
-        body_[kProw - 1]->setDisplayFrameByName(kDamaged[kProw - 1]);
-        if (stageOneMove_) stopAction(stageOneMove_);
-        stageOneMove_.reset();
-    } else {
-        body_[part - 1]->setDisplayFrameByName(kDamaged[part - 1]);
-        stopAllActions();
-    }
+void CBossThree::breakProw() {
+    stage_ = BossStage::FirstTransition;
+    hp_ = bossStageHitPoints(kStageTwoHp, kStageTwoHp);
+    body_[kCentre - 1]->setDisplayFrameByName(kDamaged[kCentre - 1]);
+    body_[kProw - 1]->setDisplayFrameByName(kDamaged[kProw - 1]);
+    if (stageOneMove_) stopAction(stageOneMove_);
+    stageOneMove_.reset();
+    restAndExplode(kFirstRestX);
+}
+
+void CBossThree::breakLeftSponson() {
+    stage_ = BossStage::SecondTransition;
+    hp_ = bossStageHitPoints(kStageThreeHp, kStageThreeHp);
+    body_[kLeftSponson - 1]->setDisplayFrameByName(kDamaged[kLeftSponson - 1]);
+    stopAllActions();  // the stream ends
+    restAndExplode(kSecondRestX);
+}
+
+void CBossThree::restAndExplode(float restX) {
     runAction(MoveTo::create(kRestMove, {restX * win_.width, kRestY * win_.height - kTopInset}));
     runBossEffect();
 }

@@ -57,7 +57,9 @@ public:
     void dumpState(skybolt::JsonWriter& out) const override;
 
 private:
-    void breakPart(int nextStage, int nextHitPoints, int part, float restX);
+    void breakProw();
+    void breakLeftSponson();
+    void restAndExplode(float restX);
     void die();
     void tintTarget(engine::Color3B c);
     engine::Vec2 partInLayer(int n) const;

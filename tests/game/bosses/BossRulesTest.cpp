@@ -4,6 +4,7 @@
 
 #include "engine/core/Sprite.h"
 #include "game/bosses/BossAim.h"
+#include "game/bosses/BossFactory.h"
 #include "game/bosses/BossExplosion.h"
 #include "game/bosses/BossRules.h"
 #include "game/bosses/CBossFour.h"
@@ -114,6 +115,23 @@ TEST_F(BossRules, DirectionsTurnBothWays) {
     expectNear(rotatedClockwise({0.f, 1.f}, 90.f), {1.f, 0.f});
     expectNear(rotatedCounterClockwise({0.f, 1.f}, 90.f), {-1.f, 0.f});
     expectNear(rotatedCounterClockwise(Vec2{-1.f, -1.f}.normalized(), 90.f), Vec2{1.f, -1.f}.normalized());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BossRules, TheBossOfALevelComesByItsNumber) {
+    const struct { int number; BOSS_KINDS kind; } table[] = {{1, BOSS_01}, {2, BOSS_02}, {3, BOSS_03}, {4, BOSS_04}};
+    for (const auto& row : table) {
+        auto boss = createBossByNumber(row.number);
+        ASSERT_TRUE(boss) << row.number;
+        EXPECT_EQ(boss->tag(), Tag::Boss);
+        auto* identity = dynamic_cast<CBossIdentity*>(boss.get());
+        ASSERT_NE(identity, nullptr);
+        EXPECT_EQ(identity->bossKind(), row.kind);
+    }
+    for (int none : {0, 5, 6, 7, 8}) EXPECT_EQ(createBossByNumber(none), nullptr) << none;
 }
 
 }  // namespace
