@@ -24,6 +24,7 @@ constexpr int kStageTwoHp = 20000, kStageTwoEndlessHp = 15000;
 // Parts (fractions of the content size).
 const Vec2 kFrontHullAt{0.5f, 0.703f}, kRearHullAt{0.5f, 0.203f};
 const Vec2 kLeftPodAt{0.094f, 0.6f}, kRightPodAt{0.906f, 0.6f}, kBottomPodAt{0.5f, 0.062f};
+constexpr int kTopZ = 34;  // the hidden base and the effect holder, over the hulls
 // Entry.
 constexpr float kEntryScale = 1.5f;
 constexpr float kEntryWait = 3.f, kEntryRise = 3.f, kEntrySettle = 2.f, kEntrySlide = 0.5f;
@@ -73,7 +74,7 @@ void CBossFour::onEnter() {
     base_ = engine::Sprite::createWithFrameName("Boss04_Base.png");
     base_->setPosition(centre);
     base_->setVisible(false);  // only the flash's saved colour
-    addChild(base_, 34);
+    addChild(base_, kTopZ);
     auto part = [this](const char* frame, Vec2 at) {
         auto s = engine::Sprite::createWithFrameName(frame);
         s->setPosition(at.x * kSize.width, at.y * kSize.height);
@@ -87,7 +88,7 @@ void CBossFour::onEnter() {
     bottomPod_ = part("Boss04_Body03_01.png", kBottomPodAt);
     effect_ = engine::Sprite::create();
     effect_->setPosition(centre);
-    addChild(effect_, 34);
+    addChild(effect_, kTopZ);
 
     const float w = win_.width, h = win_.height;
     setPosition(w, -kSize.height);

@@ -26,6 +26,7 @@ const char* const kIntact[4] = {"Boss03_Body01_01.png", "Boss03_Body02_01.png", 
                                 "Boss03_Body04_01.png"};
 const char* const kDamaged[4] = {"Boss03_Body01_02.png", "Boss03_Body02_02.png", "Boss03_Body03_02.png",
                                  "Boss03_Body04_02.png"};
+constexpr int kTopZ = 34;  // the hidden base and the effect holder, over the hulls
 const Vec2 kPartAt[4] = {{0.5f, 0.627f}, {0.22f, 0.66f}, {0.78f, 0.66f}, {0.5f, 0.127f}};
 // Entry.
 constexpr float kEntryScale = 1.5f;
@@ -76,7 +77,7 @@ void CBossThree::onEnter() {
     base_ = engine::Sprite::createWithFrameName("Boss03_Base.png");
     base_->setPosition(centre);
     base_->setVisible(false);  // only the flash's saved colour
-    addChild(base_, 34);
+    addChild(base_, kTopZ);
     for (int i = 0; i < 4; ++i) {
         body_[i] = engine::Sprite::createWithFrameName(kIntact[i]);
         body_[i]->setPosition(kPartAt[i].x * kSize.width, kPartAt[i].y * kSize.height);
@@ -84,7 +85,7 @@ void CBossThree::onEnter() {
     }
     effect_ = engine::Sprite::create();
     effect_->setPosition(centre);
-    addChild(effect_, 34);
+    addChild(effect_, kTopZ);
 
     setPosition(0.f, -kSize.height);
     setScale(kEntryScale);

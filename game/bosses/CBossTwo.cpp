@@ -1,14 +1,11 @@
 #include "game/bosses/CBossTwo.h"
 
-#include <vector>
-
 #include "engine/actions/Actions.h"
 #include "engine/core/WeakCall.h"
 #include "engine/runtime/Director.h"
 #include "game/bosses/BossExplosion.h"
 #include "game/bosses/BossRules.h"
 #include "game/rules/BattleTags.h"
-#include "game/state/Random.h"
 
 using engine::CallFunc;
 using engine::DelayTime;
@@ -26,6 +23,7 @@ constexpr float kEntryWait = 3.f, kEntryDive = 3.f, kEntryGrow = 3.f, kEntryHold
 constexpr float kWingOpenTime = 1.f, kWingSpread = 43.f;
 // Parts, as fractions of the base picture.
 constexpr float kPropellerY = 0.387f, kWingY = 0.271f, kPropellerTurn = 0.5f;
+constexpr int kBaseZ = 34;  // the base and the effect holder, over the wings
 constexpr int kWingZ = 33, kBrokenWingZ = -1, kDetachedWingZ = 31;
 const Vec2 kLeftMuzzle{-10.f, -28.f}, kRightMuzzle{10.f, -28.f};
 // Stage one.
@@ -36,7 +34,7 @@ constexpr float kRingDelay = 5.f, kRingGap = 0.5f;
 constexpr int kRingsPerBurst = 3, kRingBullets = 30;
 constexpr float kRingStep = 12.f, kRingSpeed = 200.f, kFirstFireTimer = 0.5f;
 // Transition.
-constexpr float kLeftBlastDelay = 0.f, kRightBlastDelay = 1.f, kLaunchDelay = 2.f;
+constexpr float kRightBlastDelay = 1.f, kLaunchDelay = 2.f;  // the left wing blows at once
 constexpr float kWingFlight = 2.f, kWingPause = 2.f, kWingSpin = 360.f;
 // Stage two.
 constexpr float kPatrolLeg = 1.f, kLaserGap = 0.32f;
@@ -74,7 +72,7 @@ void CBossTwo::onEnter() {
     const Vec2 centre{kSize.width * 0.5f, kSize.height * 0.5f};
     base_ = engine::Sprite::createWithFrameName("Boss02_Base.png");
     base_->setPosition(centre);
-    addChild(base_, 34);
+    addChild(base_, kBaseZ);
     const engine::Size b = base_->contentSize();
     propeller_ = engine::Sprite::createWithFrameName("Boss02_Propeller.png");
     propeller_->setPosition(b.width * 0.5f, b.height * kPropellerY);
@@ -90,7 +88,7 @@ void CBossTwo::onEnter() {
     rightWing_ = right;
     effect_ = engine::Sprite::create();
     effect_->setPosition(centre);
-    addChild(effect_, 34);
+    addChild(effect_, kBaseZ);
 
     setPosition(0.5f * win_.width, win_.height + b.height - kTopInset);
     setScale(kEntryScale);
@@ -233,7 +231,7 @@ void CBossTwo::breakWings() {
     leftBlast_ = leftBlast;
     rightBlast_ = rightBlast;
 
-    leftBlast->runAction(Sequence::create(DelayTime::create(kLeftBlastDelay), engine::Animate::create(wingBlast())));
+    leftBlast->runAction(engine::Animate::create(wingBlast()));
     rightBlast->runAction(Sequence::create(DelayTime::create(kRightBlastDelay), engine::Animate::create(wingBlast()),
                                            DelayTime::create(kLaunchDelay),
                                            CallFunc::create(engine::weakCall(this, &CBossTwo::fireWeapon))));
