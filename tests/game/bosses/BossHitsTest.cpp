@@ -1,0 +1,67 @@
+// Player bullets against the bosses: only the current target part takes hits.
+
+#include "tests/game/bosses/BossFixture.h"
+
+#include "game/bosses/BossRules.h"
+#include "game/bosses/CBossFour.h"
+#include "game/bosses/CBossThree.h"
+
+namespace {
+
+using engine::Vec2;
+
+class BossHits : public BossTest {
+protected:
+    // A still player bullet at `at`, tested against the layer on the next frame.
+    std::shared_ptr<CBullet> bulletAt(Vec2 at, int damage = 10) {
+        BULLET_DATA d;
+        d.speed = 0.f;
+        d.damage = damage;
+        auto b = CBullet::createBullet(Tag::PlayerBullet, d, BULLET_01);
+        b->setPosition(at);
+        layer_->addChild(b, ZOrder::PlayerBullet);
+        return b;
+    }
+    template <class B>
+    Vec2 centreOf(const B& boss, const engine::Sprite& part) {
+        return boss.position() - Vec2{B::kSize.width, B::kSize.height} * 0.5f + part.position();
+    }
+};
+
+TEST_F(BossHits, ShotsAtBossThreesOtherHullsPassThrough) {
+    g->levelNumber = 3;
+    auto boss = addBoss<CBossThree>();
+    until([&] { return boss->stage() == BossStage::StageOne; });
+    const int hp = boss->hitPoints();
+    auto miss = bulletAt(centreOf(*boss, *boss->body(1)));
+    frames(1);
+    EXPECT_EQ(boss->hitPoints(), hp) << "the centre hull is not the target";
+    EXPECT_TRUE(miss->hasParent());
+    miss->removeFromParent(true);
+    bulletAt(centreOf(*boss, *boss->body(4)), 25);
+    frames(1);
+    EXPECT_EQ(boss->hitPoints(), hp - 25) << "the prow is";
+}
+
+TEST_F(BossHits, BossFoursFrontHullIsHitOnlyInStageTwo) {
+    g->levelNumber = 4;
+    auto boss = addBoss<CBossFour>();
+    until([&] { return boss->stage() == BossStage::StageOne; });
+    const int hp = boss->hitPoints();
+    bulletAt(centreOf(*boss, *boss->frontHull()));
+    frames(1);
+    EXPECT_EQ(boss->hitPoints(), hp);
+    clearShots();
+}
+
+TEST_F(BossHits, ABossOfAnotherLevelIsNeverHit) {
+    g->levelNumber = 4;  // the bullets look for boss four
+    auto boss = addBoss<CBossThree>();
+    until([&] { return boss->stage() == BossStage::StageOne; });
+    const int hp = boss->hitPoints();
+    bulletAt(centreOf(*boss, *boss->body(4)));
+    frames(1);
+    EXPECT_EQ(boss->hitPoints(), hp);
+}
+
+}  // namespace
