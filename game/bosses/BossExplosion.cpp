@@ -31,6 +31,16 @@ void runExplosionChain(engine::Node& holder, engine::Vec2 corner, engine::Size a
     holder.runAction(engine::Sequence::create(std::move(steps)));
 }
 
+void runExplosionChainOn(engine::Node& holder, const engine::Node* part, std::function<void()> done) {
+    engine::Vec2 corner = holder.position();
+    engine::Size area;
+    if (part) {
+        area = part->contentSize();
+        corner = part->position() - engine::Vec2{area.width, area.height} * 0.5f;
+    }
+    runExplosionChain(holder, corner, area, kChainPoints, std::move(done));
+}
+
 float explosionChainDuration(int points) {
     return float(points + 1) * blast()->duration() + float(points) * kMoveTime;
 }

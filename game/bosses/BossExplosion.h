@@ -17,5 +17,9 @@ inline constexpr int kChainPoints = 10;  // eleven blasts in all
 void runExplosionChain(engine::Node& holder, engine::Vec2 corner, engine::Size area, int points,
                        std::function<void()> done);
 
+// The chain over the lower half of a boss's part (its picture centred on its
+// position); nowhere to go without a part, so all blasts stay put.
+void runExplosionChainOn(engine::Node& holder, const engine::Node* part, std::function<void()> done);
+
 // How long a chain of `points` moves lasts (tests, pacing).
 float explosionChainDuration(int points);

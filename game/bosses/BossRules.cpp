@@ -54,6 +54,14 @@ std::optional<engine::Vec2> playerPosition(engine::Node& layer) {
     return at;
 }
 
+engine::Rect partBoxInLayer(const engine::Node& boss, const engine::Node* part) {
+    if (!part) return {};
+    engine::Rect box = part->boundingBox();
+    const engine::Size size = boss.contentSize();
+    box.origin += boss.position() - engine::Vec2{size.width * 0.5f, size.height * 0.5f};
+    return box;
+}
+
 void dumpBossState(skybolt::JsonWriter& out, int kind, int life, int stage, int hp, const engine::Sprite* target,
                    const engine::Rect& box) {
     out.field("kind", kind);

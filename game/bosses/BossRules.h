@@ -57,6 +57,11 @@ engine::Vec2 rotatedClockwise(engine::Vec2 v, float degrees);
 // player), or nothing when there is none.
 std::optional<engine::Vec2> playerPosition(engine::Node& layer);
 
+// A boss part's box in the battle layer: the part's box in the boss moved by
+// the boss's lower-left corner (the boss at scale 1 while it can be hit); an
+// empty rectangle without a part.
+engine::Rect partBoxInLayer(const engine::Node& boss, const engine::Node* part);
+
 // The state every boss reports: kind, life state, stage, hit points, the
 // frame of the current target part (null for none) and its current box.
 void dumpBossState(skybolt::JsonWriter& out, int kind, int life, int stage, int hp,

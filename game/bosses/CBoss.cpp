@@ -67,7 +67,10 @@ void CBoss::UpdateCommandos(float dt) {
 // Lanes by the count left: 240, 100, 380, 240, ... and the last at 100.
 void CBoss::sendCommando() {
     const double r = randomUnit();
-    const ENEMY_KINDS kind = r > 0.75 ? ENEMY_FIGHTER_01 : r > 0.5 ? ENEMY_FIGHTER_02 : r > 0.25 ? ENEMY_FIGHTER_03 : ENEMY_FIGHTER_04;
+    const ENEMY_KINDS kind = r > 0.75   ? ENEMY_FIGHTER_01
+                             : r > 0.5  ? ENEMY_FIGHTER_02
+                             : r > 0.25 ? ENEMY_FIGHTER_03
+                                        : ENEMY_FIGHTER_04;
     FLY_DATA data;
     data.attitude = ATTITUDE_DOWN;
     data.point = {float(commandosLeft_ % kLanes) * kLaneSpacing + kFirstLaneX, kStartY};

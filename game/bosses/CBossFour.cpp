@@ -112,13 +112,7 @@ void CBossFour::onEnter() {
 
 bool CBossFour::isCheck() const { return stage_ == BossStage::StageOne || stage_ == BossStage::StageTwo; }
 
-engine::Rect CBossFour::getCurBoundbox() const {
-    auto part = target_.lock();
-    if (!part) return {};
-    engine::Rect box = part->boundingBox();
-    box.origin += position() - Vec2{kSize.width * 0.5f, kSize.height * 0.5f};
-    return box;
-}
+engine::Rect CBossFour::getCurBoundbox() const { return partBoxInLayer(*this, target_.lock().get()); }
 
 void CBossFour::UpdateBoss(float dt) {
     if (stage_ == BossStage::StageOne || stage_ == BossStage::StageTwo) {
@@ -184,8 +178,9 @@ void CBossFour::fireRing() {
     if (!layer) return;
     const Vec2 muzzle = position() - Vec2{0.f, kSize.height * kRingMuzzle};
     for (int i = 0; i < kRingBullets; ++i)
-        fireBossBullet(*layer, BULLET_03, bossShot(kRingSpeed, rotatedClockwise({0.f, 1.f}, float(i) * kRingStep), kDamage),
-                       muzzle, ZOrder::BossEffect);
+        fireBossBullet(*layer, BULLET_03,
+                       bossShot(kRingSpeed, rotatedClockwise({0.f, 1.f}, float(i) * kRingStep), kDamage), muzzle,
+                       ZOrder::BossEffect);
 }
 
 void CBossFour::fireRocket() {
@@ -237,10 +232,7 @@ void CBossFour::die() {
 
 void CBossFour::runBossEffect() {
     flash_.endNow([&](engine::Color3B c) { tintTarget(c); });
-    auto part = target_.lock();
-    const Vec2 corner = part ? part->position() - Vec2{part->contentSize().width, part->contentSize().height} * 0.5f : Vec2{};
-    const engine::Size area = part ? part->contentSize() : engine::Size{};
-    runExplosionChain(*effect_, corner, area, kChainPoints, engine::weakCall(this, &CBossFour::CallbackEffect));
+    runExplosionChainOn(*effect_, target_.lock().get(), engine::weakCall(this, &CBossFour::CallbackEffect));
     if (life_ == BossLife::Dying) runAction(engine::ScaleTo::create(kDeathShrinkTime, kDeathShrink));
 }
 

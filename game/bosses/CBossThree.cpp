@@ -109,13 +109,7 @@ bool CBossThree::isCheck() const {
     return stage_ == BossStage::StageOne || stage_ == BossStage::StageTwo || stage_ == BossStage::StageThree;
 }
 
-engine::Rect CBossThree::getCurBoundbox() const {
-    auto part = target_.lock();
-    if (!part) return {};
-    engine::Rect box = part->boundingBox();
-    box.origin += position() - Vec2{kSize.width * 0.5f, kSize.height * 0.5f};
-    return box;
-}
+engine::Rect CBossThree::getCurBoundbox() const { return partBoxInLayer(*this, target_.lock().get()); }
 
 void CBossThree::UpdateBoss(float dt) {
     if (stage_ == BossStage::StageOne) {
@@ -145,7 +139,8 @@ void CBossThree::CallbackBoss() {
     const float w = win_.width, h = win_.height;
     if (stage_ == BossStage::Entering) {
         stageOneMove_ = runAction(RepeatForever::create(Sequence::create(
-            MoveTo::create(kPatrolLeg, {0.8f * w, h - kTopInset}), MoveTo::create(kPatrolLeg, {0.2f * w, h - kTopInset}))));
+            MoveTo::create(kPatrolLeg, {0.8f * w, h - kTopInset}),
+            MoveTo::create(kPatrolLeg, {0.2f * w, h - kTopInset}))));
         target_ = body_[kProw - 1];
         life_ = BossLife::Fighting;
         stage_ = BossStage::StageOne;
@@ -247,10 +242,7 @@ void CBossThree::die() {
 
 void CBossThree::runBossEffect() {
     flash_.endNow([&](engine::Color3B c) { tintTarget(c); });
-    auto part = target_.lock();
-    const Vec2 corner = part ? part->position() - Vec2{part->contentSize().width, part->contentSize().height} * 0.5f : Vec2{};
-    const engine::Size area = part ? part->contentSize() : engine::Size{};
-    runExplosionChain(*effect_, corner, area, kChainPoints, engine::weakCall(this, &CBossThree::CallbackEffect));
+    runExplosionChainOn(*effect_, target_.lock().get(), engine::weakCall(this, &CBossThree::CallbackEffect));
     if (life_ == BossLife::Dying) runAction(engine::ScaleTo::create(kDeathShrinkTime, kDeathShrink));
 }
 
