@@ -140,24 +140,31 @@ void CBossFour::tintTarget(engine::Color3B c) {
 }
 
 void CBossFour::CallbackBoss() {
+    if (stage_ == BossStage::Entering) startStageOne();
+    else if (stage_ == BossStage::FirstTransition) startStageTwo();
+}
+
+// Patrols; the rear hull is the target.
+void CBossFour::startStageOne() {
     const float w = win_.width, h = win_.height;
-    if (stage_ == BossStage::Entering) {
-        stageOneMove_ = runAction(RepeatForever::create(
-            Sequence::create(MoveTo::create(kPatrolLeg, {0.7f * w, kPatrolY * h - kTopInset}),
-                             MoveTo::create(kPatrolLeg, {0.3f * w, kPatrolY * h - kTopInset}))));
-        target_ = body2_;
-        life_ = BossLife::Fighting;
-        stage_ = BossStage::StageOne;
-    } else if (stage_ == BossStage::FirstTransition) {
-        fireTimer_.setLimit(kRocketGap);
-        directionCounter_ = 0;
-        auto fire = [this] { return CallFunc::create(engine::weakCall(this, &CBossFour::stageTwoFire)); };
-        runAction(RepeatForever::create(
-            Sequence::create(CallFunc::create(engine::weakCall(this, &CBossFour::stageTwoDirection)), fire(),
-                             DelayTime::create(kStreamGap), fire(), DelayTime::create(kStreamGap), fire())));
-        stage_ = BossStage::StageTwo;
-        target_ = body1_;
-    }
+    stageOneMove_ = runAction(RepeatForever::create(
+        Sequence::create(MoveTo::create(kPatrolLeg, {0.7f * w, kPatrolY * h - kTopInset}),
+                         MoveTo::create(kPatrolLeg, {0.3f * w, kPatrolY * h - kTopInset}))));
+    target_ = body2_;
+    life_ = BossLife::Fighting;
+    stage_ = BossStage::StageOne;
+}
+
+// Stands; three stream shots per direction from the left pod; the front hull is the target.
+void CBossFour::startStageTwo() {
+    fireTimer_.setLimit(kRocketGap);
+    directionCounter_ = 0;
+    auto fire = [this] { return CallFunc::create(engine::weakCall(this, &CBossFour::stageTwoFire)); };
+    runAction(RepeatForever::create(
+        Sequence::create(CallFunc::create(engine::weakCall(this, &CBossFour::stageTwoDirection)), fire(),
+                         DelayTime::create(kStreamGap), fire(), DelayTime::create(kStreamGap), fire())));
+    stage_ = BossStage::StageTwo;
+    target_ = body1_;
 }
 
 // ---- patterns --------------------------------------------------------------------------

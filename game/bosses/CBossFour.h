@@ -60,6 +60,8 @@ public:
     void dumpState(skybolt::JsonWriter& out) const override;
 
 private:
+    void startStageOne();
+    void startStageTwo();
     void breakRearHull();
     void die();
     void tintTarget(engine::Color3B c);

@@ -136,30 +136,40 @@ void CBossThree::tintTarget(engine::Color3B c) {
 }
 
 void CBossThree::CallbackBoss() {
+    if (stage_ == BossStage::Entering) startStageOne();
+    else if (stage_ == BossStage::FirstTransition) startStageTwo();
+    else if (stage_ == BossStage::SecondTransition) startStageThree();
+}
+
+// Patrols under the top edge; the prow is the target.
+void CBossThree::startStageOne() {
     const float w = win_.width, h = win_.height;
-    if (stage_ == BossStage::Entering) {
-        stageOneMove_ = runAction(RepeatForever::create(Sequence::create(
-            MoveTo::create(kPatrolLeg, {0.8f * w, h - kTopInset}),
-            MoveTo::create(kPatrolLeg, {0.2f * w, h - kTopInset}))));
-        target_ = body_[kProw - 1];
-        life_ = BossLife::Fighting;
-        stage_ = BossStage::StageOne;
-    } else if (stage_ == BossStage::FirstTransition) {
-        fireTimer_.setLimit(kRocketGap);
-        directionCounter_ = 0;
-        auto fire = [this] { return CallFunc::create(engine::weakCall(this, &CBossThree::stageTwoFire)); };
-        runAction(RepeatForever::create(Sequence::create(
-            CallFunc::create(engine::weakCall(this, &CBossThree::stageTwoDirection)), fire(),
-            Repeat::create(Sequence::create(DelayTime::create(kStreamGap), fire()), kShotsPerDirection - 1))));
-        stage_ = BossStage::StageTwo;
-        target_ = body_[kLeftSponson - 1];
-    } else if (stage_ == BossStage::SecondTransition) {
-        directionCounter_ = 0;
-        runAction(RepeatForever::create(Sequence::create(
-            CallFunc::create(engine::weakCall(this, &CBossThree::stageThreeFire)), DelayTime::create(kSweepGap))));
-        stage_ = BossStage::StageThree;
-        target_ = body_[kRightSponson - 1];
-    }
+    stageOneMove_ = runAction(RepeatForever::create(Sequence::create(
+        MoveTo::create(kPatrolLeg, {0.8f * w, h - kTopInset}), MoveTo::create(kPatrolLeg, {0.2f * w, h - kTopInset}))));
+    target_ = body_[kProw - 1];
+    life_ = BossLife::Fighting;
+    stage_ = BossStage::StageOne;
+}
+
+// Stands; eight shots per direction from the left sponson, which is the target.
+void CBossThree::startStageTwo() {
+    fireTimer_.setLimit(kRocketGap);
+    directionCounter_ = 0;
+    auto fire = [this] { return CallFunc::create(engine::weakCall(this, &CBossThree::stageTwoFire)); };
+    auto rest = Repeat::create(Sequence::create(DelayTime::create(kStreamGap), fire()), kShotsPerDirection - 1);
+    runAction(RepeatForever::create(Sequence::create(
+        CallFunc::create(engine::weakCall(this, &CBossThree::stageTwoDirection)), fire(), rest)));
+    stage_ = BossStage::StageTwo;
+    target_ = body_[kLeftSponson - 1];
+}
+
+// Stands; the right sponson sweeps, and is the target.
+void CBossThree::startStageThree() {
+    directionCounter_ = 0;
+    runAction(RepeatForever::create(Sequence::create(
+        CallFunc::create(engine::weakCall(this, &CBossThree::stageThreeFire)), DelayTime::create(kSweepGap))));
+    stage_ = BossStage::StageThree;
+    target_ = body_[kRightSponson - 1];
 }
 
 // ---- patterns --------------------------------------------------------------------------

@@ -57,6 +57,9 @@ public:
     void dumpState(skybolt::JsonWriter& out) const override;
 
 private:
+    void startStageOne();
+    void startStageTwo();
+    void startStageThree();
     void breakProw();
     void breakLeftSponson();
     void restAndExplode(float restX);
