@@ -85,6 +85,7 @@ void CGameLayer::startBoss() {
         g->endlessBoss = boss;
     }
     if (engine::NodePtr node = createBoss(boss)) addChild(node, ZOrder::Boss);
+    else if (levelNumber_ == kEndlessLevel) g->resetEndlessData();  // no such boss: the wave ends at once
     phase_ = 3;
 }
 

@@ -1,5 +1,6 @@
 #include "game/battle/CGameLayer.h"
 
+#include "game/bosses/BossFactory.h"
 #include "game/enemies/CArmySprite.h"
 #include "game/enemies/CEnemySprite.h"
 #include "game/enemies/CHelicopterSprite.h"
@@ -27,9 +28,6 @@ engine::NodePtr CGameLayer::createGroundEnemy(const LAND_DATA& entry) {
     return CArmySprite::createArmy(ARMY_KINDS(entry.kind), entry);
 }
 
-// Bosses one to seven come with their own classes:
-//   boss 1 CBoss::createBoss(BOSS_01); 2-7 CBossTwo ... CBossSeven::createBoss().
-engine::NodePtr CGameLayer::createBoss(int boss) {
-    (void)boss;
-    return nullptr;
-}
+// Boss one is the commando wave (CBoss::createBoss(BOSS_01)); two to seven
+// are CBossTwo ... CBossSeven::createBoss().
+engine::NodePtr CGameLayer::createBoss(int boss) { return createBossByNumber(boss); }

@@ -84,5 +84,6 @@ TEST_F(BattleRunTest, LevelOneFliesToTheBossPhaseSteeredPausedAndResumed) {
     }
     EXPECT_EQ(battleField(d, "phase"), 3);
     EXPECT_LE(scriptClock, 120.f);
-    EXPECT_TRUE(has(d, R"("children":{"enemy":0,"army":0,"boss":0,"helicopter":0,"drone":0,"player":1)"));
+    // Boss one, the commando wave, has come; the plane still flies.
+    EXPECT_TRUE(std::regex_search(d, std::regex(R"("children":\{[^}]*"boss":1,[^}]*"player":1,)"))) << d.substr(0, 400);
 }
