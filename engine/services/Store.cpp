@@ -1,78 +1,111 @@
 #include "engine/services/Store.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <sstream>
-
-#include <pugixml.hpp>
+#include <new>
+#include <random>
 
 namespace engine {
-
-// File format of "settings.xml" (one element per key, typed by its name):
-//
-//   <?xml version="1.0" encoding="UTF-8"?>
-//   <settings>
-//     <int key="Score" value="1200"/>
-//     <bool key="Music" value="true"/>
-//     <float key="Volume" value="0.5"/>
-//     <string key="ismusicon">MA==</string>
-//   </settings>
-//
-// Keys are attribute values and strings are element text, both escaped by the
-// XML writer, so any UTF-8 text (including < & " and line breaks) survives.
-// Floats are written with 9 significant digits, enough to read back the exact
-// value. Unknown elements and elements without a key are ignored.
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// Keep text exactly as written: no end-of-line folding, no attribute
-// whitespace folding, and keep strings made only of blanks.
-constexpr unsigned kParseFlags =
-    (pugi::parse_default | pugi::parse_ws_pcdata_single) & ~pugi::parse_eol & ~pugi::parse_wconv_attribute;
+bool textIsTrue(const std::string& s) { return s == "true" || s == "yes" || storeTextToInt(s) != 0; }
 
-std::string floatText(float v) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.9g", double(v));
-    return buf;
+enum class ReadResult { Read, Missing, Failed };
+
+// Reads the whole file into `data`; `err` is the errno of a failure.
+ReadResult readWhole(const std::string& path, std::string& data, int& err) {
+    // Non-blocking, so that a FIFO in the file's place cannot stall the start.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        err = errno;
+        return err == ENOENT || err == ENOTDIR ? ReadResult::Missing : ReadResult::Failed;  // no file, or no folder
+    }
+    struct stat st {};
+    ReadResult result = ReadResult::Read;
+    if (::fstat(fd, &st) != 0) {
+        err = errno;
+        result = ReadResult::Failed;
+    } else if (!S_ISREG(st.st_mode)) {
+        err = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+        result = ReadResult::Failed;
+    }
+    try {
+        char buf[65536];
+        while (result == ReadResult::Read) {
+            ssize_t n = ::read(fd, buf, sizeof buf);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) {
+                err = errno;
+                result = ReadResult::Failed;
+            } else if (n == 0) {
+                break;
+            } else {
+                data.append(buf, size_t(n));
+            }
+        }
+    } catch (const std::bad_alloc&) {
+        err = ENOMEM;
+        result = ReadResult::Failed;
+    }
+    ::close(fd);
+    return result;
 }
 
-bool textIsTrue(const std::string& s) {
-    return s == "true" || s == "yes" || std::atoi(s.c_str()) != 0;
-}
-
-// Writes all of `data` to a new file at `path` and syncs it to the disk.
-bool writeSynced(const std::string& path, const std::string& data) {
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return false;
+// Writes all of `data` to `fd` and syncs it to the disk; closes `fd`.
+bool writeSynced(int fd, const std::string& data) {
     const char* p = data.data();
     size_t left = data.size();
     while (left > 0) {
         ssize_t n = ::write(fd, p, left);
         if (n < 0) {
             if (errno == EINTR) continue;
+            int err = errno;
             ::close(fd);
+            errno = err;
             return false;
         }
         p += n;
         left -= size_t(n);
     }
     bool ok = ::fsync(fd) == 0;
-    return ::close(fd) == 0 && ok;
+    int err = errno;
+    if (::close(fd) != 0) return false;
+    errno = err;
+    return ok;
 }
 
-void syncDirectory(const std::string& dir) {
+// 0 on success, else the errno. A file system without folder sync counts as success.
+int syncDirectory(const std::string& dir) {
     int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
+    if (fd < 0) return errno;
+    int err = ::fsync(fd) == 0 || errno == EINVAL ? 0 : errno;
     ::close(fd);
+    return err;
+}
+
+// Renames `from` to `to` unless `to` exists (also when another process races for it).
+int renameNoReplace(const std::string& from, const std::string& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+    if (errno != EINVAL && errno != ENOSYS) return errno;
+    // File systems without the flag: a hard link is never made over an existing name.
+    if (::link(from.c_str(), to.c_str()) != 0) return errno;
+    return ::unlink(from.c_str()) == 0 ? 0 : errno;
+}
+
+std::string folderOf(const std::string& file) {
+    const std::string dir = fs::path(file).parent_path().string();
+    return dir.empty() ? "." : dir;
 }
 
 }  // namespace
@@ -85,47 +118,59 @@ Store& Store::shared() {
 void Store::open(const std::string& directory) {
     values_.clear();
     reportedWriteFailure_ = false;
+    keepFile_ = false;
     std::error_code ec;
     fs::create_directories(directory, ec);  // failure shows up at the first flush
     path_ = (fs::path(directory) / "settings.xml").string();
 
-    if (!fs::is_regular_file(path_, ec)) return;  // first run
+    std::string text;
+    int err = 0;
+    switch (readWhole(path_, text, err)) {
+    case ReadResult::Missing: return;  // first run
+    case ReadResult::Failed:
+        // Not known to be corrupt: the player's progress stays where it is.
+        keepFile_ = true;
+        std::fprintf(stderr, "skybolt: cannot read settings file %s (%s); playing on without saving progress\n",
+                     path_.c_str(), std::strerror(err));
+        return;
+    case ReadResult::Read: break;
+    }
+    std::string why;
+    if (!parseStoreText(text, values_, why)) setAside(why);
+}
 
-    pugi::xml_document doc;
-    pugi::xml_parse_result result = doc.load_file(path_.c_str(), kParseFlags);
-    pugi::xml_node root = doc.child("settings");
-    if (!result || !root) {
-        // Never lose the player's data: set the file aside under a free name.
-        std::string aside;
-        for (int n = 1;; ++n) {
-            aside = path_ + ".corrupt-" + std::to_string(n);
-            if (!fs::exists(aside, ec)) break;
-        }
-        fs::rename(path_, aside, ec);
-        std::fprintf(stderr, "skybolt: settings file %s is unreadable (%s); moved to %s, starting fresh\n",
-                     path_.c_str(), result ? "no <settings> element" : result.description(), aside.c_str());
+// Never lose the player's data: a corrupt file goes to a free name beside it.
+void Store::setAside(const std::string& why) {
+    std::string aside;
+    int err = 0;
+    for (int n = 1;; ++n) {
+        aside = path_ + ".corrupt-" + std::to_string(n);
+        err = renameNoReplace(path_, aside);
+        if (err != EEXIST) break;
+    }
+    if (err != 0) {
+        keepFile_ = true;
+        std::fprintf(stderr,
+                     "skybolt: settings file %s is corrupt (%s) and could not be moved aside (%s); "
+                     "it is left in place and progress will not be saved\n",
+                     path_.c_str(), why.c_str(), std::strerror(err));
         return;
     }
-
-    for (pugi::xml_node n : root.children()) {
-        pugi::xml_attribute key = n.attribute("key");
-        if (!key) continue;
-        std::string type = n.name();
-        if (type == "int")
-            values_[key.value()] = n.attribute("value").as_int();
-        else if (type == "bool")
-            values_[key.value()] = n.attribute("value").as_bool();
-        else if (type == "float")
-            values_[key.value()] = n.attribute("value").as_float();
-        else if (type == "string")
-            values_[key.value()] = std::string(n.text().get());
+    if (int syncErr = syncDirectory(folderOf(path_)); syncErr != 0) {
+        std::fprintf(stderr, "skybolt: settings file %s is corrupt (%s); moved to %s, but the folder could not be "
+                     "synced (%s); starting fresh\n",
+                     path_.c_str(), why.c_str(), aside.c_str(), std::strerror(syncErr));
+        return;
     }
+    std::fprintf(stderr, "skybolt: settings file %s is corrupt (%s); moved to %s, starting fresh\n", path_.c_str(),
+                 why.c_str(), aside.c_str());
 }
 
 void Store::reset() {
     values_.clear();
     path_.clear();
     reportedWriteFailure_ = false;
+    keepFile_ = false;
 }
 
 int Store::getInteger(const std::string& key) const {
@@ -134,8 +179,8 @@ int Store::getInteger(const std::string& key) const {
     const Value& v = it->second;
     if (auto p = std::get_if<int>(&v)) return *p;
     if (auto p = std::get_if<bool>(&v)) return *p ? 1 : 0;
-    if (auto p = std::get_if<float>(&v)) return int(*p);
-    return std::atoi(std::get<std::string>(v).c_str());
+    if (auto p = std::get_if<float>(&v)) return storeFloatToInt(*p);
+    return storeTextToInt(std::get<std::string>(v));
 }
 
 bool Store::getBool(const std::string& key) const {
@@ -155,7 +200,7 @@ float Store::getFloat(const std::string& key) const {
     if (auto p = std::get_if<int>(&v)) return float(*p);
     if (auto p = std::get_if<bool>(&v)) return *p ? 1.f : 0.f;
     if (auto p = std::get_if<float>(&v)) return *p;
-    return float(std::atof(std::get<std::string>(v).c_str()));
+    return std::strtof(std::get<std::string>(v).c_str(), nullptr);  // saturates to infinity
 }
 
 std::string Store::getString(const std::string& key) const {
@@ -164,7 +209,7 @@ std::string Store::getString(const std::string& key) const {
     const Value& v = it->second;
     if (auto p = std::get_if<int>(&v)) return std::to_string(*p);
     if (auto p = std::get_if<bool>(&v)) return *p ? "true" : "false";
-    if (auto p = std::get_if<float>(&v)) return floatText(*p);
+    if (auto p = std::get_if<float>(&v)) return storeFloatText(*p);
     return std::get<std::string>(v);
 }
 
@@ -175,43 +220,34 @@ void Store::setString(const std::string& key, const std::string& value) { values
 
 bool Store::flush() {
     if (path_.empty()) return true;  // memory-only store
-
-    pugi::xml_document doc;
-    pugi::xml_node decl = doc.append_child(pugi::node_declaration);
-    decl.append_attribute("version") = "1.0";
-    decl.append_attribute("encoding") = "UTF-8";
-    pugi::xml_node root = doc.append_child("settings");
-    for (const auto& [key, value] : values_) {
-        pugi::xml_node n;
-        if (auto p = std::get_if<int>(&value)) {
-            n = root.append_child("int");
-            n.append_attribute("key") = key.c_str();
-            n.append_attribute("value") = *p;
-        } else if (auto p = std::get_if<bool>(&value)) {
-            n = root.append_child("bool");
-            n.append_attribute("key") = key.c_str();
-            n.append_attribute("value") = *p ? "true" : "false";
-        } else if (auto p = std::get_if<float>(&value)) {
-            n = root.append_child("float");
-            n.append_attribute("key") = key.c_str();
-            n.append_attribute("value") = floatText(*p).c_str();
-        } else {
-            n = root.append_child("string");
-            n.append_attribute("key") = key.c_str();
-            n.text() = std::get<std::string>(value).c_str();
-        }
-    }
-    std::ostringstream out;
-    doc.save(out, "  ", pugi::format_default, pugi::encoding_utf8);
+    if (keepFile_) return false;     // reported at open
 
     // Write beside the real file and rename over it: after a power cut the
     // folder holds either the old file or the new one, never half of one.
-    const std::string dir = fs::path(path_).parent_path().string();
-    const std::string tmp = path_ + ".tmp";
-    bool ok = writeSynced(tmp, out.str()) && std::rename(tmp.c_str(), path_.c_str()) == 0;
-    if (!ok) {
-        int err = errno;
+    // The temporary name is this writer's alone and is created exclusively,
+    // so it never follows a link, never reuses a file and never meets another
+    // game writing to the same folder: the last complete save wins.
+    const std::string text = formatStoreText(values_);
+    std::string tmp;
+    int fd = -1;
+    static std::random_device entropy;
+    for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
+        char suffix[64];
+        std::snprintf(suffix, sizeof suffix, ".tmp-%ld-%llu-%08x", long(::getpid()), ++tempCounter_,
+                      unsigned(entropy()));
+        tmp = path_ + suffix;
+        fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd < 0 && errno != EEXIST) break;
+    }
+    bool ok = fd >= 0 && writeSynced(fd, text) && std::rename(tmp.c_str(), path_.c_str()) == 0;
+    int err = errno;
+    if (ok) {
+        err = syncDirectory(folderOf(path_));
+        ok = err == 0;
+    } else if (fd >= 0) {
         ::unlink(tmp.c_str());
+    }
+    if (!ok) {
         if (!reportedWriteFailure_) {
             std::fprintf(stderr, "skybolt: cannot write settings to %s (%s); progress will not be saved\n",
                          path_.c_str(), std::strerror(err));
@@ -219,7 +255,6 @@ bool Store::flush() {
         }
         return false;
     }
-    syncDirectory(dir.empty() ? "." : dir);
     return true;
 }
 

@@ -1,19 +1,22 @@
 #pragma once
 // Persistent typed key/value settings store, one XML file in the data folder.
 // Absent keys read as 0, false, 0.0 and "". Writes stay in memory until
-// flush(), which replaces the file atomically (temporary file, fsync, rename).
-// A file that cannot be parsed is set aside and the store starts empty; a
-// folder that cannot be written is reported once and play goes on.
+// flush(), which replaces the file atomically: a temporary file under a name
+// no other writer uses, fsync, rename, folder fsync. A file that was read
+// whole but does not parse is set aside and the store starts empty; a file
+// that cannot be read is left alone and never saved over; a folder that
+// cannot be written is reported once. Play goes on in every case.
 
 #include <map>
 #include <string>
-#include <variant>
+
+#include "engine/services/StoreFormat.h"
 
 namespace engine {
 
 class Store {
 public:
-    using Value = std::variant<int, bool, float, std::string>;
+    using Value = StoreValue;
 
     // The process-wide store. Its folder must be set before the first read;
     // with no folder it keeps values in memory only.
@@ -23,6 +26,7 @@ public:
     void open(const std::string& directory);
     void reset();                              // forget everything (tests)
 
+    // Conversions between types saturate at the limits of the type read.
     int getInteger(const std::string& key) const;
     bool getBool(const std::string& key) const;
     float getFloat(const std::string& key) const;
@@ -33,16 +37,21 @@ public:
     void setFloat(const std::string& key, float value);
     void setString(const std::string& key, const std::string& value);
 
-    // Returns false when the file could not be written (reported once).
+    // Returns false when the file could not be written (reported once) or
+    // must not be, because the file found at open could not be read or set aside.
     bool flush();
 
     const std::map<std::string, Value>& entries() const { return values_; }
     const std::string& filePath() const { return path_; }
 
 private:
+    void setAside(const std::string& why);
+
     std::map<std::string, Value> values_;
     std::string path_;
     bool reportedWriteFailure_ = false;
+    bool keepFile_ = false;  // the file on disk is the player's and must stay as it is
+    unsigned long long tempCounter_ = 0;
 };
 
 }  // namespace engine
