@@ -1,8 +1,10 @@
 #include "game/state/CGlobalData.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <limits>
 #include <memory>
-#include <numeric>
 
 #include "engine/services/Store.h"
 #include "game/state/ItemKinds.h"
@@ -24,9 +26,37 @@ std::string levelPointKey(int level) { return numberedKey("Level%02dPoint", leve
 std::string levelScoreKey(int level) { return numberedKey("Level%02dScore", level); }
 std::string planeLevelKey(int plane) { return numberedKey("Plane%02dLevelUnlock", plane); }
 
+// The meaningful range of each stored number. A value outside it (a damaged
+// or hand-edited file) is clamped when it is read, so nothing downstream sees
+// negative hit points, impossible unlocks or totals that overflow.
+constexpr int kMaxPoints = 9999;        // free upgrade points
+constexpr int kMaxUpgradeLevel = 20;    // speed, armour, attack, bonus
+constexpr int kMaxStars = 3;
+constexpr int kMaxLevelIndex = 6;       // the last campaign level's index
+// Eight best scores of this size still add up inside the int range.
+constexpr int kMaxBestScore = std::numeric_limits<int>::max() / 8;
+
+int clampedInt(const engine::Store& store, const std::string& key, int low, int high) {
+    return std::clamp(store.getInteger(key), low, high);
+}
+
+// NaN (which no comparison clamps) reads as the first-run value.
+float clampedFloat(const engine::Store& store, const std::string& key, float firstRun) {
+    const float v = store.getFloat(key);
+    return std::isnan(v) ? firstRun : std::clamp(v, 0.f, 1.f);
+}
+
+// Sums saturate instead of overflowing.
+int addSaturated(int a, int b) {
+    const long long s = static_cast<long long>(a) + b;
+    return static_cast<int>(std::clamp<long long>(s, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
 template <size_t N>
-int sum(const std::array<int, N>& a) {
-    return std::accumulate(a.begin(), a.end(), 0);
+int sum(const std::array<int, N>& a, size_t count = N) {
+    int total = 0;
+    for (size_t i = 0; i < count && i < N; ++i) total = addSaturated(total, a[i]);
+    return total;
 }
 
 }  // namespace
@@ -51,8 +81,7 @@ CGlobalData::CGlobalData() : store(&engine::Store::shared()) {
         store->flush();
     }
     loadProData();
-    totalBest = 0;
-    for (int i = 0; i < 7; ++i) totalBest += bestScores[i];
+    totalBest = sum(bestScores, 7);
     levelData = buildLevelTable();
     playerData = buildPlayerTable();
     enemyData = buildEnemyTable();
@@ -92,25 +121,27 @@ void CGlobalData::writeOptions() {
 }
 
 void CGlobalData::loadProData() {
-    playerPoint = store->getInteger("PlayerPoint");
-    speedLevel = store->getInteger("PlayerSpeed");
-    armorLevel = store->getInteger("PlayerArmor");
-    attackLevel = store->getInteger("PlayerAttack");
-    bonusLevel = store->getInteger("PlayerBouns");
-    for (int i = 0; i < 7; ++i) levelStars[i] = store->getInteger(levelPointKey(i + 1));
-    soundOn = store->getBool("Music");
-    fxMuted = store->getBool("FX");
-    touchControl = store->getBool("Touch");
-    gravityControl = store->getBool("Gravity");
-    runOption = store->getBool("Run");
-    doubleOption = store->getBool("Double");
-    musicVolume = store->getFloat("MusicValue");
-    fxVolume = store->getFloat("FXValue");
-    difficulty = store->getFloat("Difficulty");
-    for (int i = 0; i < 8; ++i) bestScores[i] = store->getInteger(levelScoreKey(i + 1));
-    levelUnlock = store->getInteger("LevelUnlock");
-    for (int p = 0; p < 6; ++p) planeLevelUnlock[p] = store->getInteger(planeLevelKey(p));
-    planeUnlock = store->getInteger("PlaneUnlock");
+    const engine::Store& s = *store;
+    const int planes = static_cast<int>(planeLevelUnlock.size());
+    playerPoint = clampedInt(s, "PlayerPoint", 0, kMaxPoints);
+    speedLevel = clampedInt(s, "PlayerSpeed", 0, kMaxUpgradeLevel);
+    armorLevel = clampedInt(s, "PlayerArmor", 0, kMaxUpgradeLevel);
+    attackLevel = clampedInt(s, "PlayerAttack", 0, kMaxUpgradeLevel);
+    bonusLevel = clampedInt(s, "PlayerBouns", 0, kMaxUpgradeLevel);
+    for (int i = 0; i < 7; ++i) levelStars[i] = clampedInt(s, levelPointKey(i + 1), 0, kMaxStars);
+    soundOn = s.getBool("Music");
+    fxMuted = s.getBool("FX");
+    touchControl = s.getBool("Touch");
+    gravityControl = s.getBool("Gravity");
+    runOption = s.getBool("Run");
+    doubleOption = s.getBool("Double");
+    musicVolume = clampedFloat(s, "MusicValue", 0.5f);
+    fxVolume = clampedFloat(s, "FXValue", 0.5f);
+    difficulty = clampedFloat(s, "Difficulty", 0.f);
+    for (int i = 0; i < 8; ++i) bestScores[i] = clampedInt(s, levelScoreKey(i + 1), 0, kMaxBestScore);
+    levelUnlock = clampedInt(s, "LevelUnlock", 0, kMaxLevelIndex);
+    for (int p = 0; p < planes; ++p) planeLevelUnlock[p] = clampedInt(s, planeLevelKey(p), 0, kMaxLevelIndex);
+    planeUnlock = clampedInt(s, "PlaneUnlock", 0, planes - 1);
 }
 
 void CGlobalData::setLevelID(unsigned index) {
@@ -217,16 +248,20 @@ void CGlobalData::countCurLevelReward(int level) {
 }
 
 int CGlobalData::convertRewardScore() {
+    // A negative remainder (never produced by a tally) counts as nothing left,
+    // so the conversion always ends.
+    if (killBonus < 0) killBonus = 0;
+    if (newStars < 0) newStars = 0;
     if (killBonus == 0 && newStars == 0) return 1;
     if (killBonus > 0 && killBonus <= 100) {
-        score += killBonus;
+        score = addSaturated(score, killBonus);
         killBonus = 0;
     } else if (killBonus > 100) {
         killBonus -= 100;
-        score += 100;
+        score = addSaturated(score, 100);
     }
     if (newStars > 0) {
-        playerPoint += 1;
+        playerPoint = std::min(addSaturated(playerPoint, 1), kMaxPoints);
         newStars -= 1;
     }
     return 0;
@@ -240,8 +275,8 @@ void CGlobalData::convertAllRewardScore() {
 void CGlobalData::setRewardByLevel(int level) {
     if (level >= 1 && level <= 8) {
         if (score > bestScores[level - 1]) {
-            bestScores[level - 1] = score;
-            store->setInteger(levelScoreKey(level), score);
+            bestScores[level - 1] = std::min(score, kMaxBestScore);
+            store->setInteger(levelScoreKey(level), bestScores[level - 1]);
         }
         if (level <= 7) store->setInteger(levelPointKey(level), levelStars[level - 1]);
     }

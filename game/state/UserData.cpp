@@ -1,6 +1,5 @@
 #include "game/state/UserData.h"
 
-#include <cstdlib>
 #include <string>
 
 #include "engine/services/Store.h"
@@ -67,7 +66,7 @@ void UserData::setIntegerForKey(const std::string& key, int value) {
 }
 
 int UserData::getIntegerForKey(const std::string& key) {
-    return std::atoi(getStringForKey(key).c_str());
+    return engine::storeTextToInt(getStringForKey(key));  // as atoi, without its overflow
 }
 
 bool UserData::getBoolForKey(const std::string& key) {
