@@ -89,6 +89,11 @@ TEST_F(UserDataTest, IntegerReadsUseLeadingDigitsOnly) {
     // An unencoded value goes through the decoder like any other.
     store().setString("n", "1");
     EXPECT_EQ(UserData::getIntegerForKey("n"), 0);
+    // Numbers beyond the int range stop at its limits instead of wrapping.
+    UserData::setStringForKey("n", "99999999999");
+    EXPECT_EQ(UserData::getIntegerForKey("n"), 2147483647);
+    UserData::setStringForKey("n", "-99999999999");
+    EXPECT_EQ(UserData::getIntegerForKey("n"), -2147483647 - 1);
 }
 
 }  // namespace
