@@ -1,7 +1,9 @@
 #include "engine/services/Device.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace engine {
 
@@ -10,6 +12,15 @@ bool explicitSet = false;
 Language explicitLanguage = Language::English;
 
 bool startsWithZh(const char* s) { return s && std::strncmp(s, "zh", 2) == 0; }
+
+// A value other than the documented two is named once, with what it means.
+void warnAboutUnknownLanguage(const char* value, Language used) {
+    static std::string warned;
+    if (std::strcmp(value, "en") == 0 || std::strcmp(value, "zh") == 0 || warned == value) return;
+    warned = value;
+    std::fprintf(stderr, "skybolt: SKYBOLT_LANG takes en or zh, not '%.40s'; using %s\n", value,
+                 used == Language::Chinese ? "Chinese" : "English");
+}
 }  // namespace
 
 void Device::setLanguage(Language language) {
@@ -22,7 +33,11 @@ void Device::clearLanguage() { explicitSet = false; }
 Language Device::language() {
     if (explicitSet) return explicitLanguage;
     const char* forced = std::getenv("SKYBOLT_LANG");
-    if (forced && *forced) return startsWithZh(forced) ? Language::Chinese : Language::English;
+    if (forced && *forced) {
+        const Language used = startsWithZh(forced) ? Language::Chinese : Language::English;
+        warnAboutUnknownLanguage(forced, used);
+        return used;
+    }
     return startsWithZh(std::getenv("LANG")) ? Language::Chinese : Language::English;
 }
 

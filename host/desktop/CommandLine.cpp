@@ -1,20 +1,46 @@
 #include "host/desktop/CommandLine.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+
+#include "host/desktop/TextExcerpt.h"
 
 namespace skybolt {
 namespace {
 
+// Plain decimal digits only: no sign, blanks or "0x".
 bool parseInteger(const char* text, long long& out) {
     if (!text || !*text) return false;
+    for (const char* p = text; *p; ++p) {
+        if (*p < '0' || *p > '9') return false;
+    }
     errno = 0;
     char* end = nullptr;
     long long v = std::strtoll(text, &end, 10);
     if (errno != 0 || *end != '\0') return false;
     out = v;
     return true;
+}
+
+// The same file under two names (links, "./", another folder): the same
+// device and inode, or the same resolved path when one does not exist yet.
+// Standard input stands for the file it was redirected from. Only a regular
+// file can be lost by recording over it.
+bool sameFile(const std::string& script, const std::string& record) {
+    struct stat a {}, b {};
+    const bool haveScript = script == "-" ? ::fstat(STDIN_FILENO, &a) == 0 : ::stat(script.c_str(), &a) == 0;
+    if (haveScript && ::stat(record.c_str(), &b) == 0)
+        return S_ISREG(a.st_mode) && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+    if (script == "-") return false;
+    std::error_code ec1, ec2;
+    const std::filesystem::path p = std::filesystem::weakly_canonical(script, ec1);
+    const std::filesystem::path q = std::filesystem::weakly_canonical(record, ec2);
+    return ec1 || ec2 ? script == record : p == q;
 }
 
 bool parseWindowSize(const char* text, int& w, int& h) {
@@ -118,14 +144,14 @@ bool parseCommandLine(int argc, const char* const* argv, HostOptions& o, std::st
         } else if (arg == "--lang") {
             if (!(v = needValue(i, "--lang"))) return false;
             if (std::strcmp(v, "en") != 0 && std::strcmp(v, "zh") != 0) {
-                error = "--lang takes en or zh, not '" + std::string(v) + "'";
+                error = "--lang takes en or zh, not '" + excerpt(v) + "'";
                 return false;
             }
             o.language = v;
         } else if (arg == "--host-music") {
             if (!(v = needValue(i, "--host-music"))) return false;
             if (std::strcmp(v, "0") != 0 && std::strcmp(v, "1") != 0) {
-                error = "--host-music takes 0 or 1, not '" + std::string(v) + "'";
+                error = "--host-music takes 0 or 1, not '" + excerpt(v) + "'";
                 return false;
             }
             o.hostMusic = v[0] - '0';
@@ -133,7 +159,7 @@ bool parseCommandLine(int argc, const char* const* argv, HostOptions& o, std::st
             if (!(v = needValue(i, "--seed"))) return false;
             long long s = 0;
             if (!parseInteger(v, s) || s < 0) {
-                error = "--seed takes a whole number of milliseconds, not '" + std::string(v) + "'";
+                error = "--seed takes a whole number of milliseconds, not '" + excerpt(v) + "'";
                 return false;
             }
             o.seed = s;
@@ -153,7 +179,7 @@ bool parseCommandLine(int argc, const char* const* argv, HostOptions& o, std::st
         } else if (arg == "--window") {
             if (!(v = needValue(i, "--window"))) return false;
             if (!parseWindowSize(v, o.windowWidth, o.windowHeight)) {
-                error = "--window takes WIDTHxHEIGHT in pixels, not '" + std::string(v) + "'";
+                error = "--window takes WIDTHxHEIGHT in pixels, not '" + excerpt(v) + "'";
                 return false;
             }
             o.windowGiven = true;
@@ -166,7 +192,7 @@ bool parseCommandLine(int argc, const char* const* argv, HostOptions& o, std::st
             }
             o.displayHz = int(hz);
         } else {
-            error = "unknown argument '" + arg + "' (see --help)";
+            error = "unknown argument '" + excerpt(arg) + "' (see --help)";
             return false;
         }
     }
@@ -174,7 +200,7 @@ bool parseCommandLine(int argc, const char* const* argv, HostOptions& o, std::st
         error = "--plane is used with --battle";
         return false;
     }
-    if (!o.recordPath.empty() && o.recordPath == o.scriptPath) {
+    if (!o.recordPath.empty() && !o.scriptPath.empty() && sameFile(o.scriptPath, o.recordPath)) {
         error = "--record and --script must name different files";
         return false;
     }

@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <iostream>
 #include <optional>
 #include <vector>
 
@@ -23,6 +22,7 @@
 #include "game/app/HostPaths.h"
 #include "game/app/NativeEntry.h"
 #include "host/desktop/KeyMap.h"
+#include "host/desktop/TextExcerpt.h"
 
 #ifndef SKYBOLT_INSTALL_RESOURCES
 #define SKYBOLT_INSTALL_RESOURCES ""
@@ -121,21 +121,23 @@ bool DesktopHost::setUp(int& status) {
     if (options_.language == "en") engine::Device::setLanguage(engine::Language::English);
     useResources(resolveResourcesDir(options_.resourcesDir, resourceFallbacks()));
     dataDir_ = resolveDataDir(options_.dataDir);
-    if (!dataDir_.empty()) engine::Store::shared().open(dataDir_);
+    if (!dataDir_.empty()) {
+        engine::Store::shared().open(dataDir_);
+    } else {
+        std::fprintf(stderr, "skybolt: no data folder (set SKYBOLT_DATA_DIR, XDG_DATA_HOME or HOME, or use "
+                             "--data-dir); progress will not be saved\n");
+    }
     setHostBridge(std::make_shared<FixedAnswerBridge>(options_.hostMusic));
 
     if (!options_.scriptPath.empty()) {
-        if (options_.scriptPath == "-") {
-            script_ = &std::cin;
-        } else {
-            scriptFile_ = std::make_unique<std::ifstream>(options_.scriptPath);
-            if (!*scriptFile_) {
-                std::fprintf(stderr, "skybolt: cannot read the script '%s'\n", options_.scriptPath.c_str());
-                status = 2;
-                return false;
-            }
-            script_ = scriptFile_.get();
+        std::string why;
+        if (!script_.open(options_.scriptPath, why)) {
+            std::fprintf(stderr, "skybolt: cannot read the script '%s' (%s)\n", excerpt(options_.scriptPath).c_str(),
+                         why.c_str());
+            status = 2;
+            return false;
         }
+        scriptRunning_ = true;
     }
     std::string header = "recorded by skybolt --record";
     if (options_.seed) header += "; replay with --seed " + std::to_string(*options_.seed);
@@ -219,6 +221,7 @@ int DesktopHost::run() {
         Step result = Step::Continue;
         for (int i = 0; i < steps && result == Step::Continue; ++i) result = step();
         if (result == Step::Fail) return 3;
+        if (result == Step::Unreadable) return 2;
         if (result != Step::Continue) break;
         drawFrame();
     }
@@ -252,11 +255,11 @@ DesktopHost::Step DesktopHost::step() {
         tapUpPending_ = false;
         touch(Kind::Up, tapX_, tapY_);
     }
-    if (script_ && framesToRun_ == 0) {
+    if (scriptRunning_ && framesToRun_ == 0) {
         const Step result = runScript();
         if (result != Step::Continue) return result;
     }
-    if (options_.headless && !script_ && framesToRun_ == 0 && !tapUpPending_) return Step::Done;
+    if (options_.headless && !scriptRunning_ && framesToRun_ == 0 && !tapUpPending_) return Step::Done;
     controls_.beforeStep();
     nativeStep();
     recorder_.frame();
@@ -267,15 +270,25 @@ DesktopHost::Step DesktopHost::step() {
 DesktopHost::Step DesktopHost::runScript() {
     std::string line;
     while (framesToRun_ == 0 && !tapUpPending_) {
-        if (!std::getline(*script_, line)) {
-            script_ = nullptr;  // headless runs end here; a window keeps playing
+        std::string why;
+        switch (script_.next(line, why)) {
+        case ScriptReader::Status::End:
+            scriptRunning_ = false;  // headless runs end here; a window keeps playing
             return Step::Continue;
+        case ScriptReader::Status::ReadFailed:
+            std::fprintf(stderr, "skybolt: cannot read the script '%s' after line %lld (%s)\n",
+                         excerpt(options_.scriptPath).c_str(), script_.lineNumber(), why.c_str());
+            return Step::Unreadable;
+        case ScriptReader::Status::TooLong:
+            std::fprintf(stderr, "script:%lld: line longer than %zu bytes\n", script_.lineNumber(),
+                         ScriptReader::kMaxLineBytes);
+            return Step::Fail;
+        case ScriptReader::Status::Line: break;
         }
-        ++scriptLine_;
         ScriptCommand c;
         std::string error;
         if (!parseScriptLine(line, c, error)) {
-            std::fprintf(stderr, "script:%lld: %s\n", scriptLine_, error.c_str());
+            std::fprintf(stderr, "script:%lld: %s\n", script_.lineNumber(), error.c_str());
             return Step::Fail;
         }
         const Step step = execute(c);
@@ -318,13 +331,15 @@ DesktopHost::Step DesktopHost::execute(const ScriptCommand& c) {
         if (!engine::Renderer::screenshot(c.path, [](engine::Canvas& canvas) {
                 engine::Director::shared().drawScene(canvas);
             })) {
-            std::fprintf(stderr, "script:%lld: cannot write the screenshot '%s'\n", scriptLine_, c.path.c_str());
+            std::fprintf(stderr, "script:%lld: cannot write the screenshot '%s'\n", script_.lineNumber(),
+                         excerpt(c.path).c_str());
             return Step::Fail;
         }
         break;
     case Kind::Dump:
         if (!writeText(c.path, nativeDump() + "\n")) {
-            std::fprintf(stderr, "script:%lld: cannot write the dump '%s'\n", scriptLine_, c.path.c_str());
+            std::fprintf(stderr, "script:%lld: cannot write the dump '%s'\n", script_.lineNumber(),
+                         excerpt(c.path).c_str());
             return Step::Fail;
         }
         break;

@@ -12,7 +12,6 @@
 // headless replay are the same game.
 
 #include <cstdint>
-#include <istream>
 #include <memory>
 #include <string>
 
@@ -21,6 +20,7 @@
 #include "host/desktop/ControlState.h"
 #include "host/desktop/PadInput.h"
 #include "host/desktop/ScriptCommand.h"
+#include "host/desktop/ScriptReader.h"
 #include "host/desktop/ScriptRecorder.h"
 #include "host/desktop/StepScheduler.h"
 #include "host/desktop/SurfaceScale.h"
@@ -42,7 +42,7 @@ public:
     int run();
 
 private:
-    enum class Step { Continue, Quit, Fail, Done };
+    enum class Step { Continue, Quit, Fail, Done, Unreadable };
 
     // Forwards the controls' game inputs to the library.
     class NativeSink : public ControlSink {
@@ -93,9 +93,8 @@ private:
     std::string dataDir_;
     WindowSettings window_;
     SurfaceScale scale_;
-    std::unique_ptr<std::istream> scriptFile_;
-    std::istream* script_ = nullptr;
-    long long scriptLine_ = 0;
+    ScriptReader script_;
+    bool scriptRunning_ = false;
     long long framesToRun_ = 0;
     bool tapUpPending_ = false;
     float tapX_ = 0.f, tapY_ = 0.f;

@@ -1,5 +1,6 @@
 #include "host/desktop/ScriptCommand.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -8,11 +9,14 @@
 #include <vector>
 
 #include "host/desktop/Controls.h"
+#include "host/desktop/TextExcerpt.h"
 
 namespace skybolt {
 namespace {
 
 using Kind = ScriptCommand::Kind;
+
+constexpr long long kMaxFrames = 100000000;
 
 struct Verb {
     const char* name;
@@ -36,8 +40,29 @@ constexpr Verb kVerbs[] = {
     {"gauge", Kind::Gauge, Verb::Percent},
 };
 
+// Plain decimal text only: an optional minus sign, digits with an optional
+// fraction, and an optional exponent (the recorder's "%.9g" writes one for
+// very small or large values). No hexadecimal, "inf", "nan" or plus sign.
+bool isDecimal(const std::string& word) {
+    size_t i = 0, digits = 0;
+    if (i < word.size() && word[i] == '-') ++i;
+    for (; i < word.size() && std::isdigit(static_cast<unsigned char>(word[i])); ++i) ++digits;
+    if (i < word.size() && word[i] == '.') {
+        for (++i; i < word.size() && std::isdigit(static_cast<unsigned char>(word[i])); ++i) ++digits;
+    }
+    if (digits == 0) return false;
+    if (i < word.size() && (word[i] == 'e' || word[i] == 'E')) {
+        ++i;
+        if (i < word.size() && (word[i] == '-' || word[i] == '+')) ++i;
+        size_t exponentDigits = 0;
+        for (; i < word.size() && std::isdigit(static_cast<unsigned char>(word[i])); ++i) ++exponentDigits;
+        if (exponentDigits == 0) return false;
+    }
+    return i == word.size();
+}
+
 bool parseNumber(const std::string& word, double& out) {
-    if (word.empty()) return false;
+    if (!isDecimal(word)) return false;
     errno = 0;
     char* end = nullptr;
     double v = std::strtod(word.c_str(), &end);
@@ -46,10 +71,28 @@ bool parseNumber(const std::string& word, double& out) {
     return true;
 }
 
+// A count: digits only.
+bool parseCount(const std::string& word, long long limit, long long& out) {
+    if (word.empty() || word.size() > 18) return false;
+    long long v = 0;
+    for (char c : word) {
+        if (!std::isdigit(static_cast<unsigned char>(c))) return false;
+        v = v * 10 + (c - '0');
+    }
+    if (v > limit) return false;
+    out = v;
+    return true;
+}
+
 }  // namespace
 
 bool parseScriptLine(const std::string& rawLine, ScriptCommand& out, std::string& error) {
     out = ScriptCommand{};
+    // A NUL would silently cut every C string made from the line.
+    if (const size_t nul = rawLine.find('\0'); nul != std::string::npos) {
+        error = "NUL byte in the line after '" + excerpt(rawLine.substr(0, nul)) + "'";
+        return false;
+    }
     std::string line = rawLine.substr(0, rawLine.find('#'));
     std::istringstream in(line);
     std::vector<std::string> words;
@@ -61,12 +104,12 @@ bool parseScriptLine(const std::string& rawLine, ScriptCommand& out, std::string
         if (words[0] == v.name) verb = &v;
     }
     if (!verb) {
-        error = "unknown command '" + words[0] + "'";
+        error = "unknown command '" + excerpt(words[0]) + "'";
         return false;
     }
     const size_t want = verb->args == Verb::NoArgs ? 0 : verb->args == Verb::Point ? 2 : 1;
     if (words.size() - 1 != want) {
-        error = "'" + words[0] + "' takes " + std::to_string(want) + " argument" + (want == 1 ? "" : "s");
+        error = "'" + excerpt(words[0]) + "' takes " + std::to_string(want) + " argument" + (want == 1 ? "" : "s");
         return false;
     }
     out.kind = verb->kind;
@@ -75,23 +118,20 @@ bool parseScriptLine(const std::string& rawLine, ScriptCommand& out, std::string
         break;
     case Verb::Seconds:
         if (!parseNumber(words[1], out.seconds) || out.seconds < 0 || out.seconds > 1e6) {
-            error = "bad number of seconds '" + words[1] + "'";
+            error = "bad number of seconds '" + excerpt(words[1]) + "'";
             return false;
         }
         break;
-    case Verb::Count: {
-        double n = 0;
-        if (!parseNumber(words[1], n) || n < 0 || n > 1e8 || n != std::floor(n)) {
-            error = "bad frame count '" + words[1] + "'";
+    case Verb::Count:
+        if (!parseCount(words[1], kMaxFrames, out.frames)) {
+            error = "bad frame count '" + excerpt(words[1]) + "'";
             return false;
         }
-        out.frames = (long long)n;
         break;
-    }
     case Verb::Point: {
         double x = 0, y = 0;
         if (!parseNumber(words[1], x) || !parseNumber(words[2], y) || std::fabs(x) > 1e6 || std::fabs(y) > 1e6) {
-            error = "bad number in '" + words[1] + " " + words[2] + "'";
+            error = "bad number in '" + excerpt(words[1] + " " + words[2]) + "'";
             return false;
         }
         out.x = float(x);
@@ -103,7 +143,7 @@ bool parseScriptLine(const std::string& rawLine, ScriptCommand& out, std::string
         break;
     case Verb::ControlName:
         if (!controlFromName(words[1])) {
-            error = "unknown control '" + words[1] + "'";
+            error = "unknown control '" + excerpt(words[1]) + "'";
             return false;
         }
         out.name = words[1];

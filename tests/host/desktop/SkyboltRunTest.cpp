@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -47,9 +48,10 @@ protected:
     void write(const std::string& name, const std::string& text) const { std::ofstream(file(name)) << text; }
 
     // Runs skybolt in the test folder with `args`; `script` (if any) goes to its standard input.
-    RunResult run(const std::string& args, const std::string& script = "") const {
+    // `env` is put before the command (assignments, or "env -u NAME ...").
+    RunResult run(const std::string& args, const std::string& script = "", const std::string& env = "") const {
         write("stdin.txt", script);
-        const std::string command = "cd '" + dir_.string() + "' && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '"
+        const std::string command = "cd '" + dir_.string() + "' && " + env + " SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '"
                                     SKYBOLT_EXE "' " + args + " < stdin.txt > stdout.txt 2> stderr.txt";
         RunResult r;
         const int raw = std::system(command.c_str());
@@ -274,4 +276,53 @@ TEST_F(SkyboltRun, AWindowPlaysTheKeyScriptAndRemembersItsSize) {
     // Headless runs leave it alone.
     r = run("--headless --window 600x1000 --data-dir w --script -", "frames 1\n");
     EXPECT_EQ(readFile(file("w/window.ini")), "width=480\nheight=800\nfullscreen=0\n");
+}
+
+TEST_F(SkyboltRun, RecordingCannotReplaceTheScriptUnderAnotherName) {
+    write("s.txt", "frames 2\nquit\n");
+    for (const char* record : {"./s.txt", "link.txt"}) {
+        if (std::string(record) == "link.txt") fs::create_symlink(file("s.txt"), file("link.txt"));
+        const RunResult r = run(std::string("--headless --data-dir data --script s.txt --record ") + record);
+        EXPECT_EQ(r.status, 2) << record;
+        EXPECT_TRUE(has(r.err, "different files")) << r.err;
+        EXPECT_EQ(readFile(file("s.txt")), "frames 2\nquit\n");
+    }
+}
+
+TEST_F(SkyboltRun, UnreadableScriptExitsTwoWithAMessage) {
+    fs::create_directory(file("folder"));
+    const RunResult r = run("--headless --data-dir data --script folder");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_TRUE(has(r.err, "cannot read the script 'folder'")) << r.err;
+}
+
+TEST_F(SkyboltRun, NulByteOrHugeLineStopsTheRunWithItsLineNumber) {
+    RunResult r = run("--headless --data-dir data --script -", std::string("frames 1\nwait 1\0garbage\ndump -\n", 27));
+    EXPECT_EQ(r.status, 3);
+    EXPECT_TRUE(has(r.err, "script:2: ")) << r.err;
+    EXPECT_TRUE(r.out.empty());
+    r = run("--headless --data-dir data --script -", std::string("dump X\0/rest\n", 13));
+    EXPECT_EQ(r.status, 3);
+    EXPECT_FALSE(fs::exists(file("X")));
+
+    r = run("--headless --data-dir data --script -", "frames 1\n" + std::string(1 << 20, 'w') + "\ndump -\n");
+    EXPECT_EQ(r.status, 3);
+    EXPECT_TRUE(has(r.err, "script:2: ")) << r.err.substr(0, 200);
+    EXPECT_LT(r.err.size(), 200u);
+    EXPECT_TRUE(r.out.empty());
+}
+
+TEST_F(SkyboltRun, NoDataFolderIsReportedOnce) {
+    const RunResult r = run("--headless --script -", "frames 2\n", "env -u HOME -u XDG_DATA_HOME -u SKYBOLT_DATA_DIR");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(has(r.err, "progress will not be saved")) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+}
+
+TEST_F(SkyboltRun, UnknownLanguageInTheEnvironmentIsReportedOnce) {
+    const RunResult r = run("--headless --data-dir data --script -", "wait 9\n", "SKYBOLT_LANG=fr");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(has(r.err, "SKYBOLT_LANG")) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_EQ(run("--headless --data-dir data --script -", "wait 9\n", "SKYBOLT_LANG=zh").err, "");
 }

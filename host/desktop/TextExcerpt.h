@@ -1,0 +1,14 @@
+#pragma once
+// Input quoted back in a message: at most a short excerpt, with every byte
+// that is not printable ASCII shown as \xNN, so that a message can neither
+// grow with its input nor carry control sequences to the terminal.
+
+#include <string>
+
+namespace skybolt {
+
+constexpr size_t kExcerptBytes = 40;
+
+std::string excerpt(const std::string& text);
+
+}  // namespace skybolt
