@@ -6,18 +6,13 @@ namespace skybolt {
 
 std::string excerpt(const std::string& text) {
     std::string out;
-    const size_t shown = text.size() > kExcerptBytes ? kExcerptBytes : text.size();
-    for (size_t i = 0; i < shown; ++i) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        if (c >= 0x20 && c < 0x7f && c != '\\') {
-            out += char(c);
-        } else {
-            char buf[8];
-            std::snprintf(buf, sizeof buf, "\\x%02x", c);
-            out += buf;
-        }
+    for (const char ch : text) {
+        const unsigned char c = static_cast<unsigned char>(ch);
+        char piece[8] = {ch, '\0'};
+        if (c < 0x20 || c >= 0x7f || c == '\\') std::snprintf(piece, sizeof piece, "\\x%02x", c);
+        if (out.size() + std::char_traits<char>::length(piece) > kExcerptBytes) return out + "...";
+        out += piece;
     }
-    if (shown < text.size()) out += "...";
     return out;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
-// Input quoted back in a message: at most a short excerpt, with every byte
-// that is not printable ASCII shown as \xNN, so that a message can neither
-// grow with its input nor carry control sequences to the terminal.
+// Input quoted back in a message: at most kExcerptBytes characters and "...",
+// every byte that is not printable ASCII shown as \xNN, so that a message can
+// neither grow with its input nor carry control sequences to the terminal.
 
 #include <string>
 
