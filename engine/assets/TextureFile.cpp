@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/assets/ImageLimits.h"
+
 namespace engine {
 
 std::optional<ImageHeader> readImageHeader(const std::string& file) {
@@ -18,6 +20,7 @@ std::optional<ImageHeader> readImageHeader(const std::string& file) {
     const bool ok = stbi_info_from_file(f, &w, &h, &channels) != 0;
     std::fclose(f);
     if (!ok || w <= 0 || h <= 0) return std::nullopt;
+    if (refuseOversizedPicture(file, uint32_t(w), uint32_t(h))) return std::nullopt;  // before any pixel memory
     return ImageHeader{w, h};
 }
 

@@ -1,0 +1,29 @@
+#pragma once
+// The largest picture the game will decode, checked from the file's header
+// before any pixel memory is taken: a small file can claim a huge size.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace engine {
+
+// The largest sheet the asset compiler builds; no picture of ours is bigger.
+constexpr int kMaxPictureSide = 2048;
+
+// The size a PNG or JPEG header declares; false for other or unreadable headers.
+bool declaredPictureSize(const unsigned char* header, size_t size, uint32_t& width, uint32_t& height);
+
+// Empty when a picture of the declared size may be decoded; otherwise the
+// message saying why not.
+std::string pictureSizeProblem(const std::string& file, uint32_t width, uint32_t height);
+
+// The same as a decision: true (and the message on stderr) when `file` must not be decoded.
+bool refuseOversizedPicture(const std::string& file, uint32_t width, uint32_t height);
+
+// The check for a file not yet opened, reading its header with
+// declaredPictureSize (for tools that do not decode through the engine).
+// Files of other formats, or too short to tell, are left to the decoder.
+std::string pictureFileSizeProblem(const std::string& file);
+
+}  // namespace engine
