@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 namespace viewer {
@@ -65,13 +66,15 @@ assetc::Image cropFrame(const assetc::Image& sheet, const FrameEntry& f) {
     return out;
 }
 
-assetc::Image contactSheet(const assetc::Image& sheet, const std::vector<FrameEntry>& frames) {
+bool contactSheet(const assetc::Image& sheet, const std::vector<FrameEntry>& frames, assetc::Image& result,
+                  std::string& error) {
     // Rows of frames, wrapping at kMaxWidth; each cell at least as wide as a short name.
-    struct Cell { int x, y, w, h; };
+    // The layout is computed in 64 bits and checked before any pixel is allocated.
+    struct Cell { int64_t x, y, w, h; };
     std::vector<Cell> cells;
-    int x = kMargin, y = kMargin, rowHeight = 0, width = 0;
+    int64_t x = kMargin, y = kMargin, rowHeight = 0, widest = 0;
     for (const FrameEntry& f : frames) {
-        int cw = std::max(f.w, 90), ch = f.h + kLabelHeight;
+        int64_t cw = std::max<int64_t>(f.w, 90), ch = int64_t(f.h) + kLabelHeight;
         if (x > kMargin && x + cw + kMargin > kMaxWidth) {
             x = kMargin;
             y += rowHeight + kMargin;
@@ -80,10 +83,18 @@ assetc::Image contactSheet(const assetc::Image& sheet, const std::vector<FrameEn
         cells.push_back({x, y, cw, ch});
         x += cw + kMargin;
         rowHeight = std::max(rowHeight, ch);
-        width = std::max(width, x);
+        widest = std::max(widest, x);
+        if (y > kMaxContactSide) break;  // already too tall; the check below says so
     }
-    int height = y + rowHeight + kMargin;
-    width = std::max(width, 2 * kMargin);
+    const int64_t fullHeight = y + rowHeight + kMargin;
+    const int64_t fullWidth = std::max<int64_t>(widest, 2 * kMargin);
+    if (fullWidth > kMaxContactSide || fullHeight > kMaxContactSide) {
+        error = "the contact sheet of " + std::to_string(frames.size()) + " frames would be " +
+                std::to_string(fullWidth) + "x" + std::to_string(fullHeight) + " pixels, more than " +
+                std::to_string(kMaxContactSide) + " on a side";
+        return false;
+    }
+    const int width = int(fullWidth), height = int(fullHeight);
 
     cairo_surface_t* target = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
     cairo_t* cr = cairo_create(target);
@@ -106,7 +117,7 @@ assetc::Image contactSheet(const assetc::Image& sheet, const std::vector<FrameEn
         cairo_surface_destroy(s);
         cairo_set_source_rgba(cr, 1, 1, 1, 0.25);  // outline of the frame's rectangle
         cairo_set_line_width(cr, 1);
-        cairo_rectangle(cr, c.x - 0.5, c.y - 0.5, f.w + 1, f.h + 1);
+        cairo_rectangle(cr, double(c.x) - 0.5, double(c.y) - 0.5, double(f.w) + 1, double(f.h) + 1);
         cairo_stroke(cr);
         cairo_set_source_rgb(cr, 0.9, 0.9, 0.8);
         cairo_save(cr);
@@ -117,9 +128,9 @@ assetc::Image contactSheet(const assetc::Image& sheet, const std::vector<FrameEn
         cairo_restore(cr);
     }
     cairo_destroy(cr);
-    assetc::Image out = fromSurface(target);
+    result = fromSurface(target);
     cairo_surface_destroy(target);
-    return out;
+    return true;
 }
 
 }  // namespace viewer

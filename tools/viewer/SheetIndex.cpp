@@ -1,6 +1,7 @@
 #include "tools/viewer/SheetIndex.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 
 #include <pugixml.hpp>
@@ -8,8 +9,22 @@
 namespace viewer {
 namespace fs = std::filesystem;
 
+std::string frameProblem(const FrameEntry& f, int width, int height) {
+    if (f.w > 0 && f.h > 0 && f.x >= 0 && f.y >= 0 && int64_t(f.x) + f.w <= width && int64_t(f.y) + f.h <= height)
+        return {};
+    return "frame \"" + f.name + "\" (" + std::to_string(f.w) + "x" + std::to_string(f.h) + " at " +
+           std::to_string(f.x) + "," + std::to_string(f.y) + ") does not lie inside its " + std::to_string(width) +
+           "x" + std::to_string(height) + " sheet " + f.texture;
+}
+
 bool SheetIndex::loadPlist(const std::string& resources, const std::string& plist, std::string& error) {
-    fs::path path = fs::path(plist).is_absolute() ? fs::path(plist) : fs::path(resources) / plist;
+    const fs::path path = fs::path(plist).is_absolute() ? fs::path(plist) : fs::path(resources) / plist;
+    return loadFile(resources, path.string(), error);
+}
+
+// `path` as it is to be opened (already under `resources` when found there).
+bool SheetIndex::loadFile(const std::string& resources, const std::string& pathText, std::string& error) {
+    const fs::path path = pathText;
     pugi::xml_document doc;
     pugi::xml_parse_result res = doc.load_file(path.c_str());
     pugi::xml_node sheet = doc.child("sheet");
@@ -38,7 +53,7 @@ bool SheetIndex::load(const std::string& resources, std::string& error) {
     }
     std::sort(plists.begin(), plists.end());
     for (const fs::path& p : plists)
-        if (!loadPlist(resources, p.string(), error)) return false;
+        if (!loadFile(resources, p.string(), error)) return false;
     return true;
 }
 

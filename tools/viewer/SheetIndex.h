@@ -13,6 +13,10 @@ struct FrameEntry {
     int x = 0, y = 0, w = 0, h = 0;
 };
 
+// Empty when `frame` is a rectangle of positive size inside a `width` x `height`
+// sheet; otherwise the message saying what is wrong.
+std::string frameProblem(const FrameEntry& frame, int width, int height);
+
 class SheetIndex {
 public:
     // Reads every *.plist under `resources`; false with `error` set if one is unreadable.
@@ -24,6 +28,8 @@ public:
     const FrameEntry* find(const std::string& name) const;
 
 private:
+    bool loadFile(const std::string& resources, const std::string& path, std::string& error);
+
     std::vector<FrameEntry> frames_;
 };
 

@@ -1,10 +1,13 @@
 // skybolt-assets: looks at the built art (frames, sheets) without the game.
 #include <filesystem>
 #include <iostream>
+#include <new>
 #include <string>
 #include <vector>
 
+#include "engine/assets/ImageLimits.h"
 #include "tools/assetc/ImageFile.h"
+#include "tools/assetc/Packer.h"
 #include "tools/viewer/ContactSheet.h"
 #include "tools/viewer/SheetIndex.h"
 #include "tools/assetc/LeakSuppressions.h"
@@ -27,13 +30,43 @@ int fail(const std::string& message, int code = 1) {
     return code;
 }
 
+static_assert(engine::kMaxPictureSide == assetc::kMaxSheetSide, "the game decodes every sheet the compiler builds");
+
+// Reads a sheet picture after checking the size its header declares, so that
+// a small file claiming a huge size is refused instead of allocated.
 bool loadSheet(const std::string& resources, const std::string& texture, assetc::Image& img, std::string& error) {
-    return assetc::readPng((std::filesystem::path(resources) / texture).string(), img, error);
+    const std::string file = (std::filesystem::path(resources) / texture).string();
+    if (std::string why = engine::pictureSizeProblem(file); !why.empty()) {
+        error = why;
+        return false;
+    }
+    return assetc::readPng(file, img, error);
 }
+
+// Empty when every frame lies inside the sheet.
+std::string framesProblem(const std::vector<viewer::FrameEntry>& frames, const assetc::Image& sheet) {
+    for (const viewer::FrameEntry& f : frames)
+        if (std::string why = viewer::frameProblem(f, sheet.width, sheet.height); !why.empty()) return why;
+    return {};
+}
+
+int run(int argc, char** argv);
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    try {
+        return run(argc, argv);
+    } catch (const std::bad_alloc&) {
+        return fail("out of memory");
+    } catch (const std::exception& e) {
+        return fail(e.what());
+    }
+}
+
+namespace {
+
+int run(int argc, char** argv) {
     std::string resources = SKYBOLT_DEFAULT_RESOURCES;
     std::vector<std::string> args;
     for (int k = 1; k < argc; ++k) {
@@ -69,17 +102,22 @@ int main(int argc, char** argv) {
         if (!f) return fail("no frame named \"" + args[1] + "\" in " + resources);
         assetc::Image sheet;
         if (!loadSheet(resources, f->texture, sheet, error)) return fail(error);
+        if (std::string why = viewer::frameProblem(*f, sheet.width, sheet.height); !why.empty()) return fail(why);
         if (!assetc::writePng(viewer::cropFrame(sheet, *f), args[2], error)) return fail(error);
         return 0;
     }
     if (cmd == "contact" && args.size() == 3) {
         if (!index.loadPlist(resources, args[1], error)) return fail(error);
         if (index.frames().empty()) return fail(args[1] + " has no frames");
-        assetc::Image sheet;
+        assetc::Image sheet, contact;
         if (!loadSheet(resources, index.frames()[0].texture, sheet, error)) return fail(error);
-        if (!assetc::writePng(viewer::contactSheet(sheet, index.frames()), args[2], error)) return fail(error);
+        if (std::string why = framesProblem(index.frames(), sheet); !why.empty()) return fail(why);
+        if (!viewer::contactSheet(sheet, index.frames(), contact, error)) return fail(error);
+        if (!assetc::writePng(contact, args[2], error)) return fail(error);
         return 0;
     }
     std::cerr << "skybolt-assets: bad command line\n" << kUsage;
     return 2;
 }
+
+}  // namespace
