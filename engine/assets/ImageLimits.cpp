@@ -62,13 +62,6 @@ std::string pictureSizeProblem(const std::string& file, uint32_t width, uint32_t
     return message;
 }
 
-bool refuseOversizedPicture(const std::string& file, uint32_t width, uint32_t height) {
-    const std::string why = pictureSizeProblem(file, width, height);
-    if (why.empty()) return false;
-    std::fprintf(stderr, "skybolt: %s\n", why.c_str());
-    return true;
-}
-
 std::string pictureFileSizeProblem(const std::string& file) {
     std::FILE* f = std::fopen(file.c_str(), "rb");
     if (!f) return {};  // the decoder reports a missing file
@@ -78,6 +71,13 @@ std::string pictureFileSizeProblem(const std::string& file) {
     uint32_t width = 0, height = 0;
     if (!declaredPictureSize(header.data(), got, width, height)) return {};
     return pictureSizeProblem(file, width, height);
+}
+
+bool refuseOversizedPicture(const std::string& file) {
+    const std::string why = pictureFileSizeProblem(file);
+    if (why.empty()) return false;
+    std::fprintf(stderr, "skybolt: %s\n", why.c_str());
+    return true;
 }
 
 }  // namespace engine

@@ -18,12 +18,11 @@ bool declaredPictureSize(const unsigned char* header, size_t size, uint32_t& wid
 // message saying why not.
 std::string pictureSizeProblem(const std::string& file, uint32_t width, uint32_t height);
 
-// The same as a decision: true (and the message on stderr) when `file` must not be decoded.
-bool refuseOversizedPicture(const std::string& file, uint32_t width, uint32_t height);
-
-// The check for a file not yet opened, reading its header with
-// declaredPictureSize (for tools that do not decode through the engine).
-// Files of other formats, or too short to tell, are left to the decoder.
+// The same for a file, from its header (declaredPictureSize). Files of other
+// formats, missing or too short to tell, are left to the decoder.
 std::string pictureFileSizeProblem(const std::string& file);
+
+// The same as a decision: true (and the message on stderr) when `file` must not be decoded.
+bool refuseOversizedPicture(const std::string& file);
 
 }  // namespace engine

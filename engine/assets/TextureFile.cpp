@@ -14,13 +14,13 @@ namespace engine {
 
 std::optional<ImageHeader> readImageHeader(const std::string& file) {
     if (file.empty()) return std::nullopt;
+    if (refuseOversizedPicture(file)) return std::nullopt;  // a clear message for any claimed size
     FILE* f = std::fopen(file.c_str(), "rb");
     if (!f) return std::nullopt;
     int w = 0, h = 0, channels = 0;
     const bool ok = stbi_info_from_file(f, &w, &h, &channels) != 0;
     std::fclose(f);
     if (!ok || w <= 0 || h <= 0) return std::nullopt;
-    if (refuseOversizedPicture(file, uint32_t(w), uint32_t(h))) return std::nullopt;  // before any pixel memory
     return ImageHeader{w, h};
 }
 

@@ -36,7 +36,7 @@ static_assert(engine::kMaxPictureSide == assetc::kMaxSheetSide, "the game decode
 // a small file claiming a huge size is refused instead of allocated.
 bool loadSheet(const std::string& resources, const std::string& texture, assetc::Image& img, std::string& error) {
     const std::string file = (std::filesystem::path(resources) / texture).string();
-    if (std::string why = engine::pictureSizeProblem(file); !why.empty()) {
+    if (std::string why = engine::pictureFileSizeProblem(file); !why.empty()) {
         error = why;
         return false;
     }

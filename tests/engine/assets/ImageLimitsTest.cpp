@@ -68,10 +68,13 @@ TEST(ImageLimits, PictureClaimingAHugeSizeIsRefusedBeforeDecoding) {
     EXPECT_EQ(pictureFileSizeProblem(dir.file("largest.png")), "");
     EXPECT_NE(pictureFileSizeProblem(dir.file("wide.jpg")).find("2049 x 16"), std::string::npos);
 
-    testing::internal::CaptureStderr();
-    EXPECT_FALSE(TextureCache::shared().addImage(dir.file("huge.png")));
-    const std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_NE(err.find("claims 30000 x 30000 pixels"), std::string::npos) << err;
+    std::ofstream(dir.file("big.png"), std::ios::binary) << pngClaiming(10000, 10000);  // 400 MB of pixels
+    for (const char* name : {"huge.png", "big.png"}) {
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(TextureCache::shared().addImage(dir.file(name)));
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_NE(err.find("more than the largest allowed 2048 x 2048"), std::string::npos) << err;
+    }
     TextureCache::shared().removeAll();
 }
 
