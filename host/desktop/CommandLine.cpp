@@ -187,7 +187,7 @@ bool parseCommandLine(int argc, const char* const* argv, HostOptions& o, std::st
             if (!(v = needValue(i, "--display-hz"))) return false;
             long long hz = 0;
             if (!parseInteger(v, hz) || hz < 1 || hz > 1000) {
-                error = "--display-hz takes a refresh rate of 1 to 1000, not '" + std::string(v) + "'";
+                error = "--display-hz takes a refresh rate of 1 to 1000, not '" + excerpt(v) + "'";
                 return false;
             }
             o.displayHz = int(hz);
