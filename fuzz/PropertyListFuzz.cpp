@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <fstream>
 #include <string>
 
@@ -14,10 +15,16 @@
 
 namespace {
 
-// The frame cache reads lists from files: one file per process, rewritten per input.
+// The frame cache reads lists from files: one file per process, rewritten per
+// input and removed when the process ends.
+struct ListFile {
+    std::string path = "/tmp/skybolt-fuzz-" + std::to_string(::getpid()) + ".plist";
+    ~ListFile() { std::remove(path.c_str()); }
+};
+
 const std::string& listFile() {
-    static const std::string path = "/tmp/skybolt-fuzz-" + std::to_string(::getpid()) + ".plist";
-    return path;
+    static const ListFile file;
+    return file.path;
 }
 
 void checkFramesInside(const std::string& text, int width, int height) {
