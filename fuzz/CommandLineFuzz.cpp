@@ -30,6 +30,8 @@ std::vector<std::string> arguments(const skybolt::HostOptions& o) {
     if (o.seed) add("--seed", std::to_string(*o.seed));
     if (o.windowGiven) add("--window", std::to_string(o.windowWidth) + "x" + std::to_string(o.windowHeight));
     if (o.displayHz != 0) add("--display-hz", std::to_string(o.displayHz));
+    if (o.battleLevel != 0) add("--battle", std::to_string(o.battleLevel));
+    if (o.planeGiven) add("--plane", std::to_string(o.battlePlane));
     return a;
 }
 
@@ -45,7 +47,8 @@ bool same(const skybolt::HostOptions& a, const skybolt::HostOptions& b) {
            a.hostMusic == b.hostMusic && a.seed == b.seed && a.windowWidth == b.windowWidth &&
            a.windowHeight == b.windowHeight && a.fullscreen == b.fullscreen && a.mute == b.mute &&
            a.showHelp == b.showHelp && a.showVersion == b.showVersion && a.windowGiven == b.windowGiven &&
-           a.fullscreenGiven == b.fullscreenGiven && a.displayHz == b.displayHz;
+           a.fullscreenGiven == b.fullscreenGiven && a.displayHz == b.displayHz && a.battleLevel == b.battleLevel &&
+           a.battlePlane == b.battlePlane && a.planeGiven == b.planeGiven;
 }
 
 }  // namespace

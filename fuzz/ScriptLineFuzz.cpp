@@ -13,7 +13,8 @@ namespace {
 bool sameCommand(const skybolt::ScriptCommand& a, const skybolt::ScriptCommand& b) {
     return a.kind == b.kind && std::memcmp(&a.seconds, &b.seconds, sizeof a.seconds) == 0 && a.frames == b.frames &&
            std::memcmp(&a.x, &b.x, sizeof a.x) == 0 && std::memcmp(&a.y, &b.y, sizeof a.y) == 0 && a.path == b.path &&
-           a.name == b.name;
+           a.name == b.name && a.on == b.on && a.item == b.item &&
+           std::memcmp(&a.percent, &b.percent, sizeof a.percent) == 0;
 }
 
 }  // namespace

@@ -168,7 +168,7 @@ bool parseCommandLine(int argc, const char* const* argv, HostOptions& o, std::st
             const bool level = arg == "--battle";
             long long n = 0;
             if (!parseInteger(v, n) || n < (level ? 1 : 0) || n > (level ? 8 : 5)) {
-                error = arg + (level ? " takes a level 1-8" : " takes a plane 0-5") + ", not '" + v + "'";
+                error = arg + (level ? " takes a level 1-8" : " takes a plane 0-5") + ", not '" + excerpt(v) + "'";
                 return false;
             }
             if (level) o.battleLevel = int(n);

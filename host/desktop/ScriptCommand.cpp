@@ -150,7 +150,7 @@ bool parseScriptLine(const std::string& rawLine, ScriptCommand& out, std::string
         break;
     case Verb::OnOff:
         if (words[1] != "on" && words[1] != "off") {
-            error = "'invincible' takes on or off, not '" + words[1] + "'";
+            error = "'invincible' takes on or off, not '" + excerpt(words[1]) + "'";
             return false;
         }
         out.on = words[1] == "on";
@@ -158,7 +158,7 @@ bool parseScriptLine(const std::string& rawLine, ScriptCommand& out, std::string
     case Verb::Item: {
         double k = 0;
         if (!parseNumber(words[1], k) || k < 1 || k > 10 || k != std::floor(k)) {
-            error = "'give' takes a pickup kind 1-10, not '" + words[1] + "'";
+            error = "'give' takes a pickup kind 1-10, not '" + excerpt(words[1]) + "'";
             return false;
         }
         out.item = int(k);
@@ -167,7 +167,7 @@ bool parseScriptLine(const std::string& rawLine, ScriptCommand& out, std::string
     case Verb::Percent: {
         double p = 0;
         if (!parseNumber(words[1], p) || p < 0 || p > 100) {
-            error = "'gauge' takes a percentage 0-100, not '" + words[1] + "'";
+            error = "'gauge' takes a percentage 0-100, not '" + excerpt(words[1]) + "'";
             return false;
         }
         out.percent = float(p);
