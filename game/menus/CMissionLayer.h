@@ -17,12 +17,13 @@
 #include "engine/ui/ProgressBar.h"
 #include "game/rules/CDumpable.h"
 #include "game/rules/CHostControls.h"
+#include "game/state/CGlobalData.h"
 
 class CMissionLayer : public engine::Layer, public CDumpable, public CHostControls {
 public:
     enum ScreenState { STATE_CONSTRUCTED = 0, STATE_BRIEFING = 1, STATE_CONFIGURING = 2 };
     enum Attribute { ATTR_SPEED = 0, ATTR_ARMOR, ATTR_ATTACK, ATTR_BONUS, ATTR_COUNT };
-    static constexpr int kMaxAttribute = 20;
+    static constexpr int kMaxAttribute = CGlobalData::kMaxUpgradeLevel;
 
     // Free points and the four attributes, in the order of Attribute.
     struct Configuration {

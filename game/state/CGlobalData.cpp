@@ -30,7 +30,6 @@ std::string planeLevelKey(int plane) { return numberedKey("Plane%02dLevelUnlock"
 // or hand-edited file) is clamped when it is read, so nothing downstream sees
 // negative hit points, impossible unlocks or totals that overflow.
 constexpr int kMaxPoints = 9999;        // free upgrade points
-constexpr int kMaxUpgradeLevel = 20;    // speed, armour, attack, bonus
 constexpr int kMaxStars = 3;
 constexpr int kMaxLevelIndex = 6;       // the last campaign level's index
 // Eight best scores of this size still add up inside the int range.
@@ -124,10 +123,10 @@ void CGlobalData::loadProData() {
     const engine::Store& s = *store;
     const int planes = static_cast<int>(planeLevelUnlock.size());
     playerPoint = clampedInt(s, "PlayerPoint", 0, kMaxPoints);
-    speedLevel = clampedInt(s, "PlayerSpeed", 0, kMaxUpgradeLevel);
-    armorLevel = clampedInt(s, "PlayerArmor", 0, kMaxUpgradeLevel);
-    attackLevel = clampedInt(s, "PlayerAttack", 0, kMaxUpgradeLevel);
-    bonusLevel = clampedInt(s, "PlayerBouns", 0, kMaxUpgradeLevel);
+    speedLevel = clampedInt(s, "PlayerSpeed", 0, CGlobalData::kMaxUpgradeLevel);
+    armorLevel = clampedInt(s, "PlayerArmor", 0, CGlobalData::kMaxUpgradeLevel);
+    attackLevel = clampedInt(s, "PlayerAttack", 0, CGlobalData::kMaxUpgradeLevel);
+    bonusLevel = clampedInt(s, "PlayerBouns", 0, CGlobalData::kMaxUpgradeLevel);
     for (int i = 0; i < 7; ++i) levelStars[i] = clampedInt(s, levelPointKey(i + 1), 0, kMaxStars);
     soundOn = s.getBool("Music");
     fxMuted = s.getBool("FX");

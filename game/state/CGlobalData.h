@@ -20,6 +20,9 @@ class Store;
 
 class CGlobalData {
 public:
+    // The highest level of each fighter attribute (speed, armour, attack, bonus).
+    static constexpr int kMaxUpgradeLevel = 20;
+
     static CGlobalData* getSingleton();
     // Destroys the instance and creates a fresh one from the store as it is
     // now (tests and fresh automated runs).
