@@ -1,7 +1,7 @@
 // Measures a windowed run from outside, preloaded into the desktop game
 // (LD_PRELOAD=.../libskybolt_present_probe.so skybolt ...): the time from the
 // process's start to its first presented frame, and for the frames after it
-// their number, rate and CPU time (all threads; from SKYBOLT_PROBE_SKIP seconds
+// their number, rate, longest gap and CPU time (all threads; from SKYBOLT_PROBE_SKIP seconds
 // after the first present when that is set, to leave the start-up out). At
 // exit it prints one line to standard error, with the peak resident memory.
 
@@ -9,6 +9,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -55,6 +56,7 @@ struct Probe {
     double skip = std::getenv("SKYBOLT_PROBE_SKIP") ? std::atof(std::getenv("SKYBOLT_PROBE_SKIP")) : 0.0;
     double from = -1.0, fromCpu = 0.0;  // where the frames counted start
     long presents = 0, counted = 0;
+    double last = -1.0, longest = 0.0;  // the longest time between two presents
 } probe;
 
 void report() {
@@ -69,10 +71,10 @@ void report() {
     const double wall = probe.from >= 0.0 ? now - probe.from : 0.0, spent = cpu - probe.fromCpu;
     std::fprintf(stderr,
                  "present-probe: first present %.3f s after start (%.3f s after load); %ld frames from %.1f s on in "
-                 "%.2f s (%.1f fps), cpu %.2f ms a frame (%.0f %% of a core); peak rss %.1f MiB\n",
+                 "%.2f s (%.1f fps), cpu %.2f ms a frame (%.0f %% of a core); longest frame %.0f ms; peak rss %.1f MiB\n",
                  probe.first - probe.started, probe.first - probe.loaded, after, probe.skip, wall,
                  wall > 0 ? double(after) / wall : 0.0, after > 0 ? spent * 1000.0 / double(after) : 0.0,
-                 wall > 0 ? spent * 100.0 / wall : 0.0, double(u.ru_maxrss) / 1024.0);
+                 wall > 0 ? spent * 100.0 / wall : 0.0, probe.longest * 1000.0, double(u.ru_maxrss) / 1024.0);
 }
 
 struct Reporter {
@@ -87,6 +89,8 @@ extern "C" void SDL_RenderPresent(SDL_Renderer* renderer) {
     if (real) real(renderer);
     const double now = clockSeconds(CLOCK_BOOTTIME);
     if (probe.presents++ == 0) probe.first = now;
+    if (probe.last >= 0.0) probe.longest = std::max(probe.longest, now - probe.last);
+    probe.last = now;
     if (probe.from < 0.0 && now - probe.first >= probe.skip) {
         probe.from = now;
         probe.fromCpu = cpuSeconds();
