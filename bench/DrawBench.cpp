@@ -1,5 +1,7 @@
 // Drawing costs on the software canvas that screenshots use: a battle-like
-// frame from the real sheets, and single large pictures opaque and translucent.
+// frame from the real sheets (also through SDL's software renderer, the way
+// the window draws, for comparison), and single large pictures opaque and
+// translucent.
 
 #include <benchmark/benchmark.h>
 
@@ -13,8 +15,9 @@ using namespace engine;
 
 namespace {
 
-void drawLoop(benchmark::State& state, const NodePtr& root) {
-    SoftwareCanvas canvas;
+void drawLoop(benchmark::State& state, const NodePtr& root,
+              SoftwareCanvas::Route route = SoftwareCanvas::Route::raster) {
+    SoftwareCanvas canvas(480, 800, route);
     if (!root || !canvas.valid()) {
         state.SkipWithError("no built resources or no software canvas");
         return;
@@ -22,7 +25,7 @@ void drawLoop(benchmark::State& state, const NodePtr& root) {
     for (auto _ : state) {
         canvas.clear();
         root->visit(canvas, Affine::identity());
-        benchmark::DoNotOptimize(canvas.pixel(0, 0));  // flushes the batched drawing
+        benchmark::DoNotOptimize(canvas.pixel(0, 0));  // flushes batched drawing
     }
 }
 
@@ -39,6 +42,11 @@ NodePtr single(const char* frame, uint8_t opacity, float rotation) {
 
 static void BM_DrawBattleFrame(benchmark::State& state) { drawLoop(state, battleframe::build(SKYBOLT_BUILD_RESOURCES)); }
 BENCHMARK(BM_DrawBattleFrame)->Unit(benchmark::kMillisecond);
+
+static void BM_DrawBattleFrameSdlRenderer(benchmark::State& state) {
+    drawLoop(state, battleframe::build(SKYBOLT_BUILD_RESOURCES), SoftwareCanvas::Route::sdl);
+}
+BENCHMARK(BM_DrawBattleFrameSdlRenderer)->Unit(benchmark::kMillisecond);
 
 static void BM_DrawMapOpaque(benchmark::State& state) { drawLoop(state, single("LevelMap01.png", 255, 0.f)); }
 BENCHMARK(BM_DrawMapOpaque)->Unit(benchmark::kMillisecond);

@@ -3,8 +3,10 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstring>
 
 #include "engine/assets/TextureCache.h"
+#include "engine/render/RasterCanvas.h"
 #include "engine/render/SdlCanvas.h"
 #include "engine/render/SoftwareCanvas.h"
 
@@ -21,6 +23,23 @@ public:
     void beginGroup() override {}
     void endGroup(const Vertex*, int) override {}
 };
+
+// Whether the accelerated renderer draws through a software OpenGL driver
+// (Mesa's llvmpipe, softpipe or swrast, as in a virtual display): every
+// blended pixel then costs CPU time there, several times what the engine's
+// rasteriser spends on it.
+bool softwareOpenGl(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name || std::strncmp(info.name, "opengl", 6) != 0)
+        return false;
+    if (!SDL_GL_GetCurrentContext()) return false;
+    using GetString = const unsigned char* (*)(unsigned);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    if (!getString) return false;
+    constexpr unsigned kGlRenderer = 0x1F01;
+    const char* name = reinterpret_cast<const char*>(getString(kGlRenderer));
+    return name && (std::strstr(name, "llvmpipe") || std::strstr(name, "softpipe") || std::strstr(name, "swrast"));
+}
 
 }  // namespace
 
@@ -60,6 +79,13 @@ std::unique_ptr<Renderer> Renderer::createWindowed(const std::string& title, int
     }
     r->fullscreen_ = fullscreen;
     SDL_GetWindowSize(r->window_, &r->width_, &r->height_);
+    if (softwareOpenGl(r->renderer_)) {
+        r->raster_ = std::make_unique<RasterCanvas>(r->width_, r->height_);
+        // The rasteriser keeps what it decodes, so only what is drawn is decoded.
+        r->decodeOnDemand_ = true;
+        TextureCache::shared().setDecodeOnDemand(true);
+        return r;
+    }
     // Pixels go once on the GPU; a lost device reads them again from the files.
     r->canvas_ = std::make_unique<SdlCanvas>(r->renderer_, true, true);
     return r;
@@ -68,6 +94,7 @@ std::unique_ptr<Renderer> Renderer::createWindowed(const std::string& title, int
 Renderer::~Renderer() {
     if (decodeOnDemand_) TextureCache::shared().setDecodeOnDemand(false);
     canvas_.reset();  // before its renderer: GPU copies see the canvas is gone
+    if (frame_) SDL_DestroyTexture(frame_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) {
         SDL_DestroyWindow(window_);
@@ -76,11 +103,21 @@ Renderer::~Renderer() {
 }
 
 Canvas& Renderer::beginFrame() {
-    if (!canvas_) return *nothing_;
+    if (!canvas_ && !raster_) return *nothing_;
     int w = 0, h = 0;
     // Drawing goes by the output's real pixels, which differ from the window
     // size on high-density screens.
     if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0) w = width_, h = height_;
+    if (raster_) {
+        if (w <= 0 || h <= 0) w = width_, h = height_;
+        if (raster_->width() != w || raster_->height() != h) {
+            raster_ = std::make_unique<RasterCanvas>(w, h);
+            if (frame_) SDL_DestroyTexture(frame_);
+            frame_ = nullptr;
+        }
+        raster_->clear({0, 0, 0, 255});
+        return *raster_;
+    }
     canvas_->setOutputSize(w, h);
     canvas_->begin({0, 0, 0, 255});
     return *canvas_;
@@ -88,6 +125,17 @@ Canvas& Renderer::beginFrame() {
 
 void Renderer::endFrame() {
     if (canvas_) canvas_->flush();
+    if (raster_) {
+        if (!frame_) {
+            frame_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, raster_->width(),
+                                       raster_->height());
+            if (frame_) SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE);
+        }
+        if (frame_) {
+            SDL_UpdateTexture(frame_, nullptr, raster_->pixels(), raster_->width() * 4);
+            SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
+        }
+    }
     if (renderer_) SDL_RenderPresent(renderer_);
 }
 
@@ -96,7 +144,11 @@ void Renderer::onSurfaceResized(int width, int height) {
     if (height > 0) height_ = height;
 }
 
-void Renderer::onSurfaceRecreated() { TextureCache::shared().reloadAll(); }
+void Renderer::onSurfaceRecreated() {
+    TextureCache::shared().reloadAll();
+    if (frame_) SDL_DestroyTexture(frame_);  // made again for the next frame
+    frame_ = nullptr;
+}
 
 Vec2 Renderer::toLogical(int px, int py) const {
     return {float(px) * kLogicalWidth / float(width_), kLogicalHeight - float(py) * kLogicalHeight / float(height_)};

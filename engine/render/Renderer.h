@@ -1,6 +1,8 @@
 #pragma once
 // The drawing surface of a run: a resizable window (SDL accelerated renderer
-// with vsync, else software) or, headless, nothing at all. Logical points
+// with vsync, else software) or, headless, nothing at all. When the
+// accelerated renderer is itself a software OpenGL driver, frames are drawn by
+// the engine's rasteriser and presented as one picture (far cheaper there). Logical points
 // (480 x 800, origin lower left, y up) are stretched onto the whole surface
 // on both axes (exact fit: no borders, aspect not kept).
 
@@ -14,9 +16,11 @@
 
 struct SDL_Window;
 struct SDL_Renderer;
+struct SDL_Texture;
 
 namespace engine {
 
+class RasterCanvas;
 class SdlCanvas;
 
 class Renderer {
@@ -61,7 +65,9 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<SdlCanvas> canvas_;
-    std::unique_ptr<Canvas> nothing_;  // the headless canvas
+    std::unique_ptr<RasterCanvas> raster_;  // under software OpenGL
+    SDL_Texture* frame_ = nullptr;          // the rasteriser's frame on its way to the window
+    std::unique_ptr<Canvas> nothing_;       // the headless canvas
     int width_ = 480;
     int height_ = 800;
     bool fullscreen_ = false;

@@ -4,72 +4,91 @@
 #include <SDL_image.h>
 
 #include <cstdio>
-#include <cstring>
 
+#include "engine/render/RasterCanvas.h"
 #include "engine/render/SdlCanvas.h"
 
 namespace engine {
 
-SoftwareCanvas::SoftwareCanvas(int width, int height)
+SoftwareCanvas::SoftwareCanvas(int width, int height, Route route)
     : width_(width > 0 ? width : 1), height_(height > 0 ? height : 1) {
+    if (route == Route::raster) {
+        raster_ = std::make_unique<RasterCanvas>(width_, height_);
+        return;
+    }
     surface_ = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_RGBA32);
     if (surface_) renderer_ = SDL_CreateSoftwareRenderer(surface_);
     if (!renderer_) {
         std::fprintf(stderr, "skybolt: cannot create an in-memory picture (%s)\n", SDL_GetError());
         return;
     }
-    canvas_ = std::make_unique<SdlCanvas>(renderer_, false);
-    canvas_->setOutputSize(width_, height_);
-    canvas_->begin({0, 0, 0, 255});
+    sdl_ = std::make_unique<SdlCanvas>(renderer_, false);
+    sdl_->setFastRoutes(route == Route::sdl);
+    sdl_->setOutputSize(width_, height_);
+    sdl_->begin({0, 0, 0, 255});
 }
 
 SoftwareCanvas::~SoftwareCanvas() {
-    canvas_.reset();  // before its renderer
+    sdl_.reset();  // before its renderer
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (surface_) SDL_FreeSurface(surface_);
 }
 
+Canvas* SoftwareCanvas::active() const {
+    if (raster_) return raster_.get();
+    return sdl_.get();
+}
+
 void SoftwareCanvas::clear(Color4B color) {
-    if (canvas_) canvas_->begin(color);
+    if (raster_) raster_->clear(color);
+    if (sdl_) sdl_->begin(color);
+}
+
+SDL_Surface* SoftwareCanvas::surface() const {
+    if (!sdl_) return nullptr;
+    sdl_->flush();
+    SDL_RenderFlush(renderer_);  // drawing is batched until flushed
+    return surface_;
 }
 
 Color4B SoftwareCanvas::pixel(int x, int y) const {
-    if (!canvas_ || x < 0 || y < 0 || x >= width_ || y >= height_) return {0, 0, 0, 0};
-    canvas_->flush();
-    SDL_RenderFlush(renderer_);  // drawing is batched until flushed
-    const uint8_t* p = static_cast<const uint8_t*>(surface_->pixels) + y * surface_->pitch + x * 4;
+    if (raster_) return raster_->pixel(x, y);
+    SDL_Surface* s = surface();
+    if (!s || x < 0 || y < 0 || x >= width_ || y >= height_) return {0, 0, 0, 0};
+    const uint8_t* p = static_cast<const uint8_t*>(s->pixels) + y * s->pitch + x * 4;
     return {p[0], p[1], p[2], p[3]};
 }
 
 bool SoftwareCanvas::savePng(const std::string& path) {
-    if (!canvas_) return false;
-    canvas_->flush();
-    SDL_RenderFlush(renderer_);
-    if (IMG_SavePNG(surface_, path.c_str()) != 0) {
-        std::fprintf(stderr, "skybolt: cannot save %s (%s)\n", path.c_str(), IMG_GetError());
-        return false;
+    SDL_Surface* s = nullptr;
+    if (raster_) {
+        // The rasteriser's pixels are already in the surface's byte order.
+        s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(raster_->pixels()), width_, height_, 32,
+                                               width_ * 4, SDL_PIXELFORMAT_RGBA32);
+    } else {
+        s = surface();
     }
-    return true;
-}
-
-void SoftwareCanvas::setFastRoutes(bool on) {
-    if (canvas_) canvas_->setFastRoutes(on);
+    if (!s) return false;
+    const bool saved = IMG_SavePNG(s, path.c_str()) == 0;
+    if (!saved) std::fprintf(stderr, "skybolt: cannot save %s (%s)\n", path.c_str(), IMG_GetError());
+    if (raster_) SDL_FreeSurface(s);
+    return saved;
 }
 
 void SoftwareCanvas::drawTriangles(const Texture* texture, const Vertex* vertices, int count, Color4B color) {
-    if (canvas_) canvas_->drawTriangles(texture, vertices, count, color);
+    if (Canvas* c = active()) c->drawTriangles(texture, vertices, count, color);
 }
 void SoftwareCanvas::fillRect(const Rect& rect, Color4B color) {
-    if (canvas_) canvas_->fillRect(rect, color);
+    if (Canvas* c = active()) c->fillRect(rect, color);
 }
 void SoftwareCanvas::setClip(const Rect& rect) {
-    if (canvas_) canvas_->setClip(rect);
+    if (Canvas* c = active()) c->setClip(rect);
 }
 void SoftwareCanvas::beginGroup() {
-    if (canvas_) canvas_->beginGroup();
+    if (Canvas* c = active()) c->beginGroup();
 }
 void SoftwareCanvas::endGroup(const Vertex* vertices, int count) {
-    if (canvas_) canvas_->endGroup(vertices, count);
+    if (Canvas* c = active()) c->endGroup(vertices, count);
 }
 
 }  // namespace engine

@@ -1,8 +1,10 @@
-// The fast drawing routes (copies, quarter turns, no blending for opaque
-// pictures, batching, culling) give the picture of the plain route: every
-// pixel matches the plain picture within a small colour step at the same spot
-// or one pixel beside it (the renderer's copies and its triangles may round a
-// fractional edge to neighbouring pixels).
+// The engine's rasteriser and the window's fast routes (copies, quarter
+// turns, no blending for opaque pictures, batching, culling; here on SDL's
+// software renderer) give the picture of the plain route, every sprite as
+// blended triangles through SDL's software renderer: every pixel matches the
+// plain picture within a small colour step at the same spot or one pixel
+// beside it (copies and triangles may round a fractional edge to
+// neighbouring pixels).
 
 #include <gtest/gtest.h>
 
@@ -47,16 +49,23 @@ long strays(const SoftwareCanvas& got, const SoftwareCanvas& want) {
     return count;
 }
 
-void expectSamePicture(const std::function<void(Canvas&)>& draw) {
-    SoftwareCanvas plain, fast;
-    plain.setFastRoutes(false);
-    for (SoftwareCanvas* c : {&plain, &fast}) {
+// The picture of `route` against SDL's plain triangles.
+void expectSamePicture(SoftwareCanvas::Route route, const std::function<void(Canvas&)>& draw) {
+    SoftwareCanvas plain(480, 800, SoftwareCanvas::Route::sdlPlain), got(480, 800, route);
+    for (SoftwareCanvas* c : {&plain, &got}) {
         c->clear({20, 40, 60, 255});
         draw(*c);
     }
     const long allowed = long(kStrayShare * 480 * 800);
-    EXPECT_LE(strays(fast, plain), allowed);
-    EXPECT_LE(strays(plain, fast), allowed);
+    EXPECT_LE(strays(got, plain), allowed);
+    EXPECT_LE(strays(plain, got), allowed);
+}
+
+void expectSamePictureOnEveryRoute(const std::function<void(Canvas&)>& draw) {
+    for (SoftwareCanvas::Route route : {SoftwareCanvas::Route::raster, SoftwareCanvas::Route::sdl}) {
+        SCOPED_TRACE(route == SoftwareCanvas::Route::raster ? "raster" : "window routes");
+        expectSamePicture(route, draw);
+    }
 }
 
 // A sprite of a whole 16 x 8 texture: opaque left half, see-through right half.
@@ -74,7 +83,7 @@ TEST(DrawRoutes, BattleFrameLooksAsOnThePlainRoute) {
     if (!std::filesystem::is_directory(SKYBOLT_BUILD_RESOURCES, ec)) GTEST_SKIP() << "resources not built";
     NodePtr root = battleframe::build(SKYBOLT_BUILD_RESOURCES);
     ASSERT_TRUE(root);
-    expectSamePicture([&](Canvas& c) { root->visit(c, Affine::identity()); });
+    expectSamePictureOnEveryRoute([&](Canvas& c) { root->visit(c, Affine::identity()); });
     TextureCache::shared().removeAll();
 }
 
@@ -96,22 +105,28 @@ TEST(DrawRoutes, TurnedFlippedScaledAndFadedSpritesLookTheSame) {
         root->addChild(s);
         ++i;
     }
-    expectSamePicture([&](Canvas& c) { root->visit(c, Affine::identity()); });
+    expectSamePictureOnEveryRoute([&](Canvas& c) { root->visit(c, Affine::identity()); });
 }
 
-TEST(DrawRoutes, NothingWhollyOffScreenIsDrawnOrUploaded) {
-    TexturePtr t = halfOpaque();
-    SoftwareCanvas canvas;
-    auto s = Sprite::createWithTexture(t);
-    for (Vec2 p : {Vec2{-20, 400}, Vec2{500, 400}, Vec2{240, -10}, Vec2{240, 810}}) {
-        s->setPosition(p);
+TEST(DrawRoutes, NothingWhollyOffScreenIsDrawnDecodedOrUploaded) {
+    TempDir dir;
+    std::vector<uint32_t> px(16 * 8, rgba(0, 90, 250, 100));
+    ASSERT_TRUE(writePng(dir.file("p.png"), 16, 8, px));
+    for (SoftwareCanvas::Route route : {SoftwareCanvas::Route::raster, SoftwareCanvas::Route::sdl}) {
+        auto t = std::make_shared<Texture>("p.png", dir.file("p.png"), 16, 8);  // header only
+        SoftwareCanvas canvas(480, 800, route);
+        auto s = Sprite::createWithTexture(t);
+        for (Vec2 p : {Vec2{-20, 400}, Vec2{500, 400}, Vec2{240, -10}, Vec2{240, 810}}) {
+            s->setPosition(p);
+            s->visit(canvas, Affine::identity());
+            EXPECT_FALSE(t->hasPixels()) << p.x << "," << p.y;
+            EXPECT_EQ(t->gpuHandle, nullptr) << p.x << "," << p.y;
+        }
+        s->setPosition(-7.f, 400.f);  // one pixel column still on the screen
         s->visit(canvas, Affine::identity());
-        EXPECT_EQ(t->gpuHandle, nullptr) << p.x << "," << p.y;
+        EXPECT_TRUE(t->hasPixels());
+        EXPECT_GT(canvas.pixel(0, 400).b, 0);
     }
-    s->setPosition(-7.f, 400.f);  // one pixel column (see-through blue) still on the screen
-    s->visit(canvas, Affine::identity());
-    EXPECT_NE(t->gpuHandle, nullptr);
-    EXPECT_GT(canvas.pixel(0, 400).b, 0);
 }
 
 TEST(DrawRoutes, WindowDropsPixelsOnceUploadedAndReadsThemAgainAfterALostDevice) {

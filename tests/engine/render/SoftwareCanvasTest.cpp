@@ -35,10 +35,19 @@ void quad(Canvas& c, const Texture* t, const Rect& r, Color4B color) {
     c.drawTriangles(t, v, 6, color);
 }
 
+// The engine's rasteriser and SDL's software renderer draw alike.
+class SoftwareCanvasRoutes : public testing::TestWithParam<SoftwareCanvas::Route> {};
+
 }  // namespace
 
-TEST(SoftwareCanvas, SolidQuadLandsWithYUp) {
-    SoftwareCanvas c;
+INSTANTIATE_TEST_SUITE_P(Routes, SoftwareCanvasRoutes,
+                         testing::Values(SoftwareCanvas::Route::raster, SoftwareCanvas::Route::sdl),
+                         [](const testing::TestParamInfo<SoftwareCanvas::Route>& info) {
+                             return info.param == SoftwareCanvas::Route::raster ? "raster" : "sdl";
+                         });
+
+TEST_P(SoftwareCanvasRoutes, SolidQuadLandsWithYUp) {
+    SoftwareCanvas c(480, 800, GetParam());
     ASSERT_TRUE(c.valid());
     c.fillRect(Rect(100, 100, 50, 50), kRed);  // logical rows 100..150 are picture rows 650..700
     EXPECT_TRUE(near(c.pixel(125, 675), kRed));
@@ -49,12 +58,12 @@ TEST(SoftwareCanvas, SolidQuadLandsWithYUp) {
     EXPECT_TRUE(near(c.pixel(160, 675), kBlack));
 }
 
-TEST(SoftwareCanvas, TexturedQuadIsTintedAndBlended) {
+TEST_P(SoftwareCanvasRoutes, TexturedQuadIsTintedAndBlended) {
     // Left half white, right half green at half alpha.
     std::vector<uint32_t> pixels(16 * 16);
     for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = i % 16 < 8 ? rgba(255, 255, 255) : rgba(0, 255, 0, 128);
     Texture t("t", 16, 16, pixels);
-    SoftwareCanvas c;
+    SoftwareCanvas c(480, 800, GetParam());
     c.clear(kBlue);
     // Untinted and opaque: the picture as it is.
     quad(c, &t, Rect(0, 0, 200, 100), Color4B{255, 255, 255, 255});
@@ -65,11 +74,10 @@ TEST(SoftwareCanvas, TexturedQuadIsTintedAndBlended) {
     EXPECT_TRUE(near(c.pixel(50, 550), Color4B{128, 0, 127, 255}));
     // Green tinted red is black, at a quarter alpha over blue.
     EXPECT_TRUE(near(c.pixel(150, 550), Color4B{0, 0, 191, 255}, 3));
-    EXPECT_NE(t.gpuHandle, nullptr);  // uploaded once, kept for the next frame
 }
 
-TEST(SoftwareCanvas, ExactFitStretchesBothAxes) {
-    SoftwareCanvas c(240, 200);  // half as wide, a quarter as tall as the logical screen
+TEST_P(SoftwareCanvasRoutes, ExactFitStretchesBothAxes) {
+    SoftwareCanvas c(240, 200, GetParam());  // half as wide, a quarter as tall as the logical screen
     c.fillRect(Rect(0, 0, 240, 400), kRed);  // lower-left quarter of the screen
     EXPECT_TRUE(near(c.pixel(10, 190), kRed));
     EXPECT_TRUE(near(c.pixel(118, 101), kRed));
@@ -77,8 +85,8 @@ TEST(SoftwareCanvas, ExactFitStretchesBothAxes) {
     EXPECT_TRUE(near(c.pixel(10, 98), kBlack));
 }
 
-TEST(SoftwareCanvas, ClipRestrictsUntilLifted) {
-    SoftwareCanvas c;
+TEST_P(SoftwareCanvasRoutes, ClipRestrictsUntilLifted) {
+    SoftwareCanvas c(480, 800, GetParam());
     c.setClip(Rect(0, 0, 240, 800));
     c.fillRect(Rect(0, 0, 480, 800), kRed);
     EXPECT_TRUE(near(c.pixel(100, 400), kRed));
@@ -91,8 +99,8 @@ TEST(SoftwareCanvas, ClipRestrictsUntilLifted) {
     EXPECT_TRUE(near(c.pixel(300, 400), kBlue));
 }
 
-TEST(SoftwareCanvas, GroupIsDrawnThroughItsTriangles) {
-    SoftwareCanvas c;
+TEST_P(SoftwareCanvasRoutes, GroupIsDrawnThroughItsTriangles) {
+    SoftwareCanvas c(480, 800, GetParam());
     c.beginGroup();
     c.fillRect(Rect(0, 0, 100, 800), kRed);
     c.beginGroup();  // no nesting: ignored
@@ -110,15 +118,16 @@ TEST(SoftwareCanvas, GroupIsDrawnThroughItsTriangles) {
 
 TEST(SoftwareCanvas, TextureOutlivesOrMovesBetweenCanvases) {
     auto t = std::make_shared<Texture>("t", 1, 1, std::vector<uint32_t>{rgba(0, 255, 0)});
+    constexpr auto kSdl = SoftwareCanvas::Route::sdl;
     {
-        SoftwareCanvas first;
+        SoftwareCanvas first(480, 800, kSdl);
         quad(first, t.get(), Rect(0, 0, 10, 10), Color4B{});
         EXPECT_NE(t->gpuHandle, nullptr);
     }
-    SoftwareCanvas second;  // the first canvas's copy is stale: upload again
+    SoftwareCanvas second(480, 800, kSdl);  // the first canvas's copy is stale: upload again
     quad(second, t.get(), Rect(0, 0, 10, 10), Color4B{});
     EXPECT_TRUE(near(second.pixel(5, 795), Color4B{0, 255, 0, 255}));
-    SoftwareCanvas third;
+    SoftwareCanvas third(480, 800, kSdl);
     quad(third, t.get(), Rect(0, 0, 10, 10), Color4B{});
     EXPECT_TRUE(near(third.pixel(5, 795), Color4B{0, 255, 0, 255}));
     t.reset();  // released while its canvas lives, under the sanitizers

@@ -1,0 +1,419 @@
+#include "engine/render/Raster.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace engine::raster {
+
+namespace {
+
+constexpr int kSubpixels = 256;         // corner positions snap to 1/256 pixel
+constexpr float kFarthest = 32768.f;    // pixels: keeps every edge product exact in a double
+constexpr double kFixed = 65536.0;      // texel positions step in 1/65536 texel
+constexpr double kFixedLimit = 1e12;    // far beyond any picture, far below overflow
+
+// round(x * y / 255) for bytes.
+inline uint32_t mul255(uint32_t x, uint32_t y) {
+    const uint32_t t = x * y + 128u;
+    return (t + (t >> 8)) >> 8;
+}
+
+// Halves each 16-bit lane of (value * 255) back to a byte, rounded, for two
+// lanes at once (R and B, or G and A).
+inline uint32_t lanes255(uint32_t t) {
+    t += 0x00800080u;
+    return ((t + ((t >> 8) & 0x00ff00ffu)) >> 8) & 0x00ff00ffu;
+}
+
+// `src` (straight colour) at alpha `a` over `dst`; the result's alpha is
+// a + dstA * (1 - a), as a blended window would give.
+inline uint32_t over(uint32_t dst, uint32_t src, uint32_t a) {
+    const uint32_t s = src | 0xff000000u;
+    const uint32_t ia = 255u - a;
+    const uint32_t rb = lanes255((s & 0x00ff00ffu) * a + (dst & 0x00ff00ffu) * ia);
+    const uint32_t ga = lanes255(((s >> 8) & 0x00ff00ffu) * a + ((dst >> 8) & 0x00ff00ffu) * ia);
+    return rb | (ga << 8);
+}
+
+// A premultiplied `src` added onto what `dst` still shows through it.
+inline uint32_t addOnto(uint32_t dst, uint32_t src) {
+    const uint32_t ia = 255u - (src >> 24);
+    const uint32_t rb = lanes255((dst & 0x00ff00ffu) * ia);
+    const uint32_t ga = lanes255(((dst >> 8) & 0x00ff00ffu) * ia);
+    return src + (rb | (ga << 8));  // no carry: each channel stays within its alpha
+}
+
+enum class Shade {
+    copy,     // opaque texels, no tint: stored as they are
+    over,     // texels blended by their own alpha
+    faded,    // ... times the opacity
+    tinted,   // colours times the tint, alpha times the opacity
+    addOnto,  // premultiplied texels
+};
+
+// How texel positions move along a row: only across the picture (an upright
+// picture), only down it (a quarter turn), or both.
+enum class Walk { level, column, free };
+
+struct Sampler {
+    const uint32_t* pixels;
+    int width;
+    int x0, x1, y0, y1;  // inclusive texel bounds
+    uint32_t tintR, tintG, tintB, opacity;
+
+    bool inside(int64_t u, int64_t v) const {
+        const int64_t x = u >> 16, y = v >> 16;
+        return x >= x0 && x <= x1 && y >= y0 && y <= y1;
+    }
+};
+
+// One pixel, the plain way (the ends of rows too short for four at once).
+template <Shade S>
+inline void shade(uint32_t& dst, uint32_t texel, const Sampler& s) {
+    if constexpr (S == Shade::copy) {
+        dst = texel;
+    } else if constexpr (S == Shade::over) {
+        const uint32_t a = texel >> 24;
+        if (a == 255u)
+            dst = texel;
+        else if (a != 0u)
+            dst = over(dst, texel, a);
+    } else if constexpr (S == Shade::faded) {
+        const uint32_t a = mul255(texel >> 24, s.opacity);
+        if (a != 0u) dst = over(dst, texel, a);
+    } else if constexpr (S == Shade::tinted) {
+        const uint32_t a = mul255(texel >> 24, s.opacity);
+        if (a == 0u) return;
+        const uint32_t tinted = mul255(texel & 0xffu, s.tintR) | mul255((texel >> 8) & 0xffu, s.tintG) << 8 |
+                                mul255((texel >> 16) & 0xffu, s.tintB) << 16;
+        dst = over(dst, tinted, a);
+    } else {
+        if (texel >> 24 == 255u)
+            dst = texel;
+        else if (texel != 0u)
+            dst = addOnto(dst, texel);
+    }
+}
+
+#if defined(__SSE2__)
+// Four pixels at once, each channel in a 16-bit lane.
+
+// round(t / 255) in each 16-bit lane, for t <= 255 * 255.
+inline __m128i div255(__m128i t) {
+    t = _mm_add_epi16(t, _mm_set1_epi16(128));
+    return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+}
+
+// Four alphas (one per 32-bit lane) spread over the channels of two pixels.
+inline __m128i spreadLow(__m128i a) {
+    const __m128i p = _mm_unpacklo_epi32(a, a);
+    return _mm_or_si128(p, _mm_slli_epi32(p, 16));
+}
+inline __m128i spreadHigh(__m128i a) {
+    const __m128i p = _mm_unpackhi_epi32(a, a);
+    return _mm_or_si128(p, _mm_slli_epi32(p, 16));
+}
+
+// over() for four pixels with alphas `a` (0..255 in each 32-bit lane).
+inline __m128i over4(__m128i dst, __m128i src, __m128i a) {
+    const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(255);
+    src = _mm_or_si128(src, _mm_set1_epi32(int(0xff000000u)));
+    const __m128i al = spreadLow(a), ah = spreadHigh(a);
+    const __m128i lo = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(src, zero), al),
+                                     _mm_mullo_epi16(_mm_unpacklo_epi8(dst, zero), _mm_sub_epi16(full, al)));
+    const __m128i hi = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(src, zero), ah),
+                                     _mm_mullo_epi16(_mm_unpackhi_epi8(dst, zero), _mm_sub_epi16(full, ah)));
+    return _mm_packus_epi16(div255(lo), div255(hi));
+}
+
+// addOnto() for four premultiplied pixels.
+inline __m128i addOnto4(__m128i dst, __m128i src) {
+    const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(255);
+    const __m128i a = _mm_srli_epi32(src, 24);
+    const __m128i lo = _mm_mullo_epi16(_mm_unpacklo_epi8(dst, zero), _mm_sub_epi16(full, spreadLow(a)));
+    const __m128i hi = _mm_mullo_epi16(_mm_unpackhi_epi8(dst, zero), _mm_sub_epi16(full, spreadHigh(a)));
+    return _mm_add_epi8(src, _mm_packus_epi16(div255(lo), div255(hi)));
+}
+
+template <Shade S>
+inline void shade4(uint32_t* dst, __m128i texels, const Sampler& s) {
+    __m128i* out = reinterpret_cast<__m128i*>(dst);
+    if constexpr (S == Shade::copy) {
+        _mm_storeu_si128(out, texels);
+        return;
+    } else {
+        const __m128i zero = _mm_setzero_si128();
+        __m128i a = _mm_srli_epi32(texels, 24);
+        if constexpr (S == Shade::faded || S == Shade::tinted)
+            a = div255(_mm_mullo_epi16(a, _mm_set1_epi32(int(s.opacity))));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, zero)) == 0xffff) return;  // nothing shows
+        if constexpr (S == Shade::over || S == Shade::addOnto) {
+            if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, _mm_set1_epi32(255))) == 0xffff) {
+                _mm_storeu_si128(out, texels);  // nothing shows through
+                return;
+            }
+        }
+        const __m128i d = _mm_loadu_si128(out);
+        if constexpr (S == Shade::addOnto) {
+            _mm_storeu_si128(out, addOnto4(d, texels));
+        } else if constexpr (S == Shade::tinted) {
+            const __m128i tint = _mm_setr_epi16(short(s.tintR), short(s.tintG), short(s.tintB), 255, short(s.tintR),
+                                                short(s.tintG), short(s.tintB), 255);
+            const __m128i lo = div255(_mm_mullo_epi16(_mm_unpacklo_epi8(texels, zero), tint));
+            const __m128i hi = div255(_mm_mullo_epi16(_mm_unpackhi_epi8(texels, zero), tint));
+            _mm_storeu_si128(out, over4(d, _mm_packus_epi16(lo, hi), a));
+        } else {
+            _mm_storeu_si128(out, over4(d, texels, a));
+        }
+    }
+}
+#endif
+
+// One row of `n` pixels; (u, v) is the texel position of the first pixel's
+// centre, (du, dv) the step to the next, both in 1/65536 texel. `Clamp`: some
+// positions fall outside the texel bounds (rounding at the polygon's edges).
+template <Shade S, Walk W, bool Clamp>
+void shadeSpan(uint32_t* dst, int n, const Sampler& s, int64_t u, int64_t v, int64_t du, int64_t dv) {
+    const size_t width = size_t(s.width);
+    auto column = [&](int64_t at) { return size_t(Clamp ? std::clamp<int64_t>(at >> 16, s.x0, s.x1) : at >> 16); };
+    auto row = [&](int64_t at) { return size_t(Clamp ? std::clamp<int64_t>(at >> 16, s.y0, s.y1) : at >> 16); };
+    const uint32_t* line = s.pixels + (W == Walk::level ? row(v) * width : 0) + (W == Walk::column ? column(u) : 0);
+    auto fetch = [&](int64_t atU, int64_t atV) {
+        if constexpr (W == Walk::level)
+            return line[column(atU)];
+        else if constexpr (W == Walk::column)
+            return line[row(atV) * width];
+        else
+            return s.pixels[row(atV) * width + column(atU)];
+    };
+    if constexpr (S == Shade::copy && W == Walk::level) {
+        // A picture drawn at its own size: whole runs of texels.
+        if (du == 65536 && !Clamp) {
+            std::memcpy(dst, line + (u >> 16), size_t(n) * sizeof(uint32_t));
+            return;
+        }
+    }
+    int i = 0;
+#if defined(__SSE2__)
+    for (; i + 4 <= n; i += 4) {
+        const uint32_t t0 = fetch(u, v), t1 = fetch(u + du, v + dv);
+        const uint32_t t2 = fetch(u + 2 * du, v + 2 * dv), t3 = fetch(u + 3 * du, v + 3 * dv);
+        shade4<S>(dst + i, _mm_setr_epi32(int(t0), int(t1), int(t2), int(t3)), s);
+        u += 4 * du;
+        v += 4 * dv;
+    }
+#endif
+    for (; i < n; ++i, u += du, v += dv) shade<S>(dst[i], fetch(u, v), s);
+}
+
+using SpanFunction = void (*)(uint32_t*, int, const Sampler&, int64_t, int64_t, int64_t, int64_t);
+
+// The span functions of one shade: [walk][clamped].
+template <Shade S>
+struct Spans {
+    SpanFunction at[3][2] = {{&shadeSpan<S, Walk::level, false>, &shadeSpan<S, Walk::level, true>},
+                             {&shadeSpan<S, Walk::column, false>, &shadeSpan<S, Walk::column, true>},
+                             {&shadeSpan<S, Walk::free, false>, &shadeSpan<S, Walk::free, true>}};
+};
+
+template <Shade S>
+const SpanFunction (&spansOf())[3][2] {
+    static const Spans<S> spans;
+    return spans.at;
+}
+
+void solidSpan(uint32_t* dst, int n, uint32_t colour, uint32_t a) {
+    if (a == 255u) {
+        fillPixels(dst, size_t(n), colour);
+        return;
+    }
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i c = _mm_set1_epi32(int(colour)), alpha = _mm_set1_epi32(int(a));
+    for (; i + 4 <= n; i += 4) {
+        __m128i* out = reinterpret_cast<__m128i*>(dst + i);
+        _mm_storeu_si128(out, over4(_mm_loadu_si128(out), c, alpha));
+    }
+#endif
+    for (; i < n; ++i) dst[i] = over(dst[i], colour, a);
+}
+
+int64_t floorDiv(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
+
+// The half-plane left of an edge (in a polygon wound with positive area):
+// E(x, y) = dx * (y - py) - dy * (x - px) >= bias, all in 1/256 pixel. Along a
+// row, E at the centre of pixel x is k - s * x, and k grows by `step` a row, so
+// the last pixel inside (s > 0) or the first one (s < 0, as -bound) is
+// floor((k - bias) / |s|), kept exactly from row to row as a quotient and a
+// remainder.
+struct Edge {
+    int64_t bound = 0, rest = 0;           // floor((k - bias) / |s|) and its remainder
+    int64_t boundStep = 0, restStep = 0;   // step / |s|, likewise
+    int64_t divisor = 0;                   // |s|; 0 for a level edge
+    int64_t k = 0, step = 0, bias = 0;     // a level edge's test itself
+    bool first = false;                    // bounds the row from the left
+
+    void start(int64_t k0, int64_t rowStep, int64_t s, int64_t edgeBias) {
+        k = k0, step = rowStep, bias = edgeBias;
+        first = s < 0;
+        divisor = s < 0 ? -s : s;
+        if (divisor == 0) return;
+        bound = floorDiv(k0 - edgeBias, divisor);
+        rest = k0 - edgeBias - bound * divisor;
+        boundStep = floorDiv(rowStep, divisor);
+        restStep = rowStep - boundStep * divisor;
+    }
+    // Narrows [lo, hi] to this row's pixels inside the edge.
+    void narrow(int64_t& lo, int64_t& hi) const {
+        if (divisor == 0) {
+            if (k < bias) hi = lo - 1;
+        } else if (first) {
+            lo = std::max(lo, -bound);
+        } else {
+            hi = std::min(hi, bound);
+        }
+    }
+    void nextRow() {
+        if (divisor == 0) {
+            k += step;
+            return;
+        }
+        bound += boundStep;
+        rest += restStep;
+        if (rest >= divisor) {
+            rest -= divisor;
+            ++bound;
+        }
+    }
+};
+
+}  // namespace
+
+void fillPixels(uint32_t* pixels, size_t count, uint32_t colour) {
+    size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i c = _mm_set1_epi32(int(colour));
+    for (; i + 8 <= count; i += 8) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels + i), c);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels + i + 4), c);
+    }
+#endif
+    for (; i < count; ++i) pixels[i] = colour;
+}
+
+void fillPolygon(const Target& target, const Box& clip, const Point* points, int count, const Picture& picture,
+                 Color4B color) {
+    if (!target.pixels || !points || count < 3 || count > 4 || color.a == 0) return;
+    const Box box{std::max(clip.x0, 0), std::max(clip.y0, 0), std::min(clip.x1, target.width),
+                  std::min(clip.y1, target.height)};
+    if (box.empty()) return;
+
+    int64_t X[4], Y[4];
+    for (int i = 0; i < count; ++i) {
+        X[i] = std::llround(double(std::clamp(points[i].x, -kFarthest, kFarthest)) * kSubpixels);
+        Y[i] = std::llround(double(std::clamp(points[i].y, -kFarthest, kFarthest)) * kSubpixels);
+    }
+    int64_t area = 0;
+    for (int i = 0; i < count; ++i) {
+        const int j = (i + 1) % count;
+        area += X[i] * Y[j] - X[j] * Y[i];
+    }
+    if (area == 0) return;
+
+    Edge edges[4];
+    int64_t minY = Y[0], maxY = Y[0];
+    for (int i = 0; i < count; ++i) {
+        minY = std::min(minY, Y[i]);
+        maxY = std::max(maxY, Y[i]);
+    }
+    // Rows whose centres (y * 256 + 128) lie within the corners' height.
+    const int rowFirst = int(std::max<int64_t>(box.y0, -floorDiv(128 - minY, kSubpixels)));
+    const int rowEnd = int(std::min<int64_t>(box.y1, floorDiv(maxY - 128, kSubpixels) + 1));
+    if (rowFirst >= rowEnd) return;
+    for (int i = 0; i < count; ++i) {
+        // Walk the corners in the order that makes the area positive.
+        const int a = area > 0 ? i : count - 1 - i;
+        const int b = area > 0 ? (i + 1) % count : (2 * count - 2 - i) % count;
+        const int64_t dx = X[b] - X[a], dy = Y[b] - Y[a];
+        const int64_t yc = int64_t(rowFirst) * kSubpixels + kSubpixels / 2;
+        // Top and left edges own the centres on them; their opposites do not.
+        const int64_t bias = (dy < 0 || (dy == 0 && dx > 0)) ? 0 : 1;
+        edges[i].start(dx * (yc - Y[a]) - dy * (kSubpixels / 2 - X[a]), dx * kSubpixels, dy * kSubpixels, bias);
+    }
+
+    // The affine map from pixel position to texel position, from the first three corners.
+    const bool textured = picture.pixels && picture.width > 0 && picture.height > 0 && !picture.texels.empty();
+    double ux = 0, uy = 0, vx = 0, vy = 0, ox = 0, oy = 0, ou = 0, ov = 0;
+    if (textured) {
+        const double x0 = double(X[0]) / kSubpixels, y0 = double(Y[0]) / kSubpixels;
+        const double e1x = double(X[1]) / kSubpixels - x0, e1y = double(Y[1]) / kSubpixels - y0;
+        const double e2x = double(X[2]) / kSubpixels - x0, e2y = double(Y[2]) / kSubpixels - y0;
+        const double det = e1x * e2y - e1y * e2x;
+        if (det == 0.0) return;
+        const double du1 = double(points[1].u) - points[0].u, du2 = double(points[2].u) - points[0].u;
+        const double dv1 = double(points[1].v) - points[0].v, dv2 = double(points[2].v) - points[0].v;
+        ux = (du1 * e2y - du2 * e1y) / det;
+        uy = (du2 * e1x - du1 * e2x) / det;
+        vx = (dv1 * e2y - dv2 * e1y) / det;
+        vy = (dv2 * e1x - dv1 * e2x) / det;
+        ox = x0, oy = y0, ou = points[0].u, ov = points[0].v;
+    }
+    auto fixed = [](double t) { return int64_t(std::clamp(t * kFixed, -kFixedLimit, kFixedLimit)); };
+    const int64_t du = fixed(ux), dv = fixed(vx);
+
+    Sampler sampler{};
+    SpanFunction spans[2] = {nullptr, nullptr};  // texel positions inside the bounds, or clamped
+    const uint32_t solid = uint32_t(color.r) | uint32_t(color.g) << 8 | uint32_t(color.b) << 16 | 0xff000000u;
+    if (textured) {
+        sampler = {picture.pixels,
+                   picture.width,
+                   std::clamp(picture.texels.x0, 0, picture.width - 1),
+                   std::clamp(picture.texels.x1 - 1, 0, picture.width - 1),
+                   std::clamp(picture.texels.y0, 0, picture.height - 1),
+                   std::clamp(picture.texels.y1 - 1, 0, picture.height - 1),
+                   color.r,
+                   color.g,
+                   color.b,
+                   color.a};
+        const int walk = int(dv == 0 ? Walk::level : du == 0 ? Walk::column : Walk::free);
+        const bool white = color.r == 255 && color.g == 255 && color.b == 255;
+        const SpanFunction(&of)[3][2] = picture.premultiplied ? spansOf<Shade::addOnto>()
+                                        : !white             ? spansOf<Shade::tinted>()
+                                        : color.a != 255     ? spansOf<Shade::faded>()
+                                        : picture.opaque     ? spansOf<Shade::copy>()
+                                                             : spansOf<Shade::over>();
+        spans[0] = of[walk][0];
+        spans[1] = of[walk][1];
+    }
+
+    // Texel positions at a pixel's centre, stepped from one near the first corner
+    // (so the steps' rounding stays far below a texel).
+    const int64_t refX = floorDiv(X[0], kSubpixels), refY = rowFirst;
+    const double cx = double(refX) + 0.5 - ox, cy = double(refY) + 0.5 - oy;
+    const int64_t uRef = fixed(ou + ux * cx + uy * cy), vRef = fixed(ov + vx * cx + vy * cy);
+    const int64_t duy = fixed(uy), dvy = fixed(vy);
+    for (int y = rowFirst; y < rowEnd; ++y) {
+        int64_t lo = box.x0, hi = box.x1 - 1;
+        for (int i = 0; i < count; ++i) {
+            edges[i].narrow(lo, hi);
+            edges[i].nextRow();
+        }
+        if (lo > hi) continue;
+        const int n = int(hi - lo + 1);
+        uint32_t* dst = target.pixels + size_t(y) * size_t(target.width) + size_t(lo);
+        if (!textured) {
+            solidSpan(dst, n, solid, color.a);
+            continue;
+        }
+        const int64_t u = uRef + du * (lo - refX) + duy * (y - refY), v = vRef + dv * (lo - refX) + dvy * (y - refY);
+        const bool inside = sampler.inside(u, v) && sampler.inside(u + du * (n - 1), v + dv * (n - 1));
+        spans[inside ? 0 : 1](dst, n, sampler, u, v, du, dv);
+    }
+}
+
+}  // namespace engine::raster

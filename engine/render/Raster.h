@@ -1,0 +1,60 @@
+#pragma once
+// The software rasteriser behind RasterCanvas: fills a convex polygon (a
+// triangle or a sprite's parallelogram) with a picture mapped affinely onto it.
+//
+// A pixel is drawn when its centre lies inside the polygon; a centre exactly on
+// an edge belongs to one side only (the edge's direction decides), so triangles
+// sharing an edge cover every pixel once. Edges are exact: corners are snapped
+// to 1/256 pixel and tested in integers. The picture is sampled at the pixel
+// centre (nearest texel, clamped to the polygon's texel box so neighbouring
+// frames of a sheet never bleed in). Colours are 0xAABBGGRR (bytes R, G, B, A).
+
+#include <cstddef>
+#include <cstdint>
+
+#include "engine/core/Geometry.h"
+
+namespace engine::raster {
+
+// Pixels [x0, x1) x [y0, y1).
+struct Box {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool empty() const { return x1 <= x0 || y1 <= y0; }
+};
+
+// Rows of `width` pixels, top row first.
+struct Target {
+    uint32_t* pixels = nullptr;
+    int width = 0;
+    int height = 0;
+};
+
+// A corner: position in target pixels (y down), picture position in texels.
+struct Point {
+    float x = 0.f, y = 0.f;
+    float u = 0.f, v = 0.f;
+};
+
+// What fills the polygon. No pixels: the colour alone.
+struct Picture {
+    const uint32_t* pixels = nullptr;
+    int width = 0;
+    int height = 0;
+    Box texels;              // the texels the polygon may show
+    bool opaque = false;     // every texel of `texels` has alpha 255
+    bool premultiplied = false;  // colours already carry their alpha (an off-screen group)
+};
+
+// Sets `count` pixels to `colour`.
+void fillPixels(uint32_t* pixels, size_t count, uint32_t colour);
+
+// Draws the convex polygon `points` (3 or 4 corners, either winding) into the
+// pixels of `target` inside `clip`, blended over what is there (source over,
+// straight alpha; premultiplied pictures add onto the rest). The picture's
+// colours are multiplied by `color` (its alpha is the opacity). The picture is
+// mapped by the affine map that takes the first three corners' positions to
+// their texel positions; a fourth corner must complete the parallelogram.
+void fillPolygon(const Target& target, const Box& clip, const Point* points, int count, const Picture& picture,
+                 Color4B color);
+
+}  // namespace engine::raster

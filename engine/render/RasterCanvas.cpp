@@ -1,0 +1,182 @@
+#include "engine/render/RasterCanvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+
+constexpr float kTexelSlack = 1e-3f;  // texels: a frame edge off by a rounding error only
+constexpr float kCornerSlack = 1e-2f;  // texels: a parallelogram's fourth corner
+
+bool same(const Vertex& a, const Vertex& b) { return a.pos.x == b.pos.x && a.pos.y == b.pos.y && a.u == b.u && a.v == b.v; }
+bool near(float a, float b) { return std::fabs(a - b) <= kCornerSlack; }
+
+// The texels a polygon with these corners may sample.
+raster::Box texelBox(const raster::Point* points, int count) {
+    float u0 = points[0].u, u1 = u0, v0 = points[0].v, v1 = v0;
+    for (int i = 1; i < count; ++i) {
+        u0 = std::min(u0, points[i].u);
+        u1 = std::max(u1, points[i].u);
+        v0 = std::min(v0, points[i].v);
+        v1 = std::max(v1, points[i].v);
+    }
+    raster::Box box{int(std::floor(u0 + kTexelSlack)), int(std::floor(v0 + kTexelSlack)),
+                    int(std::ceil(u1 - kTexelSlack)), int(std::ceil(v1 - kTexelSlack))};
+    box.x1 = std::max(box.x1, box.x0 + 1);
+    box.y1 = std::max(box.y1, box.y0 + 1);
+    return box;
+}
+
+// Whether the software renderer draws the quad with corners a, b (beside a)
+// and c (above or below a) as a copy of a rectangle: edges along the axes and
+// the picture upright or turned half a turn, not mirrored on one axis.
+bool copied(const raster::Point& a, const raster::Point& b, const raster::Point& c) {
+    if (a.y != b.y || a.x != c.x || a.v != b.v || a.u != c.u) return false;
+    const float across = (b.x - a.x) * (b.u - a.u), down = (c.y - a.y) * (c.v - a.v);
+    return (across > 0.f && down > 0.f) || (across < 0.f && down < 0.f);
+}
+
+}  // namespace
+
+RasterCanvas::RasterCanvas(int width, int height)
+    : width_(width > 0 ? width : 1),
+      height_(height > 0 ? height : 1),
+      scaleX_(float(width_) / kLogicalWidth),
+      scaleY_(float(height_) / kLogicalHeight),
+      screen_(size_t(width_) * size_t(height_), 0xff000000u),
+      clip_{0, 0, width_, height_} {}
+
+void RasterCanvas::clear(Color4B color) {
+    inGroup_ = false;
+    clip_ = {0, 0, width_, height_};
+    raster::fillPixels(screen_.data(), screen_.size(),
+                       uint32_t(color.r) | uint32_t(color.g) << 8 | uint32_t(color.b) << 16 | uint32_t(color.a) << 24);
+}
+
+Color4B RasterCanvas::pixel(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return {0, 0, 0, 0};
+    const uint32_t p = screen_[size_t(y) * size_t(width_) + size_t(x)];
+    return {uint8_t(p), uint8_t(p >> 8), uint8_t(p >> 16), uint8_t(p >> 24)};
+}
+
+raster::Target RasterCanvas::target() {
+    std::vector<uint32_t>& pixels = inGroup_ ? group_ : screen_;
+    return {pixels.data(), width_, height_};
+}
+
+bool RasterCanvas::outside(const raster::Point* points, int count) const {
+    float x0 = points[0].x, x1 = x0, y0 = points[0].y, y1 = y0;
+    for (int i = 1; i < count; ++i) {
+        x0 = std::min(x0, points[i].x);
+        x1 = std::max(x1, points[i].x);
+        y0 = std::min(y0, points[i].y);
+        y1 = std::max(y1, points[i].y);
+    }
+    // No pixel centre of the clip can be inside.
+    return clip_.empty() || x1 < float(clip_.x0) + 0.5f || x0 > float(clip_.x1) - 0.5f || y1 < float(clip_.y0) + 0.5f ||
+           y0 > float(clip_.y1) - 0.5f;
+}
+
+void RasterCanvas::fill(const Vertex* vertices, int count, const Texture* texture, raster::Picture picture,
+                        Color4B color) {
+    if (color.a == 0 || !vertices || count < 3) return;
+    count -= count % 3;
+    const float texelsX = float(picture.width), texelsY = float(picture.height);
+    points_.resize(size_t(count));
+    for (int i = 0; i < count; ++i) {
+        const Vertex& v = vertices[i];
+        // Whole pixels, cut towards zero, as the software renderer places them.
+        points_[size_t(i)] = {std::trunc(v.pos.x * scaleX_), std::trunc((kLogicalHeight - v.pos.y) * scaleY_),
+                              v.u * texelsX, v.v * texelsY};
+    }
+    if (outside(points_.data(), count)) return;
+    if (texture) {
+        const std::vector<uint32_t>& pixels = texture->pixels();  // decoded now if it was not
+        if (pixels.empty()) return;
+        picture.pixels = pixels.data();
+    }
+    const raster::Target into = target();
+    auto polygon = [&](const raster::Point* corners, int n, bool copied) {
+        raster::Point pulled[4];
+        if (picture.pixels) {
+            picture.texels = texelBox(corners, n);
+            const raster::Box& t = picture.texels;
+            picture.opaque = texture && texture->isOpaque(t.x0, t.y0, t.x1 - t.x0, t.y1 - t.y0);
+            if (!copied) {
+                // The software renderer's triangles map the picture onto one texel
+                // less at the far edges; so do these, to look the same.
+                for (int i = 0; i < n; ++i) {
+                    pulled[i] = corners[i];
+                    if (t.x1 - t.x0 > 1 && std::fabs(pulled[i].u - float(t.x1)) < kTexelSlack) pulled[i].u -= 1.f;
+                    if (t.y1 - t.y0 > 1 && std::fabs(pulled[i].v - float(t.y1)) < kTexelSlack) pulled[i].v -= 1.f;
+                }
+                corners = pulled;
+            }
+        }
+        raster::fillPolygon(into, clip_, corners, n, picture, color);
+    };
+    // A sprite's quad, corners a b c d (bl br tl tr) sent as a b c c b d.
+    if (count == 6 && same(vertices[3], vertices[2]) && same(vertices[4], vertices[1])) {
+        const raster::Point &a = points_[0], &b = points_[1], &c = points_[2], &d = points_[5];
+        if (b.x + c.x - a.x == d.x && b.y + c.y - a.y == d.y && near(b.u + c.u - a.u, d.u) &&
+            near(b.v + c.v - a.v, d.v)) {
+            const raster::Point corners[4] = {a, b, d, c};
+            polygon(corners, 4, copied(a, b, c));
+            return;
+        }
+    }
+    for (int i = 0; i < count; i += 3) polygon(points_.data() + i, 3, false);
+}
+
+void RasterCanvas::drawTriangles(const Texture* texture, const Vertex* vertices, int count, Color4B color) {
+    raster::Picture picture;
+    if (texture) {
+        if (texture->width() <= 0 || texture->height() <= 0) return;
+        picture.width = texture->width();
+        picture.height = texture->height();
+    }
+    fill(vertices, count, texture, picture, color);
+}
+
+void RasterCanvas::fillRect(const Rect& rect, Color4B color) {
+    const Vec2 a{rect.minX(), rect.minY()}, b{rect.maxX(), rect.minY()};
+    const Vec2 c{rect.minX(), rect.maxY()}, d{rect.maxX(), rect.maxY()};
+    const Vertex quad[6] = {{a, 0, 1}, {b, 1, 1}, {c, 0, 0}, {c, 0, 0}, {b, 1, 1}, {d, 1, 0}};
+    drawTriangles(nullptr, quad, 6, color);
+}
+
+void RasterCanvas::setClip(const Rect& rect) {
+    if (rect.size.width <= 0.f || rect.size.height <= 0.f) {
+        clip_ = {0, 0, width_, height_};
+        return;
+    }
+    // Rounded as the window rounds its clip; a clip covering no pixel hides everything.
+    clip_ = {int(std::lround(rect.minX() * scaleX_)), int(std::lround((kLogicalHeight - rect.maxY()) * scaleY_)),
+             int(std::lround(rect.maxX() * scaleX_)), int(std::lround((kLogicalHeight - rect.minY()) * scaleY_))};
+    clip_.x0 = std::max(clip_.x0, 0);
+    clip_.y0 = std::max(clip_.y0, 0);
+    clip_.x1 = std::min(clip_.x1, width_);
+    clip_.y1 = std::min(clip_.y1, height_);
+}
+
+void RasterCanvas::beginGroup() {
+    if (inGroup_) return;  // groups do not nest: the inner one draws straight through
+    group_.assign(size_t(width_) * size_t(height_), 0u);
+    inGroup_ = true;
+}
+
+void RasterCanvas::endGroup(const Vertex* vertices, int count) {
+    if (!inGroup_) return;
+    inGroup_ = false;
+    // The group's colours are already blended with their alpha.
+    raster::Picture picture;
+    picture.pixels = group_.data();
+    picture.width = width_;
+    picture.height = height_;
+    picture.premultiplied = true;
+    fill(vertices, count, nullptr, picture, Color4B{255, 255, 255, 255});
+}
+
+}  // namespace engine

@@ -1,0 +1,58 @@
+#pragma once
+// A Canvas drawing into pixels in memory with the engine's own rasteriser
+// (Raster.h): screenshots and tests that look at pixels. It maps logical
+// points like the window does (480 x 800 stretched onto the whole picture,
+// y up), drops what lies wholly outside the picture or the clip before its
+// texture is touched, and samples pictures unfiltered (nearest texel), as the
+// unfiltered software renderer does. A sprite's quad is filled as one
+// parallelogram; any other mesh triangle by triangle.
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/render/Canvas.h"
+#include "engine/render/Raster.h"
+
+namespace engine {
+
+class RasterCanvas : public Canvas {
+public:
+    static constexpr float kLogicalWidth = 480.f;
+    static constexpr float kLogicalHeight = 800.f;
+
+    // `width` x `height` pixels showing the whole logical screen, black.
+    RasterCanvas(int width, int height);
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    // Rows from the top, each pixel 0xAABBGGRR (bytes R, G, B, A).
+    const uint32_t* pixels() const { return screen_.data(); }
+    // Fills the picture, lifts the clip and leaves an unfinished group.
+    void clear(Color4B color);
+    // Origin at the top-left corner; transparent black outside.
+    Color4B pixel(int x, int y) const;
+
+    void drawTriangles(const Texture* texture, const Vertex* vertices, int count, Color4B color) override;
+    void fillRect(const Rect& rect, Color4B color) override;
+    void setClip(const Rect& rect) override;
+    void beginGroup() override;
+    void endGroup(const Vertex* vertices, int count) override;
+
+private:
+    // `picture` null: solid colour. Texel positions are uv times its size.
+    void fill(const Vertex* vertices, int count, const Texture* texture, raster::Picture picture, Color4B color);
+    raster::Target target();
+    bool outside(const raster::Point* points, int count) const;
+
+    int width_;
+    int height_;
+    float scaleX_;
+    float scaleY_;
+    std::vector<uint32_t> screen_;
+    std::vector<uint32_t> group_;  // the off-screen picture, once a group was drawn
+    bool inGroup_ = false;
+    raster::Box clip_;  // the whole picture when nothing is clipped
+    std::vector<raster::Point> points_;
+};
+
+}  // namespace engine

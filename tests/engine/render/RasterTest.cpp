@@ -1,0 +1,96 @@
+// The rasteriser's own promises: meshes cover each pixel once, a picture never
+// shows texels outside the polygon's own, and the clip holds.
+
+#include "engine/render/Raster.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "tests/engine/support/Png.h"
+
+using namespace engine;
+using namespace engine::raster;
+
+namespace {
+
+constexpr uint32_t kBlack = 0xff000000u;
+
+struct Surface {
+    int width, height;
+    std::vector<uint32_t> pixels;
+    Surface(int w, int h) : width(w), height(h), pixels(size_t(w) * size_t(h), kBlack) {}
+    Target target() { return {pixels.data(), width, height}; }
+    Box all() const { return {0, 0, width, height}; }
+    uint32_t at(int x, int y) const { return pixels[size_t(y) * size_t(width) + size_t(x)]; }
+};
+
+}  // namespace
+
+TEST(Raster, TrianglesSharingEdgesCoverEachPixelOnce) {
+    // 6 x 6 cells over [10.5, 88.5]^2, each two triangles wound both ways;
+    // a half-transparent colour shows a pixel drawn twice. On the even grid the
+    // cells' edges and diagonals run through pixel centres; the other is jittered.
+    constexpr int kCells = 6;
+    for (const float jitter : {0.f, 4.3f}) {
+        Surface s(100, 100);
+        auto corner = [&](int i, int j) {
+            const bool edgeX = i == 0 || i == kCells, edgeY = j == 0 || j == kCells;
+            const float jx = edgeX ? 0.f : std::sin(float(i * 7 + j * 3)) * jitter;
+            const float jy = edgeY ? 0.f : std::cos(float(i * 5 + j * 11)) * jitter;
+            return Point{10.5f + float(i) * 13.f + jx, 10.5f + float(j) * 13.f + jy, 0.f, 0.f};
+        };
+        const Color4B colour{255, 0, 0, 128};
+        for (int i = 0; i < kCells; ++i)
+            for (int j = 0; j < kCells; ++j) {
+                const Point a = corner(i, j), b = corner(i + 1, j), c = corner(i, j + 1), d = corner(i + 1, j + 1);
+                const Point first[3] = {a, b, d}, second[3] = {a, c, d};  // opposite windings
+                fillPolygon(s.target(), s.all(), first, 3, Picture{}, colour);
+                fillPolygon(s.target(), s.all(), second, 3, Picture{}, colour);
+            }
+        const uint32_t once = s.at(50, 50);
+        EXPECT_NE(once, kBlack);
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 100; ++x) {
+                const bool inner = x > 10 && x < 88 && y > 10 && y < 88;
+                const uint32_t p = s.at(x, y);
+                ASSERT_TRUE(p == once || (!inner && p == kBlack)) << x << "," << y << " jitter " << jitter;
+            }
+    }
+}
+
+TEST(Raster, ATurnedFrameShowsNoneOfItsNeighbours) {
+    // A sheet of two 8 x 8 frames, red and green; the red one drawn turned,
+    // stretched and faded, with texel positions reaching half a texel past it.
+    std::vector<uint32_t> sheet(16 * 8);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 16; ++x) sheet[size_t(y * 16 + x)] = x < 8 ? rgba(255, 0, 0) : rgba(0, 255, 0);
+    for (Color4B colour : {Color4B{255, 255, 255, 255}, Color4B{255, 255, 255, 140}, Color4B{200, 255, 255, 255}}) {
+        Surface s(120, 120);
+        const float c = std::cos(0.6f) * 30.f, n = std::sin(0.6f) * 30.f;
+        const Point corners[4] = {{60.f, 20.f, -0.5f, -0.5f},
+                                  {60.f + c, 20.f + n, 8.5f, -0.5f},
+                                  {60.f + c - n, 20.f + n + c, 8.5f, 8.5f},
+                                  {60.f - n, 20.f + c, -0.5f, 8.5f}};
+        Picture picture{sheet.data(), 16, 8, Box{0, 0, 8, 8}, colour.a == 255, false};
+        fillPolygon(s.target(), s.all(), corners, 4, picture, colour);
+        int red = 0;
+        for (uint32_t p : s.pixels) {
+            ASSERT_EQ((p >> 8) & 0xffu, 0u) << "green shows";
+            red += (p & 0xffu) > 0;
+        }
+        EXPECT_GT(red, 800);  // about 30 x 30 pixels
+    }
+}
+
+TEST(Raster, NothingLandsOutsideTheClip) {
+    Surface s(50, 50);
+    const Point corners[4] = {{-30.f, -30.f, 0, 0}, {80.f, -30.f, 0, 0}, {80.f, 80.f, 0, 0}, {-30.f, 80.f, 0, 0}};
+    fillPolygon(s.target(), Box{10, 20, 30, 25}, corners, 4, Picture{}, Color4B{0, 0, 255, 255});
+    for (int y = 0; y < 50; ++y)
+        for (int x = 0; x < 50; ++x) {
+            const bool inside = x >= 10 && x < 30 && y >= 20 && y < 25;
+            ASSERT_EQ(s.at(x, y), inside ? rgba(0, 0, 255) : kBlack) << x << "," << y;
+        }
+}
