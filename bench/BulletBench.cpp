@@ -9,10 +9,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdlib>
-#include <new>
 
+#include "bench/support/Allocations.h"
 #include "engine/assets/SpriteFrameCache.h"
 #include "engine/assets/TextureCache.h"
 #include "engine/core/Layer.h"
@@ -27,20 +26,6 @@
 #include "game/rules/CBattleField.h"
 #include "game/rules/CHittable.h"
 #include "game/state/CGlobalData.h"
-
-namespace {
-std::atomic<long> gAllocations{0};
-}
-
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t n) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -142,10 +127,10 @@ void BM_BulletFrame(benchmark::State& state) {
     Battle b = busyBattle(int(state.range(0)));
     engine::Director& d = engine::Director::shared();
     const std::size_t children = b.layer->childrenCount();
-    long before = gAllocations.load();
+    long before = bench::allocations();
     for (auto _ : state) d.drawFrame(kFrame);
     state.counters["allocs_per_frame"] =
-        benchmark::Counter(double(gAllocations.load() - before) / double(state.iterations()));
+        benchmark::Counter(double(bench::allocations() - before) / double(state.iterations()));
     state.counters["children"] = double(children);
     state.counters["bullets_left"] = double(countTagged(*b.layer, Tag::PlayerBullet) + countTagged(*b.layer, Tag::EnemyBullet));
     d.reset();
