@@ -1,0 +1,298 @@
+#include "game/bosses/CBossSix.h"
+
+#include "engine/actions/Actions.h"
+#include "engine/core/WeakCall.h"
+#include "engine/runtime/Director.h"
+#include "game/bosses/BossAim.h"
+#include "game/bosses/BossExplosion.h"
+#include "game/bosses/BossRules.h"
+#include "game/bosses/EndlessScaling.h"
+#include "game/projectiles/CBullet.h"
+#include "game/rules/BattleTags.h"
+
+using engine::CallFunc;
+using engine::DelayTime;
+using engine::MoveTo;
+using engine::Repeat;
+using engine::RepeatForever;
+using engine::Sequence;
+using engine::Vec2;
+
+namespace {
+constexpr float kTopInset = 70.f;
+// Hit points: campaign values, and the endless level's bases.
+constexpr int kStageOneHp = 27500, kStageOneEndlessHp = 10000;
+constexpr int kStageTwoHp = 27500, kStageTwoEndlessHp = 15000;
+// Parts (fractions of the content size); body 1 sits on the bottom edge.
+constexpr int kTopZ = 34;  // the hidden base and the effect holder
+const Vec2 kStripAt{0.5f, 0.385f};
+const Vec2 kLeftWingAt{0.195f, 0.633f}, kRightWingAt{0.805f, 0.633f};
+const Vec2 kLeftEngineAt{0.355f, 0.287f}, kRightEngineAt{0.645f, 0.287f};
+const Vec2 kLeftTurretAt{0.355f, 0.487f}, kRightTurretAt{0.645f, 0.487f};
+const Vec2 kTurretAnchor{0.5f, 0.755f};
+constexpr float kLeft = -1.f, kRight = 1.f;
+// Entry: the dive from above the top-right corner.
+constexpr float kEntryScale = 2.5f;
+constexpr float kEntryWait = 3.f, kEntryDive = 3.f, kEntrySettle = 2.f;
+constexpr float kDiveY = 0.7f, kHangY = 0.8f;
+// Stage one's volleys: four pairs 0.2 s apart, then a 1.5 s pause.
+constexpr int kVolleysPerRound = 4, kVolleyDirections = 4;
+constexpr float kVolleyGap = 0.2f, kRoundPause = 1.5f;
+constexpr float kVolleyGunX = 0.145f, kVolleyGunY = 0.398f;
+constexpr float kVolleySpeed = 150.f;
+constexpr int kShotDamage = 18;
+// The turrets: a turn, then a laser each, once a second.
+constexpr float kTurretPivotX = 0.15f;
+constexpr float kTurnTime = 0.5f, kAfterTurn = 0.5f, kAfterFire = 0.5f;
+constexpr float kLaserSpeed = 150.f, kMuzzle = 56.f;
+constexpr int kLaserDamage = 28;
+// Stage two.
+constexpr float kRocketGap = 2.f, kFirstRocketTimer = 1.f, kRocketSpeed = 250.f;
+constexpr int kRocketDamage = 28;
+constexpr float kRingGap = 2.f, kRingSpeed = 300.f, kRingStep = 45.f, kRingMuzzle = 0.034f;
+constexpr int kRingBullets = 8;
+constexpr float kDeathShrink = 0.5f, kDeathShrinkTime = 10.f, kRemovalDelay = 1.f;
+}  // namespace
+
+std::shared_ptr<CBossSix> CBossSix::createBoss() {
+    auto boss = std::make_shared<CBossSix>();
+    boss->createBossSprite();
+    boss->setTag(Tag::Boss);
+    return boss;
+}
+
+CBossSix::CBossSix() { bossStopsLevelMusic(); }
+
+void CBossSix::createBossSprite() {
+    bossWarning();
+    win_ = engine::Director::shared().winSize();
+    life_ = BossLife::Created;
+    schedule(&CBossSix::UpdateBoss, "boss");
+}
+
+void CBossSix::onEnter() {
+    setAnchorPoint({0.5f, 0.5f});
+    setContentSize(kSize);
+    const Vec2 centre{kSize.width * 0.5f, kSize.height * 0.5f};
+    auto at = [](Vec2 f) { return Vec2{f.x * kSize.width, f.y * kSize.height}; };
+    base_ = engine::Sprite::createWithFrameName("Boss06_Base.png");
+    base_->setPosition(centre);
+    base_->setVisible(false);  // only a picture of the whole
+    addChild(base_, kTopZ);
+    strip_ = engine::Sprite::create();
+    strip_->setContentSize(kStripSize);
+    strip_->setPosition(at(kStripAt));
+    addChild(strip_);
+    auto part = [this](const char* frame, Vec2 where) {
+        auto s = engine::Sprite::createWithFrameName(frame);
+        s->setPosition(where);
+        addChild(s);
+        return s;
+    };
+    body_[0] = engine::Sprite::createWithFrameName("Boss06_Body01_01.png");
+    body_[0]->setPosition(centre.x, body_[0]->contentSize().height * 0.5f);
+    addChild(body_[0]);
+    body_[1] = part("Boss06_Body02_01.png", at(kLeftWingAt));
+    body_[2] = part("Boss06_Body03_01.png", at(kRightWingAt));
+    leftEngine_ = part("Boss06_Body04_01.png", at(kLeftEngineAt));
+    rightEngine_ = part("Boss06_Body04_01.png", at(kRightEngineAt));
+    leftTurret_ = part("Boss06_Gun01_01.png", at(kLeftTurretAt));
+    rightTurret_ = part("Boss06_Gun01_01.png", at(kRightTurretAt));
+    leftTurret_->setAnchorPoint(kTurretAnchor);
+    rightTurret_->setAnchorPoint(kTurretAnchor);
+    effect_ = engine::Sprite::create();
+    effect_->setPosition(centre);
+    addChild(effect_, kTopZ);
+
+    const float w = win_.width, h = win_.height;
+    setPosition(w, h + kSize.height - kTopInset);
+    setScale(kEntryScale);
+    target_.reset();
+    hp_ = bossStageHitPoints(kStageOneHp, kStageOneEndlessHp);
+    rocketTimer_.setLimit(kRocketGap);
+    rocketTimer_.setElapsed(kFirstRocketTimer);
+    ringTimer_.setLimit(kRingGap);
+    ringTimer_.reset();
+    stage_ = BossStage::Entering;
+    bossStartsMusic();
+
+    runAction(Sequence::create(
+        DelayTime::create(kEntryWait), MoveTo::create(kEntryDive, {0.5f * w, kDiveY * h - kTopInset}),
+        engine::Spawn::create(engine::ScaleTo::create(kEntrySettle, 1.f),
+                              MoveTo::create(kEntrySettle, {0.5f * w, kHangY * h - kTopInset})),
+        CallFunc::create(engine::weakCall(this, &CBossSix::Callbackboss))));
+}
+
+bool CBossSix::isCheck() const { return stage_ == BossStage::StageOne || stage_ == BossStage::StageTwo; }
+
+// The strip is the only hit box, whichever part is drawn over it.
+engine::Rect CBossSix::getCurBoundbox() const {
+    if (!strip_) return {};
+    engine::Rect box = strip_->boundingBox();
+    box.origin += position() - Vec2{kSize.width * 0.5f, kSize.height * 0.5f};
+    return box;
+}
+
+void CBossSix::UpdateBoss(float dt) {
+    if (stage_ == BossStage::StageTwo) {
+        if (rocketTimer_.tick(dt)) fireRocket();
+        if (ringTimer_.tick(dt)) fireRing();
+    }
+    flash_.update(dt, [&](engine::Color3B c) { tintBodies(c); });
+    escorts_.update(dt, *this);
+}
+
+void CBossSix::underAttack(int damage) {
+    if (!isCheck()) return;
+    flash_.hit(body_[0]->color(), [&](engine::Color3B c) { tintBodies(c); });
+    hp_ -= damage;
+    if (hp_ > 0) return;
+    if (stage_ == BossStage::StageOne) breakEngines();
+    else die();
+}
+
+// The flash shows on the three main bodies together.
+void CBossSix::tintBodies(engine::Color3B c) {
+    for (const auto& body : body_)
+        if (body) body->setColor(c);
+}
+
+void CBossSix::Callbackboss() {
+    if (stage_ == BossStage::Entering) {
+        volleyLoop_ = runAction(RepeatForever::create(Sequence::create(
+            Repeat::create(Sequence::create(CallFunc::create(engine::weakCall(this, &CBossSix::stageOneFire)),
+                                            DelayTime::create(kVolleyGap)),
+                           kVolleysPerRound),
+            DelayTime::create(kRoundPause))));
+        turretLoop_ = runAction(RepeatForever::create(Sequence::create(
+            CallFunc::create(engine::weakCall(this, &CBossSix::lockToTarget)), DelayTime::create(kAfterTurn),
+            CallFunc::create(engine::weakCall(this, &CBossSix::lockFire)), DelayTime::create(kAfterFire))));
+        target_ = leftEngine_;
+        life_ = BossLife::Fighting;
+        stage_ = BossStage::StageOne;
+    } else if (stage_ == BossStage::FirstTransition) {
+        stage_ = BossStage::StageTwo;  // the turret loop goes on from stage one
+        target_ = rightEngine_;
+    }
+}
+
+// ---- patterns --------------------------------------------------------------------------
+
+void CBossSix::stageOneFire() {
+    std::shared_ptr<engine::Node> layer = parent();
+    if (!layer) return;
+    const float y = position().y - kSize.height * kVolleyGunY;
+    const float dx = kSize.width * kVolleyGunX;
+    for (int i = 0; i < kVolleyDirections; ++i) {
+        const Vec2 dir = Vec2{float(i) * 2.f / 3.f - 1.f, -1.f}.normalized();
+        fireBossBullet(*layer, BULLET_03, bossShot(kVolleySpeed, dir, kShotDamage), {position().x - dx, y});
+        fireBossBullet(*layer, BULLET_03, bossShot(kVolleySpeed, dir, kShotDamage), {position().x + dx, y});
+    }
+}
+
+// Where a turret aims and fires from: beside the centre, at the boss's height.
+Vec2 CBossSix::turretPivot(float side) const {
+    return position() + Vec2{side * kSize.width * kTurretPivotX, 0.f};
+}
+
+void CBossSix::lockToTarget() {
+    aimTurret(*leftTurret_, kLeft);
+    aimTurret(*rightTurret_, kRight);
+}
+
+void CBossSix::aimTurret(engine::Sprite& turret, float side) {
+    std::shared_ptr<engine::Node> layer = parent();
+    if (!layer) return;
+    if (std::optional<float> aim = bossAimAngle(*layer, turretPivot(side)))
+        turret.runAction(engine::RotateTo::create(kTurnTime, *aim + 180.f));
+}
+
+void CBossSix::lockFire() {
+    fireTurret(*leftTurret_, kLeft);
+    fireTurret(*rightTurret_, kRight);
+}
+
+void CBossSix::fireTurret(const engine::Sprite& turret, float side) {
+    std::shared_ptr<engine::Node> layer = parent();
+    if (!layer) return;
+    const float turn = turret.rotation();
+    BULLET_DATA laser = bossShot(kLaserSpeed, rotatedClockwise({0.f, -1.f}, turn), kLaserDamage, BULLET_LASER);
+    auto bullet = CBullet::createBullet(Tag::EnemyBullet, laser, BULLET_LASER);
+    bullet->setPosition(turretPivot(side) + rotatedClockwise({0.f, -kMuzzle}, turn));
+    bullet->setRotation(turn);
+    layer->addChild(bullet, ZOrder::Enemy);
+}
+
+void CBossSix::fireRocket() {
+    std::shared_ptr<engine::Node> layer = parent();
+    if (!layer) return;
+    fireBossBullet(*layer, BULLET_TRACKROCKET,
+                   bossShot(kRocketSpeed, {-1.f, 0.f}, kRocketDamage, BULLET_TRACKROCKET), position(), ZOrder::Enemy);
+}
+
+void CBossSix::fireRing() {
+    std::shared_ptr<engine::Node> layer = parent();
+    if (!layer) return;
+    const Vec2 muzzle = position() - Vec2{0.f, kSize.height * kRingMuzzle};
+    for (int i = 0; i < kRingBullets; ++i)
+        fireBossBullet(*layer, BULLET_03,
+                       bossShot(kRingSpeed, rotatedClockwise({0.f, 1.f}, float(i) * kRingStep), kShotDamage), muzzle,
+                       ZOrder::BossEffect);
+}
+
+// ---- the break and death ---------------------------------------------------------------
+
+void CBossSix::breakEngines() {
+    stage_ = BossStage::FirstTransition;
+    hp_ = bossStageHitPoints(kStageTwoHp, kStageTwoEndlessHp);
+    leftEngine_->setDisplayFrameByName("Boss06_Body04_02.png");
+    rightEngine_->setDisplayFrameByName("Boss06_Body04_02.png");
+    if (volleyLoop_) stopAction(volleyLoop_);  // the turrets keep firing
+    volleyLoop_.reset();
+    runBossEffect();
+}
+
+void CBossSix::die() {
+    body_[1]->setDisplayFrameByName("Boss06_Body02_02.png");
+    body_[2]->setDisplayFrameByName("Boss06_Body03_02.png");
+    body_[0]->setDisplayFrameByName("Boss06_Body01_02.png");
+    leftTurret_->setDisplayFrameByName("Boss06_Gun01_02.png");
+    rightTurret_->setDisplayFrameByName("Boss06_Gun01_02.png");
+    stage_ = BossStage::Destroyed;
+    life_ = BossLife::Dying;
+    hp_ = 0;
+    stopAllActions();  // the turret loop with them
+    turretLoop_.reset();
+    volleyLoop_.reset();
+    runBossEffect();
+}
+
+void CBossSix::runBossEffect() {
+    flash_.endNow([&](engine::Color3B c) { tintBodies(c); });
+    auto part = target_.lock();
+    const Vec2 corner = part ? part->position() - Vec2{part->contentSize().width, part->contentSize().height} * 0.5f : Vec2{};
+    const engine::Size area = part ? part->contentSize() : engine::Size{};
+    runExplosionChain(*effect_, corner, area, kChainPoints, engine::weakCall(this, &CBossSix::CallbackEffect));
+    if (life_ == BossLife::Dying) runAction(engine::ScaleTo::create(kDeathShrinkTime, kDeathShrink));
+}
+
+void CBossSix::CallbackEffect() {
+    if (stage_ == BossStage::Destroyed) {
+        setVisible(false);
+        runAction(Sequence::create(DelayTime::create(kRemovalDelay),
+                                   CallFunc::create(engine::weakCall(this, &CBossSix::removeBossSelf))));
+        return;
+    }
+    target_.reset();
+    Callbackboss();
+}
+
+void CBossSix::removeBossSelf() {
+    life_ = BossLife::Removed;
+    removeFromParent(true);
+    finishBossFight();
+}
+
+void CBossSix::dumpState(skybolt::JsonWriter& out) const {
+    dumpBossState(out, BOSS_06, life_, stage_, hp_, target_.lock().get(), getCurBoundbox());
+}

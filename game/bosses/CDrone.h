@@ -1,0 +1,59 @@
+#pragma once
+// CDrone: one of boss seven's five gun platforms, standing in the battle layer
+// beside the fortress. After 6.5 s it turns to the plane and fires a spreading
+// pair every second; it is hit like a boss and stays as a wreck once destroyed.
+
+#include <memory>
+
+#include "engine/core/Node.h"
+#include "engine/core/Sprite.h"
+#include "game/rules/CDumpable.h"
+#include "game/rules/CHittable.h"
+#include "game/rules/HitFlash.h"
+
+namespace DroneStage {
+inline constexpr int Waiting = 1;
+inline constexpr int Active = 2;
+inline constexpr int Destroyed = 3;
+}  // namespace DroneStage
+
+class CDrone : public engine::Node, public CHittable, public CDumpable {
+public:
+    static constexpr engine::Size kSize{27.f, 50.f};
+    static constexpr float kStartDelay = 6.5f;
+
+    static std::shared_ptr<CDrone> createDrone();
+    void createDroneSprite();
+
+    void onEnter() override;
+    void onExit() override { removeAllChildren(true); }
+    void UpdateDrone(float dt);  // the flash
+
+    bool isCheck() const override;                 // only while active
+    engine::Rect getCurBoundbox() const override;  // its own box as turned, in the battle layer
+    void underAttack(int damage) override;         // bullets and the super bomb alike
+    bool isDead() const;                           // destroyed: a wreck
+
+    void CallbackDrone();
+    void TargetLock();  // turns to the plane in 0.5 s
+    void TargetFire();  // one spreading pair
+    void runDroneEffect();
+
+    // ---- read-outs (tests, dump) ----
+    int lifeState() const { return life_; }
+    int stage() const { return stage_; }
+    int hitPoints() const { return hp_; }
+    bool isColorNormal() const { return flash_.isNormal(); }
+    const std::shared_ptr<engine::Sprite>& gun() const { return gun_; }
+    void dumpState(skybolt::JsonWriter& out) const override;
+
+private:
+    void tintGun(engine::Color3B c);
+
+    int life_ = 0;
+    int stage_ = 0;
+    int hp_ = 0;
+    std::shared_ptr<engine::Sprite> gun_;
+    std::shared_ptr<engine::Sprite> effect_;
+    HitFlash flash_;
+};
