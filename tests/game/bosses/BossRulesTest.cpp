@@ -122,7 +122,8 @@ TEST_F(BossRules, DirectionsTurnBothWays) {
 namespace {
 
 TEST_F(BossRules, TheBossOfALevelComesByItsNumber) {
-    const struct { int number; BOSS_KINDS kind; } table[] = {{1, BOSS_01}, {2, BOSS_02}, {3, BOSS_03}, {4, BOSS_04}};
+    const struct { int number; BOSS_KINDS kind; } table[] = {{1, BOSS_01}, {2, BOSS_02}, {3, BOSS_03}, {4, BOSS_04},
+                                                             {5, BOSS_05}, {6, BOSS_06}, {7, BOSS_07}};
     for (const auto& row : table) {
         auto boss = createBossByNumber(row.number);
         ASSERT_TRUE(boss) << row.number;
@@ -131,7 +132,7 @@ TEST_F(BossRules, TheBossOfALevelComesByItsNumber) {
         ASSERT_NE(identity, nullptr);
         EXPECT_EQ(identity->bossKind(), row.kind);
     }
-    for (int none : {0, 5, 6, 7, 8}) EXPECT_EQ(createBossByNumber(none), nullptr) << none;
+    for (int none : {0, 8}) EXPECT_EQ(createBossByNumber(none), nullptr) << none;
 }
 
 }  // namespace
