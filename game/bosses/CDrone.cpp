@@ -38,6 +38,7 @@ std::shared_ptr<CDrone> CDrone::createDrone() {
 void CDrone::createDroneSprite() {
     bossWarning();
     life_ = BossLife::Created;
+    stage_ = DroneStage::Waiting;
     schedule(&CDrone::UpdateDrone, "drone");
 }
 

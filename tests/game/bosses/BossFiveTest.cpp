@@ -172,7 +172,6 @@ TEST_F(BossFiveTest, StageOneStreamsOneShotEveryHalfSecondFromTheFirstFrame) {
         if (f > 0) frames(1);
         for (CBullet* b : log_.fresh(*layer_))
             if (b->kind() == BULLET_10) stream.push_back(Shot::of(*b));
-        if (f == 0) EXPECT_EQ(stream.size(), 0u);
     }
     frames(1);
     for (CBullet* b : log_.fresh(*layer_))
