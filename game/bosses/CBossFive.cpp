@@ -115,13 +115,7 @@ bool CBossFive::isCheck() const {
     return stage_ == BossStage::StageOne || stage_ == BossStage::StageTwo || stage_ == BossStage::StageThree;
 }
 
-engine::Rect CBossFive::getCurBoundbox() const {
-    auto part = target_.lock();
-    if (!part) return {};
-    engine::Rect box = part->boundingBox();
-    box.origin += position() - Vec2{kSize.width * 0.5f, kSize.height * 0.5f};
-    return box;
-}
+engine::Rect CBossFive::getCurBoundbox() const { return partBoxInLayer(*this, target_.lock().get()); }
 
 void CBossFive::UpdateBoss(float dt) {
     if (stage_ == BossStage::StageOne) {
@@ -253,10 +247,7 @@ void CBossFive::die() {
 
 void CBossFive::runBossEffect() {
     flash_.endNow([&](engine::Color3B c) { tintTarget(c); });
-    auto part = target_.lock();
-    const Vec2 corner = part ? part->position() - Vec2{part->contentSize().width, part->contentSize().height} * 0.5f : Vec2{};
-    const engine::Size area = part ? part->contentSize() : engine::Size{};
-    runExplosionChain(*effect_, corner, area, kChainPoints, engine::weakCall(this, &CBossFive::CallbackEffect));
+    runExplosionChainOn(*effect_, target_.lock().get(), engine::weakCall(this, &CBossFive::CallbackEffect));
     if (life_ == BossLife::Dying) runAction(engine::ScaleTo::create(kDeathShrinkTime, kDeathShrink));
 }
 

@@ -103,13 +103,7 @@ void CBossSeven::onEnter() {
 
 bool CBossSeven::isCheck() const { return stage_ == BossStage::StageOne || stage_ == BossStage::StageTwo; }
 
-engine::Rect CBossSeven::getCurBoundbox() const {
-    auto part = target_.lock();
-    if (!part) return {};
-    engine::Rect box = part->boundingBox();
-    box.origin += position() - Vec2{kSize.width * 0.5f, kSize.height * 0.5f};
-    return box;
-}
+engine::Rect CBossSeven::getCurBoundbox() const { return partBoxInLayer(*this, target_.lock().get()); }
 
 void CBossSeven::UpdateBoss(float dt) {
     if (stage_ == BossStage::StageTwo) {
@@ -193,10 +187,7 @@ void CBossSeven::die() {
 // The chain of every boss, without the shrink: the fortress stays its size.
 void CBossSeven::runBossEffect() {
     flash_.endNow([&](engine::Color3B c) { tintMainGun(c); });
-    auto part = target_.lock();
-    const Vec2 corner = part ? part->position() - Vec2{part->contentSize().width, part->contentSize().height} * 0.5f : Vec2{};
-    const engine::Size area = part ? part->contentSize() : engine::Size{};
-    runExplosionChain(*effect_, corner, area, kChainPoints, engine::weakCall(this, &CBossSeven::CallbackEffect));
+    runExplosionChainOn(*effect_, target_.lock().get(), engine::weakCall(this, &CBossSeven::CallbackEffect));
 }
 
 void CBossSeven::CallbackEffect() {

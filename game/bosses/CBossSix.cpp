@@ -126,12 +126,7 @@ void CBossSix::onEnter() {
 bool CBossSix::isCheck() const { return stage_ == BossStage::StageOne || stage_ == BossStage::StageTwo; }
 
 // The strip is the only hit box, whichever part is drawn over it.
-engine::Rect CBossSix::getCurBoundbox() const {
-    if (!strip_) return {};
-    engine::Rect box = strip_->boundingBox();
-    box.origin += position() - Vec2{kSize.width * 0.5f, kSize.height * 0.5f};
-    return box;
-}
+engine::Rect CBossSix::getCurBoundbox() const { return partBoxInLayer(*this, strip_.get()); }
 
 void CBossSix::UpdateBoss(float dt) {
     if (stage_ == BossStage::StageTwo) {
@@ -269,10 +264,7 @@ void CBossSix::die() {
 
 void CBossSix::runBossEffect() {
     flash_.endNow([&](engine::Color3B c) { tintBodies(c); });
-    auto part = target_.lock();
-    const Vec2 corner = part ? part->position() - Vec2{part->contentSize().width, part->contentSize().height} * 0.5f : Vec2{};
-    const engine::Size area = part ? part->contentSize() : engine::Size{};
-    runExplosionChain(*effect_, corner, area, kChainPoints, engine::weakCall(this, &CBossSix::CallbackEffect));
+    runExplosionChainOn(*effect_, target_.lock().get(), engine::weakCall(this, &CBossSix::CallbackEffect));
     if (life_ == BossLife::Dying) runAction(engine::ScaleTo::create(kDeathShrinkTime, kDeathShrink));
 }
 
