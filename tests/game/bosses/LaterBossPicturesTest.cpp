@@ -58,7 +58,7 @@ TEST_F(LaterBossPictures, BossFive) {
     frames(1);
     shoot("boss5-2-stage-one-turret-stream-flash");
     boss->underAttack(boss->hitPoints());
-    seconds(1.f);
+    seconds(1.5f);
     shoot("boss5-3-chain-on-nose");
     reach(*boss, BossStage::StageTwo);
     seconds(2.6f);
@@ -104,7 +104,7 @@ TEST_F(LaterBossPictures, BossSeven) {
     shoot("boss7-2-stage-one-fan-drones");
     drones().at(1)->underAttack(drones().at(1)->hitPoints());
     boss->underAttack(boss->hitPoints());
-    seconds(1.f);
+    seconds(1.5f);  // the second blast: the first is at the centre
     shoot("boss7-3-main-gun-chain-one-wreck");
     until([&] { return boss->stage() == BossStage::StageTwo; }, 20.f);
     seconds(2.2f);
