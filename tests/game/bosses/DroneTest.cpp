@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+#include "game/player/CSuperBomb.h"
+
 namespace {
 
 using engine::Vec2;
@@ -26,12 +28,12 @@ protected:
         until([&] { return d->isCheck(); });
         return d;
     }
-    // What the super bomb does to drones: every one that may be hit takes 1000, wherever it is.
+    // One real super bomb of the salvo, on its way until it has exploded.
     void bombBlast() {
-        forEachTagged(*layer_, Tag::Drone, [](engine::Node& n) {
-            CHittable* h = hittableOf(n);
-            if (h && h->isCheck()) h->underAttack(1000);
-        });
+        auto bomb = CSuperBomb::createSuperBomb();
+        layer_->addChild(bomb, ZOrder::SuperBomb);
+        until([&] { return bomb->hasExploded(); }, 5.f);
+        EXPECT_TRUE(bomb->hasExploded());
     }
 };
 
@@ -163,12 +165,14 @@ TEST_F(DroneTest, TheBombHitsEveryActiveDroneWhereverItIs) {
     auto waiting = addDrone({240.f, 500.f});
     auto wreck = active.back();
     wreck->underAttack(wreck->hitPoints());
-    for (int n = 0; n < 10; ++n) bombBlast();  // a salvo
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(active[i]->hitPoints(), 11000 - 10 * 1000) << i;
-    EXPECT_EQ(waiting->hitPoints(), 11000);
+    active.pop_back();
+    for (int n = 0; n < 3; ++n) bombBlast();
+    for (std::size_t i = 0; i < active.size(); ++i) EXPECT_EQ(active[i]->hitPoints(), 11000 - 3 * 1000) << i;
+    EXPECT_EQ(waiting->hitPoints(), 11000) << "not yet active";
     EXPECT_EQ(wreck->hitPoints(), 0);
+    for (auto& d : active) d->underAttack(d->hitPoints() - 500);
     bombBlast();
-    for (int i = 0; i < 3; ++i) EXPECT_TRUE(active[i]->isDead()) << i;
+    for (std::size_t i = 0; i < active.size(); ++i) EXPECT_TRUE(active[i]->isDead()) << i;
 }
 
 TEST_F(DroneTest, ReportsItsOwnState) {
