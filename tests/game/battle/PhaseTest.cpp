@@ -186,6 +186,9 @@ TEST_F(BattleTest, EndlessBossNumbersAreDrawnFromTwoToSeven) {
     for (int wave = 0; wave < 40; ++wave) {
         step(242, 0.5f);
         seen.insert(g()->endlessBoss);
+        // As the boss's death would: it leaves (with any drones) and the next wave comes.
+        for (int tag : {Tag::Boss, Tag::Drone})
+            for (const engine::NodePtr& n : childrenWithTag(tag)) n->removeFromParent(true);
         g()->endlessReload = true;
         step();
     }
