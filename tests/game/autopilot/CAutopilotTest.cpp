@@ -64,9 +64,18 @@ protected:
         pilot_.letGo();
         BattleTest::TearDown();
     }
-    // One step flown by the pilot.
+    // One step flown by the pilot, on a battle that holds only the stand-ins:
+    // whatever the level's script sends is taken away first.
     void fly(int frames = 1) {
         for (int i = 0; i < frames; ++i) {
+            std::vector<engine::NodePtr> scripted;
+            for (const engine::NodePtr& n : layer()->children()) {
+                const bool standIn = dynamic_cast<standin::Shot*>(n.get()) || dynamic_cast<standin::Target*>(n.get());
+                if (!standIn && n->tag() >= Tag::Enemy && n->tag() <= Tag::Drone) scripted.push_back(n);
+                if (!standIn && n->tag() == Tag::EnemyBullet) scripted.push_back(n);
+                if (std::string(n->className()) == "CItemSprite" && !dynamic_cast<standin::CItemSprite*>(n.get())) scripted.push_back(n);
+            }
+            for (const engine::NodePtr& n : scripted) layer()->removeChild(n, true);
             pilot_.fly(*layer(), kFrame);
             step();
         }
