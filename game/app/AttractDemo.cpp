@@ -59,6 +59,7 @@ void start() {
 }
 
 bool finished() {
+    if (demo().scene.lock() != engine::Director::shared().runningScene()) return false;  // not on the screen yet
     auto layer = runningBattleLayer();
     if (!layer) return true;
     if (demo().played > kLongestDemo || layer->phase() >= kLandingPhase) return true;
@@ -68,10 +69,9 @@ bool finished() {
 
 }  // namespace
 
-bool isRunning() {
-    auto scene = demo().scene.lock();
-    return scene && scene == engine::Director::shared().runningScene();
-}
+// On the screen, or about to be (the scene change comes with the next step):
+// nobody else keeps the demo's scene alive once another screen replaced it.
+bool isRunning() { return demo().scene.lock() != nullptr; }
 
 bool onInput() {
     demo().idle = 0.f;
