@@ -12,7 +12,7 @@ namespace skybolt {
 class PlayReport {
 public:
     static constexpr long long kScreenshotFrames = 600;        // every 10 s of play
-    static constexpr long long kLongestPlay = 60LL * 60 * 20;  // 20 min of play: it never ended
+    static constexpr long long kLongestPlay = 60LL * 60 * 10;  // 10 min of play: it will not end
 
     explicit PlayReport(std::string screenshotsDir);
     // After each step (the director's frame count). True when the battle is over.

@@ -18,8 +18,10 @@
 
 namespace {
 
-// The campaign's levels in order, one line each.
-constexpr int kCampaign[] = {1, 2, 3, 4, 5, 6, 7};
+// The campaign's levels in order, one line each; 8 is the endless level.
+constexpr int kCampaign[] = {1, 2, 3, 4, 5, 6, 7, 8};
+constexpr int kEndless = 8;
+constexpr int kEndlessWaves = 3;  // waves, each ended by its boss, before the endless run is left
 constexpr int kAttemptsPerLevel = 3;
 constexpr int kLongestBattle = 60 * 60 * 8;  // frames
 constexpr int kNoBossFrames = 300;           // a boss fight this long without a boss: none exists yet
@@ -68,15 +70,21 @@ protected:
     }
 
     enum class Result { Won, Lost, NoBoss, TooLong };
-    // Starts the battle from the mission screen and lets the autopilot fly it to its result.
-    Result fly() {
+    // Starts the battle from the mission screen and lets the autopilot fly it
+    // to its result; the endless level counts as won after kEndlessWaves waves.
+    Result fly(bool endless) {
         if (!tap("EN_StartGame.png")) return Result::TooLong;
         int bossless = 0;
-        for (int f = 0; f < kLongestBattle; ++f) {
+        int waves = 0;
+        int lastPhase = 0;
+        for (int f = 0; f < kLongestBattle * (endless ? 3 : 1); ++f) {
             frames(1);
             const std::optional<skybolt::BattleOutcome> o = skybolt::nativeBattleOutcome();
             if (!o) continue;
             if (o->over) return o->won ? Result::Won : Result::Lost;
+            if (lastPhase == kBossPhase && o->phase == kBossPhase - 1) ++waves;  // a wave's boss is beaten
+            lastPhase = o->phase;
+            if (endless && waves >= kEndlessWaves) return Result::Won;
             auto layer = skybolt::runningBattleLayer();
             const bool bossUp = layer && countTagged(*layer, Tag::Boss) > 0;
             bossless = o->phase == kBossPhase && !o->won && !bossUp ? bossless + 1 : 0;
@@ -98,15 +106,19 @@ TEST_F(Campaign, TheAutopilotPlaysTheCampaignThroughTheMenus) {
     frames(9 * 60);
     skybolt::nativeSetAutopilot(true);
     engine::Store& store = engine::Store::shared();
-    toMission(kCampaign[0]);
     int won = 0;
     for (int level : kCampaign) {
         SCOPED_TRACE("level " + std::to_string(level));
         Result result = Result::Lost;
+        const int bestBefore = store.getInteger("Level08Score");
         for (int attempt = 0; attempt < kAttemptsPerLevel && result == Result::Lost; ++attempt) {
-            if (attempt > 0) toMission(level);  // lost: from the main menu again
+            if (level == kEndless && scene() == "CMissionScene") {  // the endless level is chosen on the level screen
+                skybolt::nativeBackKey();
+                frames(2);
+            }
+            if (scene() == "CMainUIScene") toMission(level);  // the first level, the endless one, or after a loss
             if (store.getInteger("PlayerPoint") > 0) spendPoints();
-            result = fly();
+            result = fly(level == kEndless);
             if (result == Result::Lost) leaveResult();
         }
         if (result == Result::NoBoss) {
@@ -115,6 +127,16 @@ TEST_F(Campaign, TheAutopilotPlaysTheCampaignThroughTheMenus) {
         }
         ASSERT_EQ(result, Result::Won);
         ++won;
+        if (level == kEndless) {
+            // Left through the pause menu, which stores nothing.
+            skybolt::nativeBackKey();
+            frames(1);
+            ASSERT_TRUE(tap("EN_BackMain.png"));
+            frames(2);
+            EXPECT_EQ(scene(), "CMainUIScene");
+            EXPECT_EQ(store.getInteger("Level08Score"), bestBefore);
+            continue;
+        }
         const CGlobalData* g = CGlobalData::getSingleton();
         const int score = g->score;
         leaveResult();
