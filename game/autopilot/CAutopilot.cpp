@@ -1,5 +1,7 @@
 #include "game/autopilot/CAutopilot.h"
 
+#include <cmath>
+
 #include "engine/core/InputEvents.h"
 #include "engine/runtime/Director.h"
 #include "game/autopilot/AutopilotTuning.h"
@@ -51,7 +53,25 @@ void CAutopilot::fly(CGameLayer& layer, float dt) {
     if (g->bombGauge >= T::kBombGauge && dangerous) layer.fireBombByKey();  // as the button: only while it is enabled
     if (g->holdItem != ITEM_NONE && tapFrames_ == 0 && (plan_.nearShots >= T::kHoldItemShots || plan_.bossUp)) useHoldItem(layer);
 
+    if (CGlobalData::getSingleton()->gravityControl) {
+        tilt(layer, *plane, dt);
+        return;
+    }
     if (tapFrames_ == 0) moveFinger(layer, {plan_.destination.x, plan_.destination.y - T::kFingerOffset});
+}
+
+// With tilt control the plane flies along the tilt at its own speed: tilt just
+// enough to reach the destination in this step, never more than one g.
+void CAutopilot::tilt(CGameLayer& layer, const CPlayerSprite& plane, float dt) {
+    const engine::Vec2 p = plane.position();
+    const float reach = float(plane.data().speed) * dt;
+    engine::Vec2 v{(plan_.destination.x - p.x) / reach, (plan_.destination.y - p.y) / reach};
+    const float len = std::sqrt(v.x * v.x + v.y * v.y);
+    if (len > 1.f) v = {v.x / len, v.y / len};
+    engine::Acceleration a;
+    a.x = v.x;
+    a.y = v.y;
+    layer.onAcceleration(a);
 }
 
 void CAutopilot::moveFinger(CGameLayer& layer, engine::Vec2 to) {

@@ -1,8 +1,9 @@
 #pragma once
 // The autopilot: flies the player's plane as a player would, through the
 // battle layer's own inputs: a finger held on the layer and dragged (the
-// plane flies 75 points above it), the super-bomb button, and a double tap
-// (or, without the "Double" option, the hold-item key) for the held power-up.
+// plane flies 75 points above it), or the tilt when the "Gravity" option
+// steers by tilt; the super-bomb button; and a double tap (or, without the
+// "Double" option, the hold-item key) for the held power-up.
 // Before every step it looks at the battle as the screen shows it
 // (BattleView), chooses a course (FlightPlanner) and moves the finger. It
 // keeps no randomness and reads no clock, so the same battle and seed give
@@ -15,6 +16,7 @@
 #include "game/autopilot/FlightPlanner.h"
 
 class CGameLayer;
+class CPlayerSprite;
 
 class CAutopilot {
 public:
@@ -32,6 +34,7 @@ private:
     void moveFinger(CGameLayer& layer, engine::Vec2 to);
     void lift(CGameLayer& layer);
     void useHoldItem(CGameLayer& layer);
+    void tilt(CGameLayer& layer, const CPlayerSprite& plane, float dt);
 
     std::weak_ptr<CGameLayer> layer_;
     BattleView view_;

@@ -120,6 +120,14 @@ TEST_F(AutopilotTest, LinesUpUnderATargetAndStaysLow) {
     EXPECT_NEAR(plane()->targetPoint().y - pilot_.finger().y, 75.f, 0.01f);
 }
 
+TEST_F(AutopilotTest, FliesByTiltWhenTiltSteers) {
+    g()->gravityControl = true;
+    add<standin::Target>(Tag::Enemy, {100.f, 600.f});
+    fly(180);
+    EXPECT_NEAR(plane()->position().x, 100.f, 12.f);
+    EXPECT_LT(plane()->position().y, 250.f);
+}
+
 TEST_F(AutopilotTest, CollectsAPickupBeforeAiming) {
     add<standin::Target>(Tag::Enemy, {400.f, 600.f});
     auto pickup = std::make_shared<standin::CItemSprite>();
