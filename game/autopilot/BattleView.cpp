@@ -1,5 +1,6 @@
 #include "game/autopilot/BattleView.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "engine/core/Node.h"
@@ -28,13 +29,13 @@ void BattleView::see(engine::Node& node, Sighting::Kind kind, const engine::Rect
     s.hittable = hittable;
     s.scale = node.scaleX();
     const engine::Vec2 centre = centreOf(box);
-    if (auto it = last_.find(&node); it != last_.end() && dt > 0.f) {
-        // The same address is the same node only while the old one lives.
-        if (it->second.node.lock().get() == &node) {
-            s.velocity = {(centre.x - it->second.centre.x) / dt, (centre.y - it->second.centre.y) / dt};
-        }
+    const auto it = std::lower_bound(last_.begin(), last_.end(), &node,
+                                     [](const Seen& seen, const engine::Node* n) { return seen.address < n; });
+    // The same address is the same node only while the old one lives.
+    if (it != last_.end() && it->address == &node && dt > 0.f && !it->node.expired()) {
+        s.velocity = {(centre.x - it->centre.x) / dt, (centre.y - it->centre.y) / dt};
     }
-    next_[&node] = Seen{node.weak_from_this(), centre};
+    next_.push_back(Seen{&node, node.weak_from_this(), centre});
     now_.push_back(s);
 }
 
@@ -65,5 +66,6 @@ void BattleView::look(engine::Node& layer, float dt) {
             return;
         }
     });
+    std::sort(next_.begin(), next_.end(), [](const Seen& a, const Seen& b) { return a.address < b.address; });
     last_.swap(next_);
 }

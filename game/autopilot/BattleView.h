@@ -7,7 +7,6 @@
 // script entry, no object's timers.
 
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Geometry.h"
@@ -36,13 +35,14 @@ public:
 
 private:
     struct Seen {
+        const engine::Node* address;
         std::weak_ptr<engine::Node> node;
         engine::Vec2 centre;
     };
     void see(engine::Node& node, Sighting::Kind kind, const engine::Rect& box, bool hittable, float dt);
 
     std::vector<Sighting> now_;
-    // Last look's centres by node: looked up only, never walked, so the
-    // order of what the pilot decides comes from the layer's own order.
-    std::unordered_map<const engine::Node*, Seen> last_, next_;
+    // Last look's centres, sorted by address for the look-up only: what the
+    // pilot decides follows the layer's own order, never this one.
+    std::vector<Seen> last_, next_;
 };

@@ -35,23 +35,35 @@ engine::Vec2 clampToFlyingBox(engine::Vec2 p) {
 
 float FlightPlanner::courseCost(engine::Vec2 plane, engine::Vec2 to, engine::Size size, float speed,
                                 const std::vector<const Sighting*>& threats, bool& hit) const {
-    float cost = 0.f;
-    hit = false;
+    // The plane's path over the horizon, once for every threat.
+    constexpr int kSteps = int(T::kHorizon / T::kSimStep + 0.5f);
+    engine::Vec2 path[kSteps];
+    for (int i = 0; i < kSteps; ++i) path[i] = flown(plane, to, speed, T::kSimStep * float(i + 1));
+    const engine::Vec2 end = path[kSteps - 1];
     const float halfW = size.width / 2 + T::kSafetyMargin;
     const float halfH = size.height / 2 + T::kSafetyMargin;
+    float cost = 0.f;
+    hit = false;
+    // The path's box, to pass over threats whose whole sweep lies elsewhere.
+    const float pathMinX = std::min(plane.x, end.x) - halfW, pathMaxX = std::max(plane.x, end.x) + halfW;
+    const float pathMinY = std::min(plane.y, end.y) - halfH, pathMaxY = std::max(plane.y, end.y) + halfH;
     for (const Sighting* s : threats) {
-        for (float t = T::kSimStep; t <= T::kHorizon + 1e-4f; t += T::kSimStep) {
-            const engine::Vec2 p = flown(plane, to, speed, t);
-            const engine::Rect box{s->box.origin.x + s->velocity.x * t, s->box.origin.y + s->velocity.y * t,
-                                   s->box.size.width, s->box.size.height};
-            const engine::Rect me{p.x - halfW, p.y - halfH, 2 * halfW, 2 * halfH};
-            if (me.intersectsRect(box)) {
+        const float dx = s->velocity.x * T::kHorizon, dy = s->velocity.y * T::kHorizon;
+        const bool apart = s->box.maxX() + std::max(dx, 0.f) < pathMinX || s->box.minX() + std::min(dx, 0.f) > pathMaxX ||
+                           s->box.maxY() + std::max(dy, 0.f) < pathMinY || s->box.minY() + std::min(dy, 0.f) > pathMaxY;
+        for (int i = 0; i < kSteps && !apart; ++i) {
+            const float t = T::kSimStep * float(i + 1);
+            const float x = s->box.origin.x + s->velocity.x * t;
+            const float y = s->box.origin.y + s->velocity.y * t;
+            const engine::Vec2 p = path[i];
+            // The two boxes overlap (edges included).
+            if (p.x + halfW >= x && x + s->box.size.width >= p.x - halfW && p.y + halfH >= y &&
+                y + s->box.size.height >= p.y - halfH) {
                 cost += T::kHitCost * (2.f - t / T::kHorizon);
                 hit = true;
                 break;
             }
         }
-        const engine::Vec2 end = flown(plane, to, speed, T::kHorizon);
         const engine::Vec2 c = centreOf(s->box);
         const engine::Vec2 later{c.x + s->velocity.x * T::kHorizon, c.y + s->velocity.y * T::kHorizon};
         const float d = length({end.x - later.x, end.y - later.y});
