@@ -11,19 +11,25 @@ namespace skybolt {
 
 PlayReport::PlayReport(std::string screenshotsDir) : dir_(std::move(screenshotsDir)), start_(std::chrono::steady_clock::now()) {}
 
+void PlayReport::screenshot(const char* name) const {
+    if (dir_.empty()) return;
+    std::error_code ec;
+    std::filesystem::create_directories(dir_, ec);
+    engine::Renderer::screenshot((std::filesystem::path(dir_) / name).string(),
+                                 [](engine::Canvas& canvas) { engine::Director::shared().drawScene(canvas); });
+}
+
 bool PlayReport::afterStep(long long frame) {
     const std::optional<BattleOutcome> outcome = nativeBattleOutcome();
     if (outcome && firstFrame_ < 0) firstFrame_ = frame;
-    if (outcome && !dir_.empty() && (frame - firstFrame_) % kScreenshotFrames == 0) {
-        std::error_code ec;
-        std::filesystem::create_directories(dir_, ec);
+    if (outcome && (frame - firstFrame_) % kScreenshotFrames == 0) {
         char name[32];
         std::snprintf(name, sizeof name, "battle-%03d.png", ++shots_);
-        engine::Renderer::screenshot((std::filesystem::path(dir_) / name).string(),
-                                     [](engine::Canvas& canvas) { engine::Director::shared().drawScene(canvas); });
+        screenshot(name);
     }
-    if (outcome && outcome->over) return true;
-    return frame > kLongestPlay;
+    const bool done = (outcome && outcome->over) || frame > kLongestPlay;
+    if (done && outcome) screenshot("battle-result.png");  // the final result, as the summary line tells it
+    return done;
 }
 
 std::string PlayReport::summary(long long frame) const {

@@ -21,6 +21,8 @@ public:
     std::string summary(long long frame) const;
 
 private:
+    void screenshot(const char* name) const;
+
     std::string dir_;
     std::chrono::steady_clock::time_point start_;
     long long firstFrame_ = -1;
