@@ -52,7 +52,9 @@ protected:
     }
     // A windowed battle flown by the autopilot for 1300 frames, recorded.
     std::string recordWindowedFlight() const {
-        const RunResult r = run("--window 240x400 --mute --seed 5 --battle 1 --autopilot --data-dir rec --record rec.script --script -",
+        // A simulated 30-Hz display: two steps a drawn frame, as fast as the machine goes.
+        const RunResult r = run("--window 240x400 --display-hz 30 --mute --seed 5 --battle 1 --autopilot --data-dir rec "
+                                "--record rec.script --script -",
                                 "frames 1300\nquit\n");
         EXPECT_EQ(r.status, 0) << r.err;
         return read("rec.script");
