@@ -112,6 +112,8 @@ TEST_F(ReplayCheck, AnAlteredRecordingStopsWithStatusFour) {
         const RunResult r = run(std::string("--headless --seed ") + c.seed + " --battle 1 --data-dir play --script altered.script");
         EXPECT_EQ(r.status, 4) << r.err;
         EXPECT_EQ(r.err.rfind("replay: desync at frame ", 0), 0u) << r.err;
-        if (c.message) EXPECT_EQ(r.err, c.message);
+        if (c.message) {
+            EXPECT_EQ(r.err, c.message);
+        }
     }
 }
