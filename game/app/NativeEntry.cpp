@@ -10,7 +10,9 @@
 #include "engine/services/Notifications.h"
 #include "game/app/BattleStart.h"
 #include "game/app/CGameApp.h"
+#include "game/app/AttractDemo.h"
 #include "game/app/GameView.h"
+#include "game/app/PilotSeat.h"
 #include "game/app/StateDump.h"
 #include "game/rules/CHostControls.h"
 #include "game/battle/BattleAutomation.h"
@@ -84,6 +86,7 @@ void nativeRender() {
     engine::Director& director = engine::Director::shared();
     if (!s.app || !director.isAnimating() || !director.isRunning()) return;
     const float dt = s.fixedFrameTime > 0.f ? s.fixedFrameTime : measuredFrameTime();
+    beforeNativeStep(dt);
     director.drawFrame(dt);
 }
 
@@ -91,7 +94,9 @@ void nativeStep() {
     NativeState& s = state();
     engine::Director& director = engine::Director::shared();
     if (!s.app || !director.isAnimating() || !director.isRunning()) return;
-    director.drawFrame(s.fixedFrameTime > 0.f ? s.fixedFrameTime : float(director.animationInterval()));
+    const float dt = s.fixedFrameTime > 0.f ? s.fixedFrameTime : float(director.animationInterval());
+    beforeNativeStep(dt);
+    director.drawFrame(dt);
 }
 
 void nativeDraw(engine::Canvas& canvas) {
@@ -108,6 +113,9 @@ void nativeSetFrameTime(float seconds) {
 
 void nativeTouch(int phase, float x, float y) {
     if (!state().app) return;
+    // A touch that ends the attract demo is the demo's, not the game's.
+    if (phase == TOUCH_BEGAN && AttractDemo::onInput()) return;
+    if (AttractDemo::isRunning()) return;
     const engine::Vec2 p = GameView::shared().toLogical(x, y);
     engine::InputDispatcher& input = engine::InputDispatcher::shared();
     switch (phase) {
@@ -125,6 +133,7 @@ void nativeAccelerometer(float x, float y, float z, double timestamp) {
 }
 
 void nativeBackKey() {
+    if (AttractDemo::onInput()) return;
     if (state().app) engine::InputDispatcher::shared().backKey();
 }
 
@@ -135,10 +144,13 @@ void nativeSteer(float x, float y) {
     const engine::Director& director = engine::Director::shared();
     const bool stepping = director.isAnimating() && !director.isPaused();
     if (!stepping && (x != 0.f || y != 0.f)) return;
+    if ((x != 0.f || y != 0.f) && AttractDemo::onInput()) return;
+    if (AttractDemo::isRunning()) return;
     if (CHostControls* controls = hostControls()) controls->steer({x, y});
 }
 
 void nativeHostAction(int action) {
+    if (action == HOST_FOCUS_LOST ? AttractDemo::isRunning() : AttractDemo::onInput()) return;
     CHostControls* controls = hostControls();
     if (!controls) return;
     switch (action) {
@@ -163,6 +175,8 @@ void nativeOnResume() {
     s.app->applicationWillEnterForeground();
 }
 
+bool nativeDemoRunning() { return AttractDemo::isRunning(); }
+
 std::string nativeDump() { return dumpState(state().app != nullptr); }
 
 bool nativeInitialised() { return state().app != nullptr; }
@@ -178,6 +192,7 @@ void nativeShutdown() {
     GameView::shared().reset();
     setStartBattle(std::nullopt);
     BattleAutomation::setInvincible(false);
+    resetPilotSeat();
     clearScreenFactories();
 }
 

@@ -4,6 +4,8 @@
 // host uses. Touch coordinates are surface pixels with the origin at the top
 // left, as a phone reports them.
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 namespace engine {
@@ -59,6 +61,28 @@ void nativeSetInvincible(bool on);
 void nativeGiveItem(int kind);
 // The running battle's super-bomb gauge, in percent (0-100).
 void nativeSetBombGauge(float percent);
+
+// The autopilot flies every battle while on (it holds across battles),
+// through the same inputs as a finger (game/autopilot).
+void nativeSetAutopilot(bool on);
+bool nativeAutopilot();
+// A 64-bit hash of the running battle (the global state, the battle's phase
+// and clocks, and every battle object's class, tag, position and own
+// integers), for replay checkpoints; none outside a battle.
+std::optional<uint64_t> nativeBattleChecksum();
+// Where the running battle stands; none outside a battle.
+struct BattleOutcome {
+    int level = 0;
+    int phase = 0;
+    bool won = false;   // the level's boss is beaten
+    bool over = false;  // the result is final: tally done, or the game lost
+    int score = 0;
+    int destroyedPercent = 0;
+    int lives = 0;
+};
+std::optional<BattleOutcome> nativeBattleOutcome();
+// Whether the attract demo is on the screen.
+bool nativeDemoRunning();
 
 // For hosts and tests: whether the application object exists, and how many were made.
 bool nativeInitialised();

@@ -1,5 +1,7 @@
 #include "game/app/StartScene.h"
 
+#include <cstdlib>
+
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/DelayTime.h"
 #include "engine/actions/Sequence.h"
@@ -15,6 +17,7 @@
 #include "game/app/HostBridge.h"
 #include "game/state/SceneNames.h"
 #include "game/state/CGlobalData.h"
+#include "game/state/GameClock.h"
 #include "game/state/Music.h"
 #include "game/state/UserData.h"
 
@@ -120,6 +123,8 @@ void StartScene::actionCompled() {
     engine::ScenePtr next;
     if (std::optional<skybolt::BattleStart> battle = skybolt::startBattle()) {
         skybolt::selectBattle(battle->level, battle->plane);
+        // Seeded as the main menu would seed it, so --seed picks the battle's randomness.
+        srand48(skybolt::currentTimeMillis());
         next = CGameScene::scene();
     } else {
         next = CMainUIScene::scene();

@@ -5,7 +5,9 @@
 
 #include "engine/core/Scene.h"
 #include "engine/core/Sprite.h"
+#include "engine/actions/ActionManager.h"
 #include "engine/runtime/Director.h"
+#include "engine/runtime/Scheduler.h"
 #include "engine/services/Audio.h"
 #include "engine/services/Notifications.h"
 #include "engine/services/Store.h"
@@ -147,6 +149,12 @@ std::string dumpState(bool includeGlobal) {
     } else {
         out.null();
     }
+    // What a long run must not accumulate (the soak run samples these).
+    out.key("engine").beginObject();
+    out.field("liveNodes", int64_t(engine::Node::liveCount()));
+    out.field("scheduled", int64_t(director.scheduler().size()));
+    out.field("actions", int64_t(director.actionManager().size()));
+    out.endObject();
     writeStore(out);
     writeAudio(out);
     writeNotifications(out);

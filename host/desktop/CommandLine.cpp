@@ -78,6 +78,9 @@ const char* commandLineHelp() {
            "  --display-hz HZ     for tests: pace the steps by a simulated HZ display clock\n"
            "  --battle LEVEL      after the start scene open the battle of LEVEL (1-8) instead of the menu\n"
            "  --plane N           with --battle: fly plane N (0-5; default 0)\n"
+           "  --autopilot         the autopilot flies every battle (F2 in a window switches it); headless\n"
+           "                      without a script, it plays the battle to its result and prints a summary\n"
+           "  --screenshots DIR   with --autopilot headless: a screenshot every 10 s of play into DIR\n"
            "  --help, --version\n"
            "\n"
            "Script commands, one per line ('#' starts a comment; points are logical 480 x 800, origin lower left):\n"
@@ -88,6 +91,9 @@ const char* commandLineHelp() {
            "  invincible on|off   the plane takes no damage and is never destroyed\n"
            "  give K              the plane receives a pickup of kind K (1-10) as if it touched it\n"
            "  gauge P             the super-bomb gauge is set to P percent (0-100)\n"
+           "  autopilot on|off    the autopilot flies the plane, or stops\n"
+           "  checkpoint N HASH   (written by --record every 300 frames of a battle) the battle's state\n"
+           "                      must hash to HASH at frame N, else 'replay: desync at frame N', status 4\n"
            "\n"
            "Controls (names for press/release in brackets):\n"
            "  mouse                         the finger\n"
@@ -98,7 +104,8 @@ const char* commandLineHelp() {
            "  Enter                         choose (a menu's main action) [enter]\n"
            "  Escape, Backspace, P, pad east, Start   back key: pause, continue, leave a screen\n"
            "                                [escape backspace p pad-east pad-start]\n"
-           "  F11, Alt+Enter                full screen\n";
+           "  F11, Alt+Enter                full screen\n"
+           "  F2                            autopilot on and off\n";
 }
 
 #ifndef SKYBOLT_VERSION
@@ -123,6 +130,11 @@ bool parseCommandLine(int argc, const char* const* argv, HostOptions& o, std::st
         } else if (arg == "--fullscreen") {
             o.fullscreen = true;
             o.fullscreenGiven = true;
+        } else if (arg == "--autopilot") {
+            o.autopilot = true;
+        } else if (arg == "--screenshots") {
+            if (!(v = needValue(i, "--screenshots"))) return false;
+            o.screenshotsDir = v;
         } else if (arg == "--mute") {
             o.mute = true;
         } else if (arg == "--help" || arg == "-h") {

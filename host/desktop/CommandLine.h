@@ -27,6 +27,8 @@ struct HostOptions {
     int battleLevel = 0;  // 1-8: open this battle after the start scene; 0: the main menu
     int battlePlane = 0;  // 0-5, with battleLevel
     bool planeGiven = false;
+    bool autopilot = false;     // the autopilot flies every battle
+    std::string screenshotsDir; // headless autopilot play: a screenshot every 10 s of play here
     bool showHelp = false;
     bool showVersion = false;
 };

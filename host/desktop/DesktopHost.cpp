@@ -21,6 +21,7 @@
 #include "game/app/HostBridge.h"
 #include "game/app/HostPaths.h"
 #include "game/app/NativeEntry.h"
+#include "host/desktop/Checkpoint.h"
 #include "host/desktop/KeyMap.h"
 #include "host/desktop/TextExcerpt.h"
 
@@ -162,6 +163,10 @@ bool DesktopHost::setUp(int& status) {
     // Every step is exactly one 1/60 s, windowed or not.
     nativeSetFrameTime(kHeadlessFrameSeconds);
     if (options_.battleLevel > 0) nativeStartBattle(options_.battleLevel, options_.battlePlane);
+    if (options_.autopilot) setAutopilot(true);
+    if (options_.autopilot && options_.headless && !scriptRunning_) {
+        playReport_ = std::make_unique<PlayReport>(options_.screenshotsDir);
+    }
     return true;
 }
 
@@ -222,11 +227,13 @@ int DesktopHost::run() {
         for (int i = 0; i < steps && result == Step::Continue; ++i) result = step();
         if (result == Step::Fail) return 3;
         if (result == Step::Unreadable) return 2;
+        if (result == Step::Desync) return 4;
         if (result != Step::Continue) break;
         drawFrame();
     }
     saveWindowSettings();
     recorder_.finish();
+    if (playReport_) std::printf("%s\n", playReport_->summary((long long)engine::Director::shared().frameCount()).c_str());
     engine::Audio::shared().shutdown();
     return 0;
 }
@@ -259,11 +266,16 @@ DesktopHost::Step DesktopHost::step() {
         const Step result = runScript();
         if (result != Step::Continue) return result;
     }
-    if (options_.headless && !scriptRunning_ && framesToRun_ == 0 && !tapUpPending_) return Step::Done;
+    if (options_.headless && !scriptRunning_ && framesToRun_ == 0 && !tapUpPending_ && !playReport_) return Step::Done;
     controls_.beforeStep();
     nativeStep();
     recorder_.frame();
     if (framesToRun_ > 0) --framesToRun_;
+    const long long frame = (long long)engine::Director::shared().frameCount();
+    if (recorder_.isOpen()) {
+        if (const std::optional<ScriptCommand> checkpoint = checkpointDue(frame)) recorder_.record(*checkpoint);
+    }
+    if (playReport_ && !scriptRunning_ && playReport_->afterStep(frame)) return Step::Done;
     return engine::Director::shared().isRunning() ? Step::Continue : Step::Done;
 }
 
@@ -347,6 +359,13 @@ DesktopHost::Step DesktopHost::execute(const ScriptCommand& c) {
     case Kind::Invincible: nativeSetInvincible(c.on); recorder_.record(c); break;
     case Kind::Give: nativeGiveItem(c.item); recorder_.record(c); break;
     case Kind::Gauge: nativeSetBombGauge(c.percent); recorder_.record(c); break;
+    case Kind::Autopilot: setAutopilot(c.on); break;
+    case Kind::Checkpoint:
+        if (!checkpointHolds(c, (long long)engine::Director::shared().frameCount())) {
+            std::fprintf(stderr, "replay: desync at frame %lld\n", (long long)engine::Director::shared().frameCount());
+            return Step::Desync;
+        }
+        break;
     }
     return Step::Continue;
 }
@@ -428,6 +447,13 @@ void DesktopHost::focusLost() {
     nativeHostAction(HOST_FOCUS_LOST);
 }
 
+void DesktopHost::setAutopilot(bool on) {
+    nativeSetAutopilot(on);
+    ScriptCommand c = command(Kind::Autopilot);
+    c.on = on;
+    recorder_.record(c);
+}
+
 void DesktopHost::toggleFullscreen() {
     renderer_->toggleFullscreen();
     window_.fullscreen = renderer_->isFullscreen();
@@ -440,6 +466,8 @@ void DesktopHost::handleKey(const void* event) {
     const KeyMeaning meaning = keyMeaning(k.keysym.sym, k.keysym.mod);
     if (k.type == SDL_KEYDOWN && meaning.toggleFullscreen) {
         toggleFullscreen();
+    } else if (k.type == SDL_KEYDOWN && meaning.toggleAutopilot) {
+        setAutopilot(!nativeAutopilot());
     } else if (meaning.control) {
         if (k.type == SDL_KEYDOWN) press(*meaning.control);
         else release(*meaning.control);

@@ -3,7 +3,7 @@
 // gamepad and window events into the library's entry points, runs the
 // automation script and records the input. Exit status: 0 normal end, 1 no
 // window, 2 bad arguments (unreadable script, unwritable record), 3 a bad
-// script line.
+// script line, 4 a replay whose battle no longer matches a checkpoint.
 //
 // The game advances in fixed 1/60-s steps. Each display frame polls the
 // events, runs the steps the StepScheduler gives for the time that passed
@@ -19,6 +19,7 @@
 #include "host/desktop/CommandLine.h"
 #include "host/desktop/ControlState.h"
 #include "host/desktop/PadInput.h"
+#include "host/desktop/PlayReport.h"
 #include "host/desktop/ScriptCommand.h"
 #include "host/desktop/ScriptReader.h"
 #include "host/desktop/ScriptRecorder.h"
@@ -42,7 +43,7 @@ public:
     int run();
 
 private:
-    enum class Step { Continue, Quit, Fail, Done, Unreadable };
+    enum class Step { Continue, Quit, Fail, Done, Unreadable, Desync };
 
     // Forwards the controls' game inputs to the library.
     class NativeSink : public ControlSink {
@@ -81,6 +82,7 @@ private:
     void stick(float x, float y);
     void releaseAll();
     void focusLost();
+    void setAutopilot(bool on);
 
     HostOptions options_;
     std::unique_ptr<engine::Renderer> renderer_;
@@ -99,6 +101,7 @@ private:
     bool tapUpPending_ = false;
     float tapX_ = 0.f, tapY_ = 0.f;
     ScriptRecorder recorder_;
+    std::unique_ptr<PlayReport> playReport_;  // headless autopilot play without a script
     bool quit_ = false;
     bool inBackground_ = false;
     bool mouseDown_ = false;

@@ -26,6 +26,7 @@ KeyMeaning keyMeaning(SDL_Keycode key, Uint16 modifiers) {
         else m.control = Control::Enter;
         break;
     case SDLK_F11: m.toggleFullscreen = true; break;
+    case SDLK_F2: m.toggleAutopilot = true; break;
     default: break;
     }
     return m;

@@ -1,6 +1,7 @@
 #include "host/desktop/ScriptCommand.h"
 
 #include <cctype>
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -21,7 +22,7 @@ constexpr long long kMaxFrames = 100000000;
 struct Verb {
     const char* name;
     Kind kind;
-    enum Args { NoArgs, Seconds, Count, Point, Path, ControlName, OnOff, Item, Percent } args;
+    enum Args { NoArgs, Seconds, Count, Point, Path, ControlName, OnOff, Item, Percent, FrameHash } args;
 };
 
 constexpr Verb kVerbs[] = {
@@ -37,7 +38,8 @@ constexpr Verb kVerbs[] = {
     {"press", Kind::Press, Verb::ControlName},   {"release", Kind::Release, Verb::ControlName},
     {"stick", Kind::Stick, Verb::Point},         {"focuslost", Kind::FocusLost, Verb::NoArgs},
     {"invincible", Kind::Invincible, Verb::OnOff}, {"give", Kind::Give, Verb::Item},
-    {"gauge", Kind::Gauge, Verb::Percent},
+    {"gauge", Kind::Gauge, Verb::Percent},       {"autopilot", Kind::Autopilot, Verb::OnOff},
+    {"checkpoint", Kind::Checkpoint, Verb::FrameHash},
 };
 
 // Plain decimal text only: an optional minus sign, digits with an optional
@@ -107,7 +109,7 @@ bool parseScriptLine(const std::string& rawLine, ScriptCommand& out, std::string
         error = "unknown command '" + excerpt(words[0]) + "'";
         return false;
     }
-    const size_t want = verb->args == Verb::NoArgs ? 0 : verb->args == Verb::Point ? 2 : 1;
+    const size_t want = verb->args == Verb::NoArgs ? 0 : verb->args == Verb::Point || verb->args == Verb::FrameHash ? 2 : 1;
     if (words.size() - 1 != want) {
         error = "'" + excerpt(words[0]) + "' takes " + std::to_string(want) + " argument" + (want == 1 ? "" : "s");
         return false;
@@ -150,7 +152,7 @@ bool parseScriptLine(const std::string& rawLine, ScriptCommand& out, std::string
         break;
     case Verb::OnOff:
         if (words[1] != "on" && words[1] != "off") {
-            error = "'invincible' takes on or off, not '" + excerpt(words[1]) + "'";
+            error = "'" + words[0] + "' takes on or off, not '" + excerpt(words[1]) + "'";
             return false;
         }
         out.on = words[1] == "on";
@@ -162,6 +164,22 @@ bool parseScriptLine(const std::string& rawLine, ScriptCommand& out, std::string
             return false;
         }
         out.item = int(k);
+        break;
+    }
+    case Verb::FrameHash: {
+        double n = 0;
+        char* end = nullptr;
+        errno = 0;
+        const unsigned long long h = std::strtoull(words[2].c_str(), &end, 16);
+        const bool hex = words[2].size() == 16 && std::all_of(words[2].begin(), words[2].end(), [](char ch) {
+            return std::isxdigit(static_cast<unsigned char>(ch)) != 0;
+        });
+        if (!parseNumber(words[1], n) || n < 0 || n > 1e12 || n != std::floor(n) || !hex || errno != 0 || *end != '\0') {
+            error = "'checkpoint' takes a frame and a 16-digit hexadecimal hash";
+            return false;
+        }
+        out.frames = (long long)n;
+        out.hash = uint64_t(h);
         break;
     }
     case Verb::Percent: {
@@ -190,6 +208,9 @@ std::string formatScriptCommand(const ScriptCommand& c) {
         case Verb::ControlName: return std::string(v.name) + " " + c.name;
         case Verb::OnOff: return std::string(v.name) + (c.on ? " on" : " off");
         case Verb::Item: std::snprintf(buf, sizeof buf, "%s %d", v.name, c.item); return buf;
+        case Verb::FrameHash:
+            std::snprintf(buf, sizeof buf, "%s %lld %016llx", v.name, c.frames, (unsigned long long)c.hash);
+            return buf;
         case Verb::Percent: std::snprintf(buf, sizeof buf, "%s %.9g", v.name, double(c.percent)); return buf;
         }
     }

@@ -1,6 +1,7 @@
 #pragma once
 // One line of an automation script: the same form the recorder writes.
 
+#include <cstdint>
 #include <string>
 
 namespace skybolt {
@@ -12,7 +13,8 @@ struct ScriptCommand {
         Background, Foreground, Surface, Screenshot, Dump, Quit,
         // Keyboard and gamepad (names in host/desktop/Controls.h); the stick's x y are -1..1, y up.
         Press, Release, Stick, FocusLost,
-        Invincible, Give, Gauge  // tests and automation only
+        Invincible, Give, Gauge, Autopilot,  // tests and automation only
+        Checkpoint  // written by the recorder in a battle: the frame and the battle's hash
     };
     Kind kind = Kind::None;
     double seconds = 0.0;  // wait
@@ -20,9 +22,10 @@ struct ScriptCommand {
     float x = 0.f, y = 0.f;  // logical points (tap/down/move/up) or tilt axes
     std::string path;        // screenshot, dump
     std::string name;        // press, release: a control's name
-    bool on = false;         // invincible
+    bool on = false;         // invincible, autopilot
     int item = 0;            // give: ITEM_KINDS 1-10
     float percent = 0.f;     // gauge: 0-100
+    uint64_t hash = 0;       // checkpoint (with `frames` as its frame)
 };
 
 // Parses one line. Returns false with a message (without the "script:LINE:" prefix) on error.

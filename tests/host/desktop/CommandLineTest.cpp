@@ -20,9 +20,11 @@ TEST(CommandLine, ReadsEveryOption) {
     std::string error;
     ASSERT_TRUE(parse({"--headless", "--script", "-", "--record", "r.txt", "--data-dir", "d", "--resources", "res",
                        "--lang", "zh", "--host-music", "0", "--seed", "42", "--window", "720x1200", "--fullscreen",
-                       "--mute"},
+                       "--mute", "--autopilot", "--screenshots", "shots"},
                       o, error))
         << error;
+    EXPECT_TRUE(o.autopilot);
+    EXPECT_EQ(o.screenshotsDir, "shots");
     EXPECT_TRUE(o.headless);
     EXPECT_EQ(o.scriptPath, "-");
     EXPECT_EQ(o.recordPath, "r.txt");
@@ -60,7 +62,8 @@ TEST(ScriptLine, ParsesCommandsAndFormatsThemBack) {
         {"down 1 2", Kind::Down},        {"move -3 4.25", Kind::Move}, {"up 0 800", Kind::Up},
         {"tilt -1 1", Kind::Tilt},       {"back", Kind::Back},         {"background", Kind::Background},
         {"foreground", Kind::Foreground}, {"surface", Kind::Surface},  {"screenshot a/b.png", Kind::Screenshot},
-        {"dump -", Kind::Dump},          {"quit", Kind::Quit},
+        {"dump -", Kind::Dump},          {"quit", Kind::Quit},          {"autopilot on", Kind::Autopilot},
+        {"autopilot off", Kind::Autopilot}, {"checkpoint 300 0123456789abcdef", Kind::Checkpoint},
     };
     for (const Case& c : cases) {
         skybolt::ScriptCommand cmd, again;
@@ -79,7 +82,8 @@ TEST(ScriptLine, ParsesCommandsAndFormatsThemBack) {
 
 TEST(ScriptLine, RejectsUnknownCommandsAndBadNumbers) {
     for (const char* line : {"jump", "wait", "wait x", "wait -1", "frames 1.5", "tap 1", "tap 1 y", "back now",
-                             "wait nan", "dump"}) {
+                             "wait nan", "dump", "autopilot", "autopilot yes", "checkpoint 300",
+                             "checkpoint 300 0123", "checkpoint 300 0123456789abcdeg", "checkpoint -1 0123456789abcdef"}) {
         skybolt::ScriptCommand cmd;
         std::string error;
         EXPECT_FALSE(skybolt::parseScriptLine(line, cmd, error)) << line;

@@ -1,0 +1,119 @@
+// Recordings carry checkpoints of the battle's state; a replay checks them.
+// The autopilot's flight is recorded as one "autopilot on" line and flown
+// again on replay, so the checkpoints also prove the pilot deterministic.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct RunResult {
+    int status = -1;
+    std::string out, err;
+};
+
+class ReplayCheck : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "skybolt-replay-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+    std::string read(const std::string& name) const {
+        std::ifstream in(dir_ / name, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    void write(const std::string& name, const std::string& text) const { std::ofstream(dir_ / name) << text; }
+    RunResult run(const std::string& args, const std::string& script = "") const {
+        write("stdin.txt", script);
+        const std::string command = "cd '" + dir_.string() + "' && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '"
+                                    SKYBOLT_EXE "' " + args + " < stdin.txt > stdout.txt 2> stderr.txt";
+        RunResult r;
+        const int raw = std::system(command.c_str());
+        r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        r.out = read("stdout.txt");
+        r.err = read("stderr.txt");
+        return r;
+    }
+    // A windowed battle flown by the autopilot for 1300 frames, recorded.
+    std::string recordWindowedFlight() const {
+        // A simulated 30-Hz display: two steps a drawn frame, as fast as the machine goes.
+        const RunResult r = run("--window 240x400 --display-hz 30 --mute --seed 5 --battle 1 --autopilot --data-dir rec "
+                                "--record rec.script --script -",
+                                "frames 1300\nquit\n");
+        EXPECT_EQ(r.status, 0) << r.err;
+        return read("rec.script");
+    }
+
+    fs::path dir_;
+};
+
+int count(const std::string& text, const std::regex& re) {
+    return int(std::distance(std::sregex_iterator(text.begin(), text.end(), re), std::sregex_iterator()));
+}
+
+const std::regex kCheckpoint(R"(\ncheckpoint (\d+) [0-9a-f]{16}\n)");
+
+}  // namespace
+
+TEST_F(ReplayCheck, AWindowedAutopilotFlightReplaysHeadlessWithoutADesync) {
+    const std::string recording = recordWindowedFlight();
+    EXPECT_NE(recording.find("\nautopilot on\n"), std::string::npos) << recording;
+    // The battle opens after the 6-s start scene and its fade: checkpoints at 600, 900 and 1200.
+    EXPECT_EQ(count(recording, kCheckpoint), 3) << recording;
+    EXPECT_NE(recording.find("\ncheckpoint 600 "), std::string::npos) << recording;
+
+    write("replay.script", recording);
+    const RunResult r = run("--headless --seed 5 --battle 1 --data-dir play --script replay.script");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+}
+
+TEST_F(ReplayCheck, AnAlteredRecordingStopsWithStatusFour) {
+    const std::string recording = recordWindowedFlight();
+    const auto flipHashDigit = [](std::string text) {
+        const std::size_t at = text.find("checkpoint 600 ") + std::string("checkpoint 600 ").size();
+        text[at] = text[at] == '0' ? '1' : '0';
+        return text;
+    };
+    struct Case {
+        const char* what;
+        std::string script;
+        const char* seed;
+        const char* message;  // the whole standard error, when it is known
+    };
+    const Case cases[] = {
+        {"a checkpoint's frame", std::regex_replace(recording, std::regex("checkpoint 900 "), "checkpoint 901 "), "5",
+         "replay: desync at frame 900\n"},
+        {"a checkpoint's hash", flipHashDigit(recording), "5", "replay: desync at frame 600\n"},
+        {"the frames before a checkpoint",
+         std::regex_replace(recording, std::regex("\nframes (\\d+)\ncheckpoint 1200 "), "\nframes 2\ncheckpoint 1200 "), "5",
+         nullptr},
+        {"another seed", recording, "6", "replay: desync at frame 600\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        write("altered.script", c.script);
+        const RunResult r = run(std::string("--headless --seed ") + c.seed + " --battle 1 --data-dir play --script altered.script");
+        EXPECT_EQ(r.status, 4) << r.err;
+        EXPECT_EQ(r.err.rfind("replay: desync at frame ", 0), 0u) << r.err;
+        if (c.message) {
+            EXPECT_EQ(r.err, c.message);
+        }
+    }
+}
