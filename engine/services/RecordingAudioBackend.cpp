@@ -1,6 +1,8 @@
 #include "engine/services/RecordingAudioBackend.h"
 
+#include <cstddef>
 #include <cstdio>
+#include <utility>
 
 namespace engine {
 
@@ -12,16 +14,23 @@ std::string withNumber(const char* what, float v) {
 }
 }  // namespace
 
-void RecordingAudioBackend::playMusic(const std::string& path, bool loop) {
-    calls_.push_back("playMusic " + path + (loop ? " loop" : " once"));
+void RecordingAudioBackend::record(std::string call) {
+    // Dropping the older half now and then keeps the cost per call constant.
+    if (calls_.size() >= 2 * kKeptCalls)
+        calls_.erase(calls_.begin(), calls_.begin() + std::ptrdiff_t(calls_.size() - kKeptCalls));
+    calls_.push_back(std::move(call));
 }
-void RecordingAudioBackend::stopMusic() { calls_.push_back("stopMusic"); }
-void RecordingAudioBackend::pauseMusic() { calls_.push_back("pauseMusic"); }
-void RecordingAudioBackend::resumeMusic() { calls_.push_back("resumeMusic"); }
-void RecordingAudioBackend::playEffect(const std::string& path) { calls_.push_back("playEffect " + path); }
-void RecordingAudioBackend::preloadMusic(const std::string& path) { calls_.push_back("preloadMusic " + path); }
-void RecordingAudioBackend::preloadEffect(const std::string& path) { calls_.push_back("preloadEffect " + path); }
-void RecordingAudioBackend::setMusicVolume(float v) { calls_.push_back(withNumber("setMusicVolume", v)); }
-void RecordingAudioBackend::setEffectVolume(float v) { calls_.push_back(withNumber("setEffectVolume", v)); }
+
+void RecordingAudioBackend::playMusic(const std::string& path, bool loop) {
+    record("playMusic " + path + (loop ? " loop" : " once"));
+}
+void RecordingAudioBackend::stopMusic() { record("stopMusic"); }
+void RecordingAudioBackend::pauseMusic() { record("pauseMusic"); }
+void RecordingAudioBackend::resumeMusic() { record("resumeMusic"); }
+void RecordingAudioBackend::playEffect(const std::string& path) { record("playEffect " + path); }
+void RecordingAudioBackend::preloadMusic(const std::string& path) { record("preloadMusic " + path); }
+void RecordingAudioBackend::preloadEffect(const std::string& path) { record("preloadEffect " + path); }
+void RecordingAudioBackend::setMusicVolume(float v) { record(withNumber("setMusicVolume", v)); }
+void RecordingAudioBackend::setEffectVolume(float v) { record(withNumber("setEffectVolume", v)); }
 
 }  // namespace engine

@@ -130,3 +130,10 @@ TEST_F(AudioTest, MixerBackendPlaysAndSurvivesMissingFiles) {
     EXPECT_EQ(audio.effectCounts().at("missing.ogg"), 2);
     audio.shutdown();
 }
+
+TEST_F(AudioTest, HeadlessLogKeepsOnlyTheRecentCalls) {
+    for (int i = 0; i < 5000; ++i) audio.playEffect("shot" + std::to_string(i) + ".ogg");
+    EXPECT_LE(calls().size(), 2 * RecordingAudioBackend::kKeptCalls);
+    EXPECT_GE(calls().size(), RecordingAudioBackend::kKeptCalls);
+    EXPECT_EQ(calls().back(), "playEffect shot4999.ogg");
+}
