@@ -2,6 +2,10 @@
 
 #include <cmath>
 
+#include "engine/actions/CallFunc.h"
+#include "engine/actions/DelayTime.h"
+#include "engine/actions/ScaleTo.h"
+#include "engine/actions/Sequence.h"
 #include "engine/core/Node.h"
 #include "engine/core/Sprite.h"
 #include "game/projectiles/CBullet.h"
@@ -11,6 +15,11 @@
 #include "game/state/CGlobalData.h"
 #include "game/state/Music.h"
 
+namespace {
+constexpr float kDeathShrink = 0.5f, kDeathShrinkTime = 10.f;
+constexpr float kRemovalDelay = 1.f;
+}  // namespace
+
 void bossStopsLevelMusic() { Music::stopBackgroundMusic(false); }
 void bossWarning() { Music::playWarnEffect(); }
 void bossStartsMusic() { Music::playBoss_1_BgMusic(); }
@@ -19,6 +28,19 @@ void finishBossFight() {
     CGlobalData* g = CGlobalData::getSingleton();
     if (g->levelNumber == kEndlessLevel) g->resetEndlessData();
     else g->levelWon = true;
+}
+
+void leaveBattle(engine::Node& boss) {
+    boss.removeFromParent(true);
+    finishBossFight();
+}
+
+void shrinkWhileDying(engine::Node& boss) { boss.runAction(engine::ScaleTo::create(kDeathShrinkTime, kDeathShrink)); }
+
+void hideThenRemove(engine::Node& boss, std::function<void()> remove) {
+    boss.setVisible(false);
+    boss.runAction(engine::Sequence::create(engine::DelayTime::create(kRemovalDelay),
+                                            engine::CallFunc::create(std::move(remove))));
 }
 
 BULLET_DATA bossShot(float speed, engine::Vec2 direction, int damage, int mode) {

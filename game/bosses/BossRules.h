@@ -3,6 +3,7 @@
 // how a fight ends, how a boss shot is made, and what a boss writes into the
 // automation dump. Patterns and parts are each boss's own.
 
+#include <functional>
 #include <optional>
 
 #include "engine/core/Geometry.h"
@@ -41,6 +42,15 @@ void bossStartsMusic();
 // The fight is over once the boss has left the layer: in the endless level the
 // next wave comes, in any other level the level is won. Bosses score nothing.
 void finishBossFight();
+// removeBossSelf's common part: the boss leaves the layer with clean-up, then
+// the fight is over.
+void leaveBattle(engine::Node& boss);
+
+// A dying boss shrinks to half its size over 10 s while its last chain plays.
+void shrinkWhileDying(engine::Node& boss);
+// When its last chain has ended the boss is hidden, and `remove` (its
+// removeBossSelf, held weakly) runs a second later.
+void hideThenRemove(engine::Node& boss, std::function<void()> remove);
 
 // One boss shot: a straight-flying bullet unless a mode is given; amplitude 0.
 BULLET_DATA bossShot(float speed, engine::Vec2 direction, int damage, int mode = BULLET_01);

@@ -53,7 +53,6 @@ constexpr float kRocketInner = 0.11f, kRocketOuter = 0.225f;
 constexpr int kRocketDamage = 26;
 // Resting points after each break.
 constexpr float kRestY = 0.65f, kFirstRestX = 0.75f, kSecondRestX = 0.25f, kRestMove = 2.f;
-constexpr float kDeathShrink = 0.5f, kDeathShrinkTime = 10.f, kRemovalDelay = 1.f;
 }  // namespace
 
 std::shared_ptr<CBossFive> CBossFive::createBoss() {
@@ -248,14 +247,12 @@ void CBossFive::die() {
 void CBossFive::runBossEffect() {
     flash_.endNow([&](engine::Color3B c) { tintTarget(c); });
     runExplosionChainOn(*effect_, target_.lock().get(), engine::weakCall(this, &CBossFive::CallbackEffect));
-    if (life_ == BossLife::Dying) runAction(engine::ScaleTo::create(kDeathShrinkTime, kDeathShrink));
+    if (life_ == BossLife::Dying) shrinkWhileDying(*this);
 }
 
 void CBossFive::CallbackEffect() {
     if (stage_ == BossStage::Destroyed) {
-        setVisible(false);
-        runAction(Sequence::create(DelayTime::create(kRemovalDelay),
-                                   CallFunc::create(engine::weakCall(this, &CBossFive::removeBossSelf))));
+        hideThenRemove(*this, engine::weakCall(this, &CBossFive::removeBossSelf));
         return;
     }
     target_.reset();
@@ -264,8 +261,7 @@ void CBossFive::CallbackEffect() {
 
 void CBossFive::removeBossSelf() {
     life_ = BossLife::Removed;
-    removeFromParent(true);
-    finishBossFight();
+    leaveBattle(*this);
 }
 
 void CBossFive::dumpState(skybolt::JsonWriter& out) const {

@@ -45,7 +45,6 @@ constexpr float kStreamSlowest = 150.f, kStreamSpeedRange = 100.f;
 constexpr int kDamage = 14;
 // Resting point of stage two; death.
 constexpr float kRestY = 0.65f, kRestMove = 2.f;
-constexpr float kDeathShrink = 0.5f, kDeathShrinkTime = 10.f, kRemovalDelay = 1.f;
 
 const Vec2 kDownLeft = Vec2{-1.f, -1.f}.normalized();
 const Vec2 kDownRight = Vec2{1.f, -1.f}.normalized();
@@ -240,14 +239,12 @@ void CBossFour::die() {
 void CBossFour::runBossEffect() {
     flash_.endNow([&](engine::Color3B c) { tintTarget(c); });
     runExplosionChainOn(*effect_, target_.lock().get(), engine::weakCall(this, &CBossFour::CallbackEffect));
-    if (life_ == BossLife::Dying) runAction(engine::ScaleTo::create(kDeathShrinkTime, kDeathShrink));
+    if (life_ == BossLife::Dying) shrinkWhileDying(*this);
 }
 
 void CBossFour::CallbackEffect() {
     if (stage_ == BossStage::Destroyed) {
-        setVisible(false);
-        runAction(Sequence::create(DelayTime::create(kRemovalDelay),
-                                   CallFunc::create(engine::weakCall(this, &CBossFour::removeBossSelf))));
+        hideThenRemove(*this, engine::weakCall(this, &CBossFour::removeBossSelf));
         return;
     }
     target_.reset();
@@ -256,8 +253,7 @@ void CBossFour::CallbackEffect() {
 
 void CBossFour::removeBossSelf() {
     life_ = BossLife::Removed;
-    removeFromParent(true);
-    finishBossFight();
+    leaveBattle(*this);
 }
 
 void CBossFour::dumpState(skybolt::JsonWriter& out) const {

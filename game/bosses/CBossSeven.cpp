@@ -36,7 +36,6 @@ constexpr float kFanStep = 0.22857143f, kFanLeft = -0.8f;
 // Stage two: rockets.
 constexpr float kRocketGap = 2.f, kRocketSpeed = 250.f;
 constexpr int kRocketDamage = 30;
-constexpr float kRemovalDelay = 1.f;
 }  // namespace
 
 std::shared_ptr<CBossSeven> CBossSeven::createBoss() {
@@ -192,10 +191,8 @@ void CBossSeven::runBossEffect() {
 
 void CBossSeven::CallbackEffect() {
     if (stage_ == BossStage::Destroyed) {
-        setVisible(false);
         removeDrones();
-        runAction(Sequence::create(DelayTime::create(kRemovalDelay),
-                                   CallFunc::create(engine::weakCall(this, &CBossSeven::removeBossSelf))));
+        hideThenRemove(*this, engine::weakCall(this, &CBossSeven::removeBossSelf));
         return;
     }
     target_.reset();
@@ -211,8 +208,7 @@ void CBossSeven::removeDrones() {
 
 void CBossSeven::removeBossSelf() {
     life_ = BossLife::Removed;
-    removeFromParent(true);
-    finishBossFight();
+    leaveBattle(*this);
 }
 
 void CBossSeven::dumpState(skybolt::JsonWriter& out) const {

@@ -51,7 +51,6 @@ constexpr float kRocketGap = 2.f, kFirstRocketTimer = 1.f, kRocketSpeed = 250.f;
 constexpr int kRocketDamage = 28;
 constexpr float kRingGap = 2.f, kRingSpeed = 300.f, kRingStep = 45.f, kRingMuzzle = 0.034f;
 constexpr int kRingBullets = 8;
-constexpr float kDeathShrink = 0.5f, kDeathShrinkTime = 10.f, kRemovalDelay = 1.f;
 }  // namespace
 
 std::shared_ptr<CBossSix> CBossSix::createBoss() {
@@ -265,14 +264,12 @@ void CBossSix::die() {
 void CBossSix::runBossEffect() {
     flash_.endNow([&](engine::Color3B c) { tintBodies(c); });
     runExplosionChainOn(*effect_, target_.lock().get(), engine::weakCall(this, &CBossSix::CallbackEffect));
-    if (life_ == BossLife::Dying) runAction(engine::ScaleTo::create(kDeathShrinkTime, kDeathShrink));
+    if (life_ == BossLife::Dying) shrinkWhileDying(*this);
 }
 
 void CBossSix::CallbackEffect() {
     if (stage_ == BossStage::Destroyed) {
-        setVisible(false);
-        runAction(Sequence::create(DelayTime::create(kRemovalDelay),
-                                   CallFunc::create(engine::weakCall(this, &CBossSix::removeBossSelf))));
+        hideThenRemove(*this, engine::weakCall(this, &CBossSix::removeBossSelf));
         return;
     }
     target_.reset();
@@ -281,8 +278,7 @@ void CBossSix::CallbackEffect() {
 
 void CBossSix::removeBossSelf() {
     life_ = BossLife::Removed;
-    removeFromParent(true);
-    finishBossFight();
+    leaveBattle(*this);
 }
 
 void CBossSix::dumpState(skybolt::JsonWriter& out) const {

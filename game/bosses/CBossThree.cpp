@@ -49,7 +49,6 @@ constexpr float kRocketGap = 2.f, kRocketSpeed = 250.f;
 constexpr int kRocketDamage = 22;
 // Resting points after each break.
 constexpr float kRestY = 0.65f, kFirstRestX = 0.75f, kSecondRestX = 0.25f, kRestMove = 2.f;
-constexpr float kDeathShrink = 0.5f, kDeathShrinkTime = 10.f, kRemovalDelay = 1.f;
 
 const Vec2 kDownLeft = Vec2{-1.f, -1.f}.normalized();
 }  // namespace
@@ -253,14 +252,12 @@ void CBossThree::die() {
 void CBossThree::runBossEffect() {
     flash_.endNow([&](engine::Color3B c) { tintTarget(c); });
     runExplosionChainOn(*effect_, target_.lock().get(), engine::weakCall(this, &CBossThree::CallbackEffect));
-    if (life_ == BossLife::Dying) runAction(engine::ScaleTo::create(kDeathShrinkTime, kDeathShrink));
+    if (life_ == BossLife::Dying) shrinkWhileDying(*this);
 }
 
 void CBossThree::CallbackEffect() {
     if (stage_ == BossStage::Destroyed) {
-        setVisible(false);
-        runAction(Sequence::create(DelayTime::create(kRemovalDelay),
-                                   CallFunc::create(engine::weakCall(this, &CBossThree::removeBossSelf))));
+        hideThenRemove(*this, engine::weakCall(this, &CBossThree::removeBossSelf));
         return;
     }
     target_.reset();
@@ -269,8 +266,7 @@ void CBossThree::CallbackEffect() {
 
 void CBossThree::removeBossSelf() {
     life_ = BossLife::Removed;
-    removeFromParent(true);
-    finishBossFight();
+    leaveBattle(*this);
 }
 
 void CBossThree::dumpState(skybolt::JsonWriter& out) const {

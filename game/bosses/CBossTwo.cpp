@@ -44,7 +44,6 @@ constexpr float kSpiralGap = 0.1f, kSpiralStep = 12.f, kSpiralSpeed = 140.f;
 constexpr int kSpiralPairs = 30;
 // Death.
 constexpr int kDeathPoints = 5;
-constexpr float kDeathShrink = 0.5f, kDeathShrinkTime = 10.f;
 constexpr int kDamage = 10;
 
 engine::AnimationPtr wingBlast() { return engine::Animation::fromPattern("Explode01_", 2, 0.066f, true); }
@@ -308,15 +307,14 @@ void CBossTwo::runBossEffect() {
     flash_.endNow([&](engine::Color3B c) { tint(c); });
     runExplosionChain(*effect_, {0.f, 0.f}, contentSize(), kDeathPoints,
                       engine::weakCall(this, &CBossTwo::removeBossSelf));
-    if (life_ == BossLife::Dying) runAction(engine::ScaleTo::create(kDeathShrinkTime, kDeathShrink));
+    if (life_ == BossLife::Dying) shrinkWhileDying(*this);
 }
 
 void CBossTwo::removeBossSelf() {
     life_ = BossLife::Removed;
     for (auto* wing : {&leftWing_, &rightWing_})
         if (auto w = wing->lock()) w->removeFromParent(true);
-    removeFromParent(true);
-    finishBossFight();
+    leaveBattle(*this);
 }
 
 void CBossTwo::dumpState(skybolt::JsonWriter& out) const {
