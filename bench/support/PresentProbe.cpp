@@ -56,7 +56,8 @@ struct Probe {
     double skip = std::getenv("SKYBOLT_PROBE_SKIP") ? std::atof(std::getenv("SKYBOLT_PROBE_SKIP")) : 0.0;
     double from = -1.0, fromCpu = 0.0;  // where the frames counted start
     long presents = 0, counted = 0;
-    double last = -1.0, longest = 0.0;  // the longest time between two presents
+    double last = -1.0, longest = 0.0;  // the longest time between two counted presents
+    double longestAt = 0.0;             // when it ended, after the first present
 } probe;
 
 void report() {
@@ -71,10 +72,10 @@ void report() {
     const double wall = probe.from >= 0.0 ? now - probe.from : 0.0, spent = cpu - probe.fromCpu;
     std::fprintf(stderr,
                  "present-probe: first present %.3f s after start (%.3f s after load); %ld frames from %.1f s on in "
-                 "%.2f s (%.1f fps), cpu %.2f ms a frame (%.0f %% of a core); longest frame %.0f ms; peak rss %.1f MiB\n",
+                 "%.2f s (%.1f fps), cpu %.2f ms a frame (%.0f %% of a core); longest frame %.0f ms (at %.2f s); peak rss %.1f MiB\n",
                  probe.first - probe.started, probe.first - probe.loaded, after, probe.skip, wall,
                  wall > 0 ? double(after) / wall : 0.0, after > 0 ? spent * 1000.0 / double(after) : 0.0,
-                 wall > 0 ? spent * 100.0 / wall : 0.0, probe.longest * 1000.0, double(u.ru_maxrss) / 1024.0);
+                 wall > 0 ? spent * 100.0 / wall : 0.0, probe.longest * 1000.0, probe.longestAt, double(u.ru_maxrss) / 1024.0);
 }
 
 struct Reporter {
@@ -89,7 +90,10 @@ extern "C" void SDL_RenderPresent(SDL_Renderer* renderer) {
     if (real) real(renderer);
     const double now = clockSeconds(CLOCK_BOOTTIME);
     if (probe.presents++ == 0) probe.first = now;
-    if (probe.last >= 0.0) probe.longest = std::max(probe.longest, now - probe.last);
+    if (probe.from >= 0.0 && now - probe.last > probe.longest) {
+        probe.longest = now - probe.last;
+        probe.longestAt = now - probe.first;
+    }
     probe.last = now;
     if (probe.from < 0.0 && now - probe.first >= probe.skip) {
         probe.from = now;

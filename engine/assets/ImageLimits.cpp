@@ -13,10 +13,6 @@ uint32_t bigEndian32(const unsigned char* p) {
 }
 uint32_t bigEndian16(const unsigned char* p) { return uint32_t(p[0]) << 8 | p[1]; }
 
-// JPEG headers before the frame header are of any length; this much covers
-// every picture with ordinary metadata.
-constexpr size_t kHeaderBytes = 65536;
-
 bool jpegSize(const unsigned char* p, size_t size, uint32_t& width, uint32_t& height) {
     if (size < 4 || p[0] != 0xFF || p[1] != 0xD8) return false;
     size_t i = 2;
@@ -62,19 +58,23 @@ std::string pictureSizeProblem(const std::string& file, uint32_t width, uint32_t
     return message;
 }
 
-std::string pictureFileSizeProblem(const std::string& file) {
-    std::FILE* f = std::fopen(file.c_str(), "rb");
-    if (!f) return {};  // the decoder reports a missing file
-    std::vector<unsigned char> header(kHeaderBytes);
-    const size_t got = std::fread(header.data(), 1, header.size(), f);
-    std::fclose(f);
+std::string pictureBytesSizeProblem(const std::string& file, const unsigned char* bytes, size_t size) {
     uint32_t width = 0, height = 0;
-    if (!declaredPictureSize(header.data(), got, width, height)) return {};
+    if (!declaredPictureSize(bytes, size, width, height)) return {};
     return pictureSizeProblem(file, width, height);
 }
 
-bool refuseOversizedPicture(const std::string& file) {
-    const std::string why = pictureFileSizeProblem(file);
+std::string pictureFileSizeProblem(const std::string& file) {
+    std::FILE* f = std::fopen(file.c_str(), "rb");
+    if (!f) return {};  // the decoder reports a missing file
+    std::vector<unsigned char> header(kPictureHeaderBytes);
+    const size_t got = std::fread(header.data(), 1, header.size(), f);
+    std::fclose(f);
+    return pictureBytesSizeProblem(file, header.data(), got);
+}
+
+bool refuseOversizedPicture(const std::string& file, const unsigned char* bytes, size_t size) {
+    const std::string why = pictureBytesSizeProblem(file, bytes, size);
     if (why.empty()) return false;
     std::fprintf(stderr, "skybolt: %s\n", why.c_str());
     return true;

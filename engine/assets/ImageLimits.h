@@ -21,8 +21,15 @@ std::string pictureSizeProblem(const std::string& file, uint32_t width, uint32_t
 // The same for a file, from its header (declaredPictureSize). Files of other
 // formats, missing or too short to tell, are left to the decoder.
 std::string pictureFileSizeProblem(const std::string& file);
+// The same from the first `size` bytes of `file`, already read.
+std::string pictureBytesSizeProblem(const std::string& file, const unsigned char* bytes, size_t size);
 
-// The same as a decision: true (and the message on stderr) when `file` must not be decoded.
-bool refuseOversizedPicture(const std::string& file);
+// The same as a decision: true (and the message on stderr) when the picture
+// whose first bytes these are must not be decoded.
+bool refuseOversizedPicture(const std::string& file, const unsigned char* bytes, size_t size);
+
+// How much of a file is read to find its declared size: JPEG headers before
+// the frame header are of any length; this much covers ordinary metadata.
+constexpr size_t kPictureHeaderBytes = 65536;
 
 }  // namespace engine

@@ -14,12 +14,6 @@ std::string folderOf(const std::string& path) {
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
-std::optional<PropertyList> loadList(const std::string& plist) {
-    auto list = PropertyList::parseFile(TextureCache::shared().fullPath(plist));
-    if (!list) std::fprintf(stderr, "skybolt: cannot read sprite sheet list %s\n", plist.c_str());
-    return list;
-}
-
 }  // namespace
 
 SpriteFrameCache& SpriteFrameCache::shared() {
@@ -27,8 +21,19 @@ SpriteFrameCache& SpriteFrameCache::shared() {
     return cache;
 }
 
+const PropertyList* SpriteFrameCache::list(const std::string& plist) {
+    const std::string file = TextureCache::shared().fullPath(plist);
+    if (auto it = lists_.find(file); it != lists_.end()) return &it->second;
+    std::optional<PropertyList> read = PropertyList::parseFile(file);
+    if (!read) {
+        std::fprintf(stderr, "skybolt: cannot read sprite sheet list %s\n", plist.c_str());
+        return nullptr;
+    }
+    return &lists_.emplace(file, std::move(*read)).first->second;
+}
+
 bool SpriteFrameCache::addFramesWithFile(const std::string& plist) {
-    auto list = loadList(plist);
+    const PropertyList* list = this->list(plist);
     if (!list) return false;
     if (list->texture.empty()) {
         std::fprintf(stderr, "skybolt: sprite sheet list %s names no picture\n", plist.c_str());
@@ -37,7 +42,7 @@ bool SpriteFrameCache::addFramesWithFile(const std::string& plist) {
     std::string picture = list->texture.front() == '/' ? list->texture : folderOf(plist) + list->texture;
     TexturePtr texture = TextureCache::shared().addImage(picture);
     if (!texture) return false;
-    return addFramesWithFile(plist, texture);
+    return addFrames(plist, *list, texture);
 }
 
 bool SpriteFrameCache::addFramesWithFile(const std::string& plist, TexturePtr texture) {
@@ -45,9 +50,12 @@ bool SpriteFrameCache::addFramesWithFile(const std::string& plist, TexturePtr te
         std::fprintf(stderr, "skybolt: sprite sheet %s has no picture loaded\n", plist.c_str());
         return false;
     }
-    auto list = loadList(plist);
-    if (!list) return false;
-    for (const PropertyList::Frame& f : list->frames) {
+    const PropertyList* list = this->list(plist);
+    return list && addFrames(plist, *list, texture);
+}
+
+bool SpriteFrameCache::addFrames(const std::string& plist, const PropertyList& list, const TexturePtr& texture) {
+    for (const PropertyList::Frame& f : list.frames) {
         // Long arithmetic: a hostile rectangle must not overflow into range.
         bool inside = f.x >= 0 && f.y >= 0 && f.width > 0 && f.height > 0 &&
                       long(f.x) + f.width <= texture->width() && long(f.y) + f.height <= texture->height();
@@ -82,6 +90,7 @@ void SpriteFrameCache::addFrame(SpriteFramePtr frame) {
 
 void SpriteFrameCache::removeAll() {
     frames_.clear();
+    lists_.clear();
     ++generation_;
 }
 

@@ -1,12 +1,15 @@
 #pragma once
 // Every sprite frame by name, filled from sprite-sheet property lists.
-// A name added again replaces the earlier frame. Game thread only.
+// A name added again replaces the earlier frame. A list is read once: adding
+// a sheet again (menus do, each time they are built) reuses what was read,
+// until removeAll(). Game thread only.
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <unordered_map>
 
+#include "engine/assets/PropertyList.h"
 #include "engine/assets/SpriteFrame.h"
 #include "engine/assets/Texture.h"
 
@@ -32,7 +35,12 @@ public:
     uint64_t generation() const { return generation_; }
 
 private:
+    // The list read from `plist`, or null (with a message) when it cannot be read.
+    const PropertyList* list(const std::string& plist);
+    bool addFrames(const std::string& plist, const PropertyList& list, const TexturePtr& texture);
+
     std::unordered_map<std::string, SpriteFramePtr> frames_;
+    std::unordered_map<std::string, PropertyList> lists_;
     uint64_t generation_ = 0;
 };
 

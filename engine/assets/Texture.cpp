@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "engine/assets/DecodeJob.h"
+
 namespace engine {
 
 namespace {
@@ -56,7 +58,8 @@ void Texture::setPixels(int width, int height, std::vector<uint32_t> rgba) const
 
 const std::vector<uint32_t>& Texture::pixels() const {
     if (pixels_.empty() && !file_.empty() && !decodeFailed_ && width_ > 0 && height_ > 0) {
-        std::optional<DecodedImage> image = decodeImage(file_);
+        std::optional<DecodedImage> image = ahead_ ? ahead_->take() : decodeImage(file_);
+        ahead_.reset();
         if (image && image->width == width_ && image->height == height_) {
             setPixels(image->width, image->height, std::move(image->rgba));
         } else {
@@ -84,6 +87,7 @@ bool Texture::reloadFromFile() {
     if (!header) return false;
     invalidateGpu();
     std::vector<uint32_t>().swap(pixels_);
+    ahead_.reset();  // it may be decoding the old file
     width_ = header->width;
     height_ = header->height;
     decodeFailed_ = false;

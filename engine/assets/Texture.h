@@ -19,6 +19,8 @@
 
 namespace engine {
 
+class DecodeJob;
+
 class Texture {
 public:
     // A picture made in memory.
@@ -41,6 +43,8 @@ public:
     const std::vector<uint32_t>& pixels() const;
     bool hasPixels() const { return !pixels_.empty(); }
     void replacePixels(int width, int height, std::vector<uint32_t> rgba);
+    // The pixels are being decoded ahead by `job`; the first need takes them from it.
+    void decodeAhead(std::shared_ptr<DecodeJob> job) { ahead_ = std::move(job); }
     // Frees the pixels if they can be read again from the file.
     void releasePixels();
     // The file may have changed: read its size again and decode on next need.
@@ -67,6 +71,7 @@ private:
     mutable int height_ = 0;
     mutable std::vector<uint32_t> pixels_;
     mutable bool decodeFailed_ = false;
+    mutable std::shared_ptr<DecodeJob> ahead_;
     // One bit per pixel, rows of `maskWords_` words; empty with `allOpaque_`
     // or before the pixels were seen.
     mutable std::vector<uint64_t> opaqueMask_;

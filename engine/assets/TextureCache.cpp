@@ -18,6 +18,7 @@ TextureCache::~TextureCache() {
         std::lock_guard lock(mutex_);
         stopping_ = true;
         requests_.clear();
+        jobs_.clear();
     }
     wake_.notify_all();
     if (loader_.joinable()) loader_.join();
@@ -33,7 +34,22 @@ std::string TextureCache::fullPath(const std::string& path) const {
 TexturePtr TextureCache::readFile(const std::string& path, const std::string& file) {
     std::optional<ImageHeader> header = readImageHeader(file);
     if (!header) return nullptr;
-    return std::make_shared<Texture>(path, file, header->width, header->height);
+    auto texture = std::make_shared<Texture>(path, file, header->width, header->height);
+    if (ahead_) {
+        auto job = std::make_shared<DecodeJob>(file);
+        texture->decodeAhead(job);
+        {
+            std::lock_guard lock(mutex_);
+            jobs_.push_back(job);
+        }
+        startLoader();
+    }
+    return texture;
+}
+
+void TextureCache::startLoader() {
+    if (!loader_.joinable()) loader_ = std::thread([this] { loaderMain(); });
+    wake_.notify_one();
 }
 
 void TextureCache::warnOnce(const std::string& path) {
@@ -84,17 +100,26 @@ void TextureCache::addImageAsync(const std::string& path, std::function<void(Tex
         std::lock_guard lock(mutex_);
         requests_.push_back(load);
     }
-    if (!loader_.joinable()) loader_ = std::thread([this] { loaderMain(); });
-    wake_.notify_one();
+    startLoader();
 }
 
 void TextureCache::loaderMain() {
     std::unique_lock lock(mutex_);
     for (;;) {
-        wake_.wait(lock, [this] { return stopping_ || !requests_.empty(); });
+        wake_.wait(lock, [this] { return stopping_ || !requests_.empty() || !jobs_.empty(); });
         if (stopping_) {
             SDL_TLSCleanup();  // SDL's error text of this (non-SDL) thread
             return;
+        }
+        if (requests_.empty()) {
+            std::shared_ptr<DecodeJob> job = jobs_.front().lock();
+            jobs_.pop_front();
+            if (!job) continue;  // its picture is gone
+            lock.unlock();
+            job->run();
+            job.reset();  // the pixels are the picture's now, or freed with it
+            lock.lock();
+            continue;
         }
         std::shared_ptr<Load> load = std::move(requests_.front());
         requests_.pop_front();
@@ -185,6 +210,7 @@ void TextureCache::removeAll() {
     ++generation_;
     std::lock_guard lock(mutex_);
     requests_.clear();
+    jobs_.clear();
 }
 
 std::vector<std::string> TextureCache::loadedPaths() const {

@@ -8,8 +8,12 @@
 // work over if the loader has not started it).
 //
 // Two switches, set by the host:
-// - decode on demand (headless): loads read only the file's header; pixels
-//   are decoded when a screenshot first draws the picture. No thread runs.
+// - decode on demand (headless, and windows drawn by the rasteriser, which
+//   keeps what it decodes): loads read only the file's header; pixels are
+//   decoded when the picture is first drawn. No thread runs, unless
+// - decode ahead (windows drawn by the rasteriser): with decode on demand, the
+//   loader thread also decodes each loaded picture in the background, in load
+//   order, so that its first drawing need not wait (DecodeJob).
 // - frame schedule (headless and recorded runs): exactly one completion per
 //   frame, in request order, waiting for the loader when it is behind, so the
 //   same requests give the same completions at the same frames. Otherwise a
@@ -27,6 +31,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/assets/DecodeJob.h"
 #include "engine/assets/Texture.h"
 
 namespace engine {
@@ -46,6 +51,8 @@ public:
 
     void setDecodeOnDemand(bool onDemand) { onDemand_ = onDemand; }
     bool decodeOnDemand() const { return onDemand_; }
+    void setDecodeAhead(bool ahead) { ahead_ = ahead; }
+    bool decodeAhead() const { return ahead_; }
     void setFrameSchedule(bool scheduled) { scheduled_ = scheduled; }
     bool frameSchedule() const { return scheduled_; }
 
@@ -92,11 +99,13 @@ private:
     // Moves a finished load's picture into the cache (once) and returns it.
     TexturePtr adopt(Load& load);
     void loaderMain();
+    void startLoader();
     void warnOnce(const std::string& path);
     void deliverOne();
 
     std::string root_;
     bool onDemand_ = false;
+    bool ahead_ = false;
     bool scheduled_ = false;
     std::map<std::string, TexturePtr> textures_;
     std::deque<Pending> pending_;  // game thread: call-backs in request order
@@ -109,6 +118,7 @@ private:
     std::condition_variable wake_;
     std::condition_variable finished_;
     std::deque<std::shared_ptr<Load>> requests_;
+    std::deque<std::weak_ptr<DecodeJob>> jobs_;  // decodes ahead; after every request
     bool stopping_ = false;
     std::thread loader_;
 };

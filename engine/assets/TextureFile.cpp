@@ -12,29 +12,64 @@
 
 namespace engine {
 
-std::optional<ImageHeader> readImageHeader(const std::string& file) {
-    if (file.empty()) return std::nullopt;
-    if (refuseOversizedPicture(file)) return std::nullopt;  // a clear message for any claimed size
-    FILE* f = std::fopen(file.c_str(), "rb");
-    if (!f) return std::nullopt;
-    int w = 0, h = 0, channels = 0;
-    const bool ok = stbi_info_from_file(f, &w, &h, &channels) != 0;
+namespace {
+
+// No picture file of ours comes near this; a bigger one is not read into memory.
+constexpr long kMaxPictureFileBytes = 64L << 20;
+
+std::atomic<int> g_decodes{0};
+
+// Up to `limit` bytes from the start of `file` (all of it with limit < 0),
+// in one opening; false when it cannot be read.
+bool readBytes(const std::string& file, long limit, std::vector<unsigned char>& out) {
+    std::FILE* f = std::fopen(file.c_str(), "rb");
+    if (!f) return false;
+    bool ok = true;
+    if (limit < 0) {
+        ok = std::fseek(f, 0, SEEK_END) == 0;
+        const long size = ok ? std::ftell(f) : -1;
+        ok = ok && size >= 0 && size <= kMaxPictureFileBytes && std::fseek(f, 0, SEEK_SET) == 0;
+        limit = ok ? size : 0;
+    }
+    out.resize(size_t(limit));
+    out.resize(ok ? std::fread(out.data(), 1, out.size(), f) : 0);
     std::fclose(f);
-    if (!ok || w <= 0 || h <= 0) return std::nullopt;
+    return ok;
+}
+
+// The size the bytes' header declares, the limit checked first.
+std::optional<ImageHeader> headerOf(const std::string& file, const std::vector<unsigned char>& bytes) {
+    if (bytes.empty() || refuseOversizedPicture(file, bytes.data(), bytes.size())) return std::nullopt;
+    uint32_t width = 0, height = 0;
+    int w = 0, h = 0, channels = 0;
+    if (declaredPictureSize(bytes.data(), bytes.size(), width, height)) {
+        w = int(width);
+        h = int(height);
+    } else if (!stbi_info_from_memory(bytes.data(), int(bytes.size()), &w, &h, &channels)) {
+        return std::nullopt;
+    }
+    if (w <= 0 || h <= 0) return std::nullopt;
     return ImageHeader{w, h};
 }
 
-namespace {
-std::atomic<int> g_decodes{0};
+}  // namespace
+
+std::optional<ImageHeader> readImageHeader(const std::string& file) {
+    std::vector<unsigned char> bytes;
+    if (file.empty() || !readBytes(file, long(kPictureHeaderBytes), bytes)) return std::nullopt;
+    return headerOf(file, bytes);
 }
 
 int imageDecodeCount() { return g_decodes.load(); }
 
 std::optional<DecodedImage> decodeImage(const std::string& file) {
     g_decodes.fetch_add(1);
-    const std::optional<ImageHeader> header = readImageHeader(file);
+    // The file is read once, whole; its header is checked before decoding.
+    std::vector<unsigned char> bytes;
+    if (file.empty() || !readBytes(file, -1, bytes)) return std::nullopt;
+    const std::optional<ImageHeader> header = headerOf(file, bytes);
     if (!header) return std::nullopt;
-    SDL_Surface* loaded = IMG_Load(file.c_str());
+    SDL_Surface* loaded = IMG_Load_RW(SDL_RWFromConstMem(bytes.data(), int(bytes.size())), 1);
     if (!loaded) return std::nullopt;
     // RGBA32 is R, G, B, A in memory order whatever the machine's byte order.
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "engine/assets/TextureCache.h"
+#include "engine/render/GraphicsDevices.h"
 #include "engine/render/RasterCanvas.h"
 #include "engine/render/SdlCanvas.h"
 #include "engine/render/SoftwareCanvas.h"
@@ -41,6 +42,19 @@ bool softwareOpenGl(SDL_Renderer* renderer) {
     return name && (std::strstr(name, "llvmpipe") || std::strstr(name, "softpipe") || std::strstr(name, "swrast"));
 }
 
+bool softwareRenderer(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
+// Whether to load OpenGL at all: only where it may run on a graphics card,
+// or where whoever started us chose SDL's render driver.
+bool tryAccelerated(Renderer::Drawing drawing) {
+    if (drawing != Renderer::Drawing::Automatic) return drawing == Renderer::Drawing::Accelerated;
+    if (SDL_GetHint(SDL_HINT_RENDER_DRIVER)) return true;
+    return graphicsCardReachable() && !softwareOpenGlRequested();
+}
+
 }  // namespace
 
 Renderer::Renderer() = default;
@@ -56,7 +70,7 @@ std::unique_ptr<Renderer> Renderer::createHeadless() {
 }
 
 std::unique_ptr<Renderer> Renderer::createWindowed(const std::string& title, int width, int height,
-                                                   bool fullscreen) {
+                                                   bool fullscreen, Drawing drawing) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "skybolt: cannot start video (%s)\n", SDL_GetError());
         return nullptr;
@@ -71,19 +85,33 @@ std::unique_ptr<Renderer> Renderer::createWindowed(const std::string& title, int
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
-    r->renderer_ = SDL_CreateRenderer(r->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!r->renderer_) r->renderer_ = SDL_CreateRenderer(r->window_, -1, SDL_RENDERER_SOFTWARE);
+    if (tryAccelerated(drawing))
+        r->renderer_ = SDL_CreateRenderer(r->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!r->renderer_) {
+        // Straight into the window system's framebuffer: SDL would otherwise
+        // put an OpenGL texture behind the software renderer.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        r->renderer_ = SDL_CreateRenderer(r->window_, -1, SDL_RENDERER_SOFTWARE);
+    }
     if (!r->renderer_) {
         std::fprintf(stderr, "skybolt: cannot draw in the window (%s)\n", SDL_GetError());
         return nullptr;  // the destructor closes the window
     }
+    SDL_RendererInfo info{};
+    // SDL's software renderer claims vsync but presents at once.
+    r->vsync_ = SDL_GetRendererInfo(r->renderer_, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 &&
+                (info.flags & SDL_RENDERER_SOFTWARE) == 0;
     r->fullscreen_ = fullscreen;
     SDL_GetWindowSize(r->window_, &r->width_, &r->height_);
-    if (softwareOpenGl(r->renderer_)) {
+    const bool raster = drawing == Drawing::Rasteriser ||
+                        (drawing == Drawing::Automatic && (softwareRenderer(r->renderer_) || softwareOpenGl(r->renderer_)));
+    if (raster) {
         r->raster_ = std::make_unique<RasterCanvas>(r->width_, r->height_);
-        // The rasteriser keeps what it decodes, so only what is drawn is decoded.
+        // The rasteriser keeps what it decodes, so only what is drawn is
+        // decoded; ahead of its first drawing, so no frame waits for it.
         r->decodeOnDemand_ = true;
         TextureCache::shared().setDecodeOnDemand(true);
+        TextureCache::shared().setDecodeAhead(true);
         return r;
     }
     // Pixels go once on the GPU; a lost device reads them again from the files.
@@ -92,7 +120,10 @@ std::unique_ptr<Renderer> Renderer::createWindowed(const std::string& title, int
 }
 
 Renderer::~Renderer() {
-    if (decodeOnDemand_) TextureCache::shared().setDecodeOnDemand(false);
+    if (decodeOnDemand_) {
+        TextureCache::shared().setDecodeOnDemand(false);
+        TextureCache::shared().setDecodeAhead(false);
+    }
     canvas_.reset();  // before its renderer: GPU copies see the canvas is gone
     if (frame_) SDL_DestroyTexture(frame_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -163,6 +194,14 @@ void Renderer::toggleFullscreen() {
 }
 
 uint32_t Renderer::windowId() const { return window_ ? SDL_GetWindowID(window_) : 0; }
+
+int Renderer::displayHz() const {
+    constexpr int kUsualHz = 60;
+    SDL_DisplayMode mode{};
+    if (!window_ || SDL_GetWindowDisplayMode(window_, &mode) != 0) return kUsualHz;
+    // Virtual displays report nothing or nonsense; keep to rates real screens have.
+    return mode.refresh_rate >= 30 && mode.refresh_rate <= 360 ? mode.refresh_rate : kUsualHz;
+}
 
 bool Renderer::screenshot(const std::string& path, const std::function<void(Canvas&)>& draw) {
     SoftwareCanvas canvas;

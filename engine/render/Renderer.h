@@ -1,8 +1,10 @@
 #pragma once
-// The drawing surface of a run: a resizable window (SDL accelerated renderer
-// with vsync, else software) or, headless, nothing at all. When the
-// accelerated renderer is itself a software OpenGL driver, frames are drawn by
-// the engine's rasteriser and presented as one picture (far cheaper there). Logical points
+// The drawing surface of a run: a resizable window or, headless, nothing at
+// all. A window draws through SDL's accelerated renderer with vsync where a
+// graphics card can be reached; where none can (or the accelerated renderer
+// turns out to be a software OpenGL driver) frames are drawn by the engine's
+// rasteriser and presented as one picture, through the window system's own
+// framebuffer when no OpenGL was loaded (far cheaper there). Logical points
 // (480 x 800, origin lower left, y up) are stretched onto the whole surface
 // on both axes (exact fit: no borders, aspect not kept).
 
@@ -28,9 +30,15 @@ public:
     static constexpr float kLogicalWidth = 480.f;
     static constexpr float kLogicalHeight = 800.f;
 
+    // How a window's frames are drawn. Automatic chooses as described above;
+    // Accelerated keeps SDL's renderer whatever it is (tests reach the GPU
+    // route through SDL's software one); Rasteriser always draws with the
+    // engine's rasteriser.
+    enum class Drawing { Automatic, Accelerated, Rasteriser };
+
     // Null (with a one-line message) when no window can be opened.
     static std::unique_ptr<Renderer> createWindowed(const std::string& title, int width, int height,
-                                                    bool fullscreen);
+                                                    bool fullscreen, Drawing drawing = Drawing::Automatic);
     // No window; frames draw nothing (use screenshot() to see a frame).
     static std::unique_ptr<Renderer> createHeadless();
     ~Renderer();
@@ -54,6 +62,12 @@ public:
     int surfaceWidth() const { return width_; }
     int surfaceHeight() const { return height_; }
     uint32_t windowId() const;  // 0 headless
+    // Presenting waits for the display's next refresh; when it does not, the
+    // caller paces its frames at displayHz().
+    bool presentWaitsForDisplay() const { return vsync_; }
+    // The window's display refresh rate (60 when unknown).
+    int displayHz() const;
+    bool drawsWithRasteriser() const { return raster_ != nullptr; }
 
     // Draws one frame into a 480 x 800 picture and saves it as PNG; works
     // the same with or without a window.
@@ -72,6 +86,7 @@ private:
     int height_ = 800;
     bool fullscreen_ = false;
     bool decodeOnDemand_ = false;
+    bool vsync_ = false;
 };
 
 }  // namespace engine

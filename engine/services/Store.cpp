@@ -117,6 +117,7 @@ Store& Store::shared() {
 
 void Store::open(const std::string& directory) {
     values_.clear();
+    saved_ = false;
     reportedWriteFailure_ = false;
     keepFile_ = false;
     std::error_code ec;
@@ -136,7 +137,11 @@ void Store::open(const std::string& directory) {
     case ReadResult::Read: break;
     }
     std::string why;
-    if (!parseStoreText(text, values_, why)) setAside(why);
+    if (!parseStoreText(text, values_, why)) {
+        setAside(why);
+        return;
+    }
+    saved_ = true;  // until a value changes
 }
 
 // Never lose the player's data: a corrupt file goes to a free name beside it.
@@ -171,6 +176,7 @@ void Store::reset() {
     path_.clear();
     reportedWriteFailure_ = false;
     keepFile_ = false;
+    saved_ = false;
 }
 
 int Store::getInteger(const std::string& key) const {
@@ -213,14 +219,22 @@ std::string Store::getString(const std::string& key) const {
     return std::get<std::string>(v);
 }
 
-void Store::setInteger(const std::string& key, int value) { values_[key] = value; }
-void Store::setBool(const std::string& key, bool value) { values_[key] = value; }
-void Store::setFloat(const std::string& key, float value) { values_[key] = value; }
-void Store::setString(const std::string& key, const std::string& value) { values_[key] = value; }
+void Store::setInteger(const std::string& key, int value) { assign(key, value); }
+void Store::setBool(const std::string& key, bool value) { assign(key, value); }
+void Store::setFloat(const std::string& key, float value) { assign(key, value); }
+void Store::setString(const std::string& key, const std::string& value) { assign(key, value); }
+
+void Store::assign(const std::string& key, Value value) {
+    auto it = values_.find(key);
+    if (it != values_.end() && it->second == value) return;
+    values_.insert_or_assign(key, std::move(value));
+    saved_ = false;
+}
 
 bool Store::flush() {
     if (path_.empty()) return true;  // memory-only store
     if (keepFile_) return false;     // reported at open
+    if (saved_) return true;         // the file already holds every value: no write, no disk sync
 
     // Write beside the real file and rename over it: after a power cut the
     // folder holds either the old file or the new one, never half of one.
@@ -255,6 +269,7 @@ bool Store::flush() {
         }
         return false;
     }
+    saved_ = true;
     return true;
 }
 

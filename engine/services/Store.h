@@ -39,6 +39,7 @@ public:
 
     // Returns false when the file could not be written (reported once) or
     // must not be, because the file found at open could not be read or set aside.
+    // When no value changed since the file was last read or written, nothing is written.
     bool flush();
 
     const std::map<std::string, Value>& entries() const { return values_; }
@@ -46,11 +47,13 @@ public:
 
 private:
     void setAside(const std::string& why);
+    void assign(const std::string& key, Value value);
 
     std::map<std::string, Value> values_;
     std::string path_;
     bool reportedWriteFailure_ = false;
     bool keepFile_ = false;  // the file on disk is the player's and must stay as it is
+    bool saved_ = false;     // the file holds exactly `values_`
     unsigned long long tempCounter_ = 0;
 };
 

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <thread>
 #include <vector>
 
 #include "engine/render/Renderer.h"
@@ -182,6 +183,7 @@ bool DesktopHost::openWindow() {
         std::fprintf(stderr, "skybolt: no window could be opened; try --headless\n");
         return false;
     }
+    if (!renderer_->presentWaitsForDisplay()) pacer_.emplace(renderer_->displayHz());
     measureSurface();
     pad_.start();
     return true;
@@ -249,10 +251,14 @@ int DesktopHost::stepsThisFrame() {
         const auto now = std::chrono::steady_clock::now().time_since_epoch();
         return int64_t(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count());
     };
-    // Without vsync (a software renderer, a virtual display) frames come back
-    // at once: wait a little instead of drawing the same picture thousands of
-    // times a second.
-    if (clock() - lastFrameNanos_ < kNoVsyncNanos) SDL_Delay(1);
+    if (pacer_) {
+        // Presents come back at once: start frames at the display's rate
+        // instead of drawing the same picture thousands of times a second.
+        if (const int64_t wait = pacer_->waitBefore(clock()); wait > 0)
+            std::this_thread::sleep_for(std::chrono::nanoseconds(wait));
+    } else if (clock() - lastFrameNanos_ < kNoVsyncNanos) {
+        SDL_Delay(1);  // vsync claimed but frames come back at once (some virtual displays)
+    }
     lastFrameNanos_ = clock();
     return scheduler_.stepsFor(lastFrameNanos_);
 }

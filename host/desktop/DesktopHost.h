@@ -13,11 +13,13 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/render/Canvas.h"
 #include "host/desktop/CommandLine.h"
 #include "host/desktop/ControlState.h"
+#include "host/desktop/FramePacer.h"
 #include "host/desktop/PadInput.h"
 #include "host/desktop/PlayReport.h"
 #include "host/desktop/ScriptCommand.h"
@@ -90,6 +92,7 @@ private:
     ControlState controls_{sink_};
     PadInput pad_;
     StepScheduler scheduler_;
+    std::optional<FramePacer> pacer_;  // a window whose presents do not wait for the display
     long long displayFrames_ = 0;  // of the simulated display (--display-hz)
     int64_t lastFrameNanos_ = 0;   // start of the last real display frame
     std::string dataDir_;

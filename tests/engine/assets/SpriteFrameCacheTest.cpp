@@ -101,3 +101,16 @@ TEST_F(SpriteFrameCacheTest, BrokenOrMissingListAddsNothing) {
     testing::internal::GetCapturedStderr();
     EXPECT_EQ(frames.frameCount(), 0u);
 }
+
+TEST_F(SpriteFrameCacheTest, AListIsReadOnceUntilEverythingIsRemoved) {
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(frames.addFramesWithFile("sheet/Tiny.plist"));
+    std::filesystem::remove(dir.file("sheet/Tiny.plist"));
+    // Added again (as a menu built anew does): the list read before serves.
+    frames.addFrame(std::make_shared<SpriteFrame>(SpriteFrame{"Left.png", nullptr, 0, 0, 1, 1}));
+    ASSERT_TRUE(frames.addFramesWithFile("sheet/Tiny.plist"));
+    EXPECT_EQ(frames.frameByName("Left.png")->size(), Size(4, 4));  // the sheet's frame is back
+    frames.removeAll();
+    EXPECT_FALSE(frames.addFramesWithFile("sheet/Tiny.plist"));  // now it is read again, and is gone
+    testing::internal::GetCapturedStderr();
+}

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <thread>
 
+#include "engine/assets/DecodeJob.h"
 #include "engine/assets/TextureFile.h"
 #include "tests/engine/support/Png.h"
 #include "tests/engine/support/TempDir.h"
@@ -204,6 +205,40 @@ TEST_F(TextureCacheTest, DecodeOnDemandReadsOnlyHeadersUntilPixelsAreWanted) {
     EXPECT_FALSE(got->hasPixels());
     EXPECT_EQ(got->pixels()[0], rgba(255, 0, 0));  // read back from the file
     EXPECT_EQ(imageDecodeCount() - before, 2);
+}
+
+TEST_F(TextureCacheTest, DecodeAheadDecodesEachPictureOnceInTheBackground) {
+    cache.setDecodeOnDemand(true);
+    cache.setDecodeAhead(true);
+    const int before = imageDecodeCount();
+    TexturePtr two = cache.addImage("two.png");
+    TexturePtr one = cache.addImage("one.png");
+    ASSERT_TRUE(two && one);
+    EXPECT_FALSE(two->hasPixels());  // the game thread read only the headers
+    // The loader decodes both without anybody drawing them.
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (imageDecodeCount() - before < 2 && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_EQ(two->pixels()[1], rgba(0, 0, 255, 128));  // taken from the loader (waiting if still at it)
+    EXPECT_EQ(one->pixels()[0], rgba(0, 255, 0));
+    EXPECT_EQ(imageDecodeCount() - before, 2) << "a picture was decoded twice";
+    // Pictures dropped before the loader reached them are simply skipped.
+    for (int i = 0; i < 20; ++i) cache.addImage(i % 2 ? "one.png" : "two.png"), cache.removeAll();
+}
+
+TEST(DecodeJob, TheGameThreadDecodesAJobTheLoaderHasNotStarted) {
+    TempDir dir;
+    ASSERT_TRUE(writePng(dir.file("p.png"), 1, 1, {rgba(1, 2, 3)}));
+    const int before = imageDecodeCount();
+    DecodeJob job(dir.file("p.png"));
+    std::optional<DecodedImage> image = job.take();
+    job.run();  // too late: nothing more is decoded
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->rgba[0], rgba(1, 2, 3));
+    EXPECT_EQ(imageDecodeCount() - before, 1);
+    DecodeJob missing(dir.file("none.png"));
+    missing.run();
+    EXPECT_FALSE(missing.take());
 }
 
 TEST(Texture, KnowsWhichRectanglesAreFullyOpaque) {

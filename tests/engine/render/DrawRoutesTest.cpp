@@ -136,8 +136,10 @@ TEST(DrawRoutes, WindowDropsPixelsOnceUploadedAndReadsThemAgainAfterALostDevice)
     TextureCache& cache = TextureCache::shared();
     cache.removeAll();
     cache.setResourceRoot(dir.path());
-    auto r = Renderer::createWindowed("test", 240, 400, false);
+    // SDL's software renderer stands in for a GPU here.
+    auto r = Renderer::createWindowed("test", 240, 400, false, Renderer::Drawing::Accelerated);
     if (!r) GTEST_SKIP() << "no video driver";
+    ASSERT_FALSE(r->drawsWithRasteriser());
     TexturePtr t = cache.addImage("p.png");
     ASSERT_TRUE(t);
     EXPECT_FALSE(t->hasPixels());  // only the header so far

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <sys/stat.h>
+
 #include "tests/engine/support/TempDir.h"
 
 using engine::Store;
@@ -142,4 +144,38 @@ TEST(Store, FlushReplacesFileAndLeavesNoTemporary) {
     Store reread;
     reread.open(dir.path() + "/nested/folder");
     EXPECT_EQ(reread.getString("name"), "second");
+}
+
+TEST(Store, FlushWritesOnlyWhenAValueChanged) {
+    TempDir dir;
+    const std::string file = dir.file("settings.xml");
+    // Every write replaces the file by a new one, so its inode tells whether a flush wrote.
+    const auto inode = [&] {
+        struct stat st {};
+        return ::stat(file.c_str(), &st) == 0 ? st.st_ino : ino_t(0);
+    };
+    Store s;
+    s.open(dir.path());
+    ASSERT_TRUE(s.flush());  // first run: the file is made even with nothing in it
+    const ino_t empty = inode();
+    ASSERT_NE(empty, ino_t(0));
+    s.setInteger("score", 10);
+    ASSERT_TRUE(s.flush());
+    const ino_t first = inode();
+    EXPECT_NE(first, empty);
+    s.setInteger("score", 10);  // the same value again
+    ASSERT_TRUE(s.flush());
+    ASSERT_TRUE(s.flush());
+    EXPECT_EQ(inode(), first);
+    s.setBool("score", true);  // another type is another value
+    ASSERT_TRUE(s.flush());
+    const ino_t second = inode();
+    EXPECT_NE(second, first);
+    Store reread;
+    reread.open(dir.path());
+    ASSERT_TRUE(reread.flush());  // what was read is what the file holds
+    EXPECT_EQ(inode(), second);
+    reread.setString("name", "x");
+    ASSERT_TRUE(reread.flush());
+    EXPECT_NE(inode(), second);
 }

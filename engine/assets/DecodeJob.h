@@ -1,0 +1,35 @@
+#pragma once
+// A picture's pixels decoded ahead of need: the loader thread runs the job in
+// the background; the game thread takes the result when it first draws the
+// picture, waiting if the decode is under way and decoding itself if it has
+// not started. Either way the file is decoded once.
+
+#include <condition_variable>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include "engine/assets/TextureFile.h"
+
+namespace engine {
+
+class DecodeJob {
+public:
+    explicit DecodeJob(std::string file) : file_(std::move(file)) {}
+
+    // Loader thread: decodes unless the game thread has taken the job.
+    void run();
+    // Game thread, once: the decoded picture (null when the file does not decode).
+    std::optional<DecodedImage> take();
+
+private:
+    enum class State { Waiting, Running, Done, Taken };
+
+    const std::string file_;
+    std::mutex mutex_;
+    std::condition_variable done_;
+    State state_ = State::Waiting;
+    std::optional<DecodedImage> image_;
+};
+
+}  // namespace engine
