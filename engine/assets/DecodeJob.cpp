@@ -2,15 +2,21 @@
 
 namespace engine {
 
+std::optional<DecodedImage> DecodeJob::decode() {
+    std::optional<DecodedImage> decoded = decodeImage(image_);
+    std::vector<unsigned char>().swap(image_.bytes);
+    return decoded;
+}
+
 void DecodeJob::run() {
     {
         std::lock_guard lock(mutex_);
         if (state_ != State::Waiting) return;
         state_ = State::Running;
     }
-    std::optional<DecodedImage> image = decodeImage(file_);
+    std::optional<DecodedImage> decoded = decode();
     std::lock_guard lock(mutex_);
-    image_ = std::move(image);
+    decoded_ = std::move(decoded);
     state_ = State::Done;
     done_.notify_all();
 }
@@ -20,11 +26,11 @@ std::optional<DecodedImage> DecodeJob::take() {
     if (state_ == State::Waiting) {
         state_ = State::Taken;
         lock.unlock();
-        return decodeImage(file_);
+        return decode();
     }
     done_.wait(lock, [this] { return state_ != State::Running; });
     state_ = State::Taken;
-    return std::move(image_);
+    return std::move(decoded_);
 }
 
 }  // namespace engine

@@ -2,7 +2,7 @@
 // A picture's pixels decoded ahead of need: the loader thread runs the job in
 // the background; the game thread takes the result when it first draws the
 // picture, waiting if the decode is under way and decoding itself if it has
-// not started. Either way the file is decoded once.
+// not started. Either way the file is read and decoded once.
 
 #include <condition_variable>
 #include <mutex>
@@ -15,7 +15,8 @@ namespace engine {
 
 class DecodeJob {
 public:
-    explicit DecodeJob(std::string file) : file_(std::move(file)) {}
+    // The file read whole: decoding it needs no further reading.
+    explicit DecodeJob(EncodedImage image) : image_(std::move(image)) {}
 
     // Loader thread: decodes unless the game thread has taken the job.
     void run();
@@ -25,11 +26,14 @@ public:
 private:
     enum class State { Waiting, Running, Done, Taken };
 
-    const std::string file_;
+    // Decodes the file's bytes and lets them go.
+    std::optional<DecodedImage> decode();
+
+    EncodedImage image_;
     std::mutex mutex_;
     std::condition_variable done_;
     State state_ = State::Waiting;
-    std::optional<DecodedImage> image_;
+    std::optional<DecodedImage> decoded_;
 };
 
 }  // namespace engine

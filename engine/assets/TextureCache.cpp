@@ -32,19 +32,23 @@ std::string TextureCache::fullPath(const std::string& path) const {
 }
 
 TexturePtr TextureCache::readFile(const std::string& path, const std::string& file) {
-    std::optional<ImageHeader> header = readImageHeader(file);
-    if (!header) return nullptr;
-    auto texture = std::make_shared<Texture>(path, file, header->width, header->height);
     if (ahead_) {
-        auto job = std::make_shared<DecodeJob>(file);
+        // Read whole now, so that decoding needs no second opening.
+        std::optional<EncodedImage> image = readImageFile(file);
+        if (!image) return nullptr;
+        auto texture = std::make_shared<Texture>(path, file, image->header.width, image->header.height);
+        auto job = std::make_shared<DecodeJob>(std::move(*image));
         texture->decodeAhead(job);
         {
             std::lock_guard lock(mutex_);
             jobs_.push_back(job);
         }
         startLoader();
+        return texture;
     }
-    return texture;
+    std::optional<ImageHeader> header = readImageHeader(file);
+    if (!header) return nullptr;
+    return std::make_shared<Texture>(path, file, header->width, header->height);
 }
 
 void TextureCache::startLoader() {

@@ -62,13 +62,28 @@ std::optional<ImageHeader> readImageHeader(const std::string& file) {
 
 int imageDecodeCount() { return g_decodes.load(); }
 
-std::optional<DecodedImage> decodeImage(const std::string& file) {
-    g_decodes.fetch_add(1);
-    // The file is read once, whole; its header is checked before decoding.
-    std::vector<unsigned char> bytes;
-    if (file.empty() || !readBytes(file, -1, bytes)) return std::nullopt;
-    const std::optional<ImageHeader> header = headerOf(file, bytes);
+std::optional<EncodedImage> readImageFile(const std::string& file) {
+    std::optional<EncodedImage> image{EncodedImage{file, {}, {}}};
+    if (file.empty() || !readBytes(file, -1, image->bytes)) return std::nullopt;
+    const std::optional<ImageHeader> header = headerOf(file, image->bytes);
     if (!header) return std::nullopt;
+    image->header = *header;
+    return image;
+}
+
+std::optional<DecodedImage> decodeImage(const std::string& file) {
+    std::optional<EncodedImage> image = readImageFile(file);
+    if (!image) {
+        g_decodes.fetch_add(1);  // an attempt all the same
+        return std::nullopt;
+    }
+    return decodeImage(*image);
+}
+
+std::optional<DecodedImage> decodeImage(const EncodedImage& image) {
+    g_decodes.fetch_add(1);
+    const ImageHeader& header = image.header;
+    const std::vector<unsigned char>& bytes = image.bytes;
     SDL_Surface* loaded = IMG_Load_RW(SDL_RWFromConstMem(bytes.data(), int(bytes.size())), 1);
     if (!loaded) return std::nullopt;
     // RGBA32 is R, G, B, A in memory order whatever the machine's byte order.
@@ -76,7 +91,7 @@ std::optional<DecodedImage> decodeImage(const std::string& file) {
     SDL_FreeSurface(loaded);
     if (!rgba) return std::nullopt;
     std::optional<DecodedImage> out;
-    if (rgba->w == header->width && rgba->h == header->height) {
+    if (rgba->w == header.width && rgba->h == header.height) {
         out.emplace();
         out->width = rgba->w;
         out->height = rgba->h;

@@ -25,8 +25,20 @@ struct DecodedImage {
     std::vector<uint32_t> rgba;  // row by row from the top, memory order R, G, B, A
 };
 
+// A picture file read whole, in one opening, with the size its header declares.
+struct EncodedImage {
+    std::string file;  // for messages
+    ImageHeader header;
+    std::vector<unsigned char> bytes;
+};
+
+// Null when the file is missing, too big, or its header is not a picture's.
+std::optional<EncodedImage> readImageFile(const std::string& file);
+
 // Null when the file is missing, broken, or not the size its header declares.
 std::optional<DecodedImage> decodeImage(const std::string& file);
+// The same for a file readImageFile() read (its declared size already checked).
+std::optional<DecodedImage> decodeImage(const EncodedImage& image);
 
 // How many decodes were attempted in this process (to show nothing is decoded twice).
 int imageDecodeCount();

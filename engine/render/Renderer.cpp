@@ -103,15 +103,16 @@ std::unique_ptr<Renderer> Renderer::createWindowed(const std::string& title, int
                 (info.flags & SDL_RENDERER_SOFTWARE) == 0;
     r->fullscreen_ = fullscreen;
     SDL_GetWindowSize(r->window_, &r->width_, &r->height_);
+    // Pictures loaded for a window are decoded on the loader thread ahead of
+    // their first drawing, so that no frame waits for a decode.
+    TextureCache::shared().setDecodeAhead(true);
     const bool raster = drawing == Drawing::Rasteriser ||
                         (drawing == Drawing::Automatic && (softwareRenderer(r->renderer_) || softwareOpenGl(r->renderer_)));
     if (raster) {
         r->raster_ = std::make_unique<RasterCanvas>(r->width_, r->height_);
-        // The rasteriser keeps what it decodes, so only what is drawn is
-        // decoded; ahead of its first drawing, so no frame waits for it.
+        // The rasteriser keeps what it decodes, so only what is drawn is decoded.
         r->decodeOnDemand_ = true;
         TextureCache::shared().setDecodeOnDemand(true);
-        TextureCache::shared().setDecodeAhead(true);
         return r;
     }
     // Pixels go once on the GPU; a lost device reads them again from the files.
@@ -120,10 +121,8 @@ std::unique_ptr<Renderer> Renderer::createWindowed(const std::string& title, int
 }
 
 Renderer::~Renderer() {
-    if (decodeOnDemand_) {
-        TextureCache::shared().setDecodeOnDemand(false);
-        TextureCache::shared().setDecodeAhead(false);
-    }
+    if (decodeOnDemand_) TextureCache::shared().setDecodeOnDemand(false);
+    if (renderer_) TextureCache::shared().setDecodeAhead(false);
     canvas_.reset();  // before its renderer: GPU copies see the canvas is gone
     if (frame_) SDL_DestroyTexture(frame_);
     if (renderer_) SDL_DestroyRenderer(renderer_);

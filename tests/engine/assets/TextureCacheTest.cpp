@@ -229,16 +229,17 @@ TEST_F(TextureCacheTest, DecodeAheadDecodesEachPictureOnceInTheBackground) {
 TEST(DecodeJob, TheGameThreadDecodesAJobTheLoaderHasNotStarted) {
     TempDir dir;
     ASSERT_TRUE(writePng(dir.file("p.png"), 1, 1, {rgba(1, 2, 3)}));
+    std::optional<EncodedImage> file = readImageFile(dir.file("p.png"));
+    ASSERT_TRUE(file);
+    EXPECT_EQ(file->header.width, 1);
+    EXPECT_FALSE(readImageFile(dir.file("none.png")));
     const int before = imageDecodeCount();
-    DecodeJob job(dir.file("p.png"));
+    DecodeJob job(std::move(*file));
     std::optional<DecodedImage> image = job.take();
     job.run();  // too late: nothing more is decoded
     ASSERT_TRUE(image);
     EXPECT_EQ(image->rgba[0], rgba(1, 2, 3));
     EXPECT_EQ(imageDecodeCount() - before, 1);
-    DecodeJob missing(dir.file("none.png"));
-    missing.run();
-    EXPECT_FALSE(missing.take());
 }
 
 TEST(Texture, KnowsWhichRectanglesAreFullyOpaque) {
