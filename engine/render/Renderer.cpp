@@ -42,11 +42,6 @@ bool softwareOpenGl(SDL_Renderer* renderer) {
     return name && (std::strstr(name, "llvmpipe") || std::strstr(name, "softpipe") || std::strstr(name, "swrast"));
 }
 
-bool softwareRenderer(SDL_Renderer* renderer) {
-    SDL_RendererInfo info{};
-    return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
-}
-
 // Whether to load OpenGL at all: only where it may run on a graphics card,
 // or where whoever started us chose SDL's render driver.
 bool tryAccelerated(Renderer::Drawing drawing) {
@@ -98,16 +93,17 @@ std::unique_ptr<Renderer> Renderer::createWindowed(const std::string& title, int
         return nullptr;  // the destructor closes the window
     }
     SDL_RendererInfo info{};
+    SDL_GetRendererInfo(r->renderer_, &info);
+    const bool software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     // SDL's software renderer claims vsync but presents at once.
-    r->vsync_ = SDL_GetRendererInfo(r->renderer_, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 &&
-                (info.flags & SDL_RENDERER_SOFTWARE) == 0;
+    r->vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 && !software;
     r->fullscreen_ = fullscreen;
     SDL_GetWindowSize(r->window_, &r->width_, &r->height_);
     // Pictures loaded for a window are decoded on the loader thread ahead of
     // their first drawing, so that no frame waits for a decode.
     TextureCache::shared().setDecodeAhead(true);
     const bool raster = drawing == Drawing::Rasteriser ||
-                        (drawing == Drawing::Automatic && (softwareRenderer(r->renderer_) || softwareOpenGl(r->renderer_)));
+                        (drawing == Drawing::Automatic && (software || softwareOpenGl(r->renderer_)));
     if (raster) {
         r->raster_ = std::make_unique<RasterCanvas>(r->width_, r->height_);
         // The rasteriser keeps what it decodes, so only what is drawn is decoded.
