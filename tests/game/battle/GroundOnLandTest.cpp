@@ -18,11 +18,12 @@ namespace {
 constexpr int kTileW = 480;
 constexpr int kTileH = 800;
 
-// Water in the map pictures (sea, shallows, river, ice) is clearly blue;
-// grass, sand, rock, snow and concrete are not.
+// Water in the map pictures (sea, turquoise shallows, river, ice) has much more
+// blue than red and about as much as green, or more; grass, sand, rock, snow and
+// concrete do not.
 bool isWater(uint32_t p) {
     const int r = int(p & 0xff), g = int((p >> 8) & 0xff), b = int((p >> 16) & 0xff);
-    return b > r + 45 && b >= g;
+    return b > r + 45 && b + 12 >= g;
 }
 
 class MapPicture {
