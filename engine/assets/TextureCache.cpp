@@ -32,7 +32,7 @@ std::string TextureCache::fullPath(const std::string& path) const {
 }
 
 TexturePtr TextureCache::readFile(const std::string& path, const std::string& file) {
-    if (ahead_) {
+    if (decoding_ == Decoding::Ahead) {
         // Read whole now, so that decoding needs no second opening.
         std::optional<EncodedImage> image = readImageFile(file);
         if (!image) return nullptr;
@@ -94,8 +94,8 @@ void TextureCache::addImageAsync(const std::string& path, std::function<void(Tex
     load->file = fullPath(path);
     load->generation = generation_;
     pending_.push_back({path, std::move(done), load, nullptr});
-    if (onDemand_) {
-        // Only the header is read: cheap enough to do here, and no thread runs.
+    if (decoding_ != Decoding::WithLoad) {
+        // The header (or the bytes) read here: the load completes with no decode to wait for.
         load->started = load->done = true;
         load->texture = readFile(path, load->file);
         return;

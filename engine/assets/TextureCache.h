@@ -8,12 +8,7 @@
 // work over if the loader has not started it).
 //
 // Two switches, set by the host:
-// - decode on demand (headless, and windows drawn by the rasteriser, which
-//   keeps what it decodes): loads read only the file's header; pixels are
-//   decoded when the picture is first drawn. No thread runs, unless
-// - decode ahead (windows drawn by the rasteriser): with decode on demand, the
-//   loader thread also decodes each loaded picture in the background, in load
-//   order, so that its first drawing need not wait (DecodeJob).
+// - decoding (Decoding below): when a loaded picture's pixels are decoded.
 // - frame schedule (headless and recorded runs): exactly one completion per
 //   frame, in request order, waiting for the loader when it is behind, so the
 //   same requests give the same completions at the same frames. Otherwise a
@@ -38,6 +33,21 @@ namespace engine {
 
 class TextureCache {
 public:
+    enum class Decoding {
+        // The loader thread decodes each asynchronous load before it completes;
+        // a synchronous load reads the header and decodes when first drawn.
+        WithLoad,
+        // Headless: every load reads only the file's header and completes at
+        // once; pixels are decoded when a screenshot first draws the picture.
+        // No thread runs.
+        OnDraw,
+        // Windows: every load reads the file whole and completes at once; the
+        // loader thread decodes it in the background, in load order, and the
+        // first drawing takes the result (DecodeJob), so completions never
+        // wait for a decode and no frame stalls on one.
+        Ahead,
+    };
+
     static TextureCache& shared();
     TextureCache() = default;
     ~TextureCache();
@@ -49,10 +59,8 @@ public:
     // The file a resource name stands for (absolute names are kept).
     std::string fullPath(const std::string& path) const;
 
-    void setDecodeOnDemand(bool onDemand) { onDemand_ = onDemand; }
-    bool decodeOnDemand() const { return onDemand_; }
-    void setDecodeAhead(bool ahead) { ahead_ = ahead; }
-    bool decodeAhead() const { return ahead_; }
+    void setDecoding(Decoding decoding) { decoding_ = decoding; }
+    Decoding decoding() const { return decoding_; }
     void setFrameSchedule(bool scheduled) { scheduled_ = scheduled; }
     bool frameSchedule() const { return scheduled_; }
 
@@ -104,8 +112,7 @@ private:
     void deliverOne();
 
     std::string root_;
-    bool onDemand_ = false;
-    bool ahead_ = false;
+    Decoding decoding_ = Decoding::WithLoad;
     bool scheduled_ = false;
     std::map<std::string, TexturePtr> textures_;
     std::deque<Pending> pending_;  // game thread: call-backs in request order

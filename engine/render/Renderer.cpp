@@ -52,15 +52,14 @@ bool tryAccelerated(Renderer::Drawing drawing) {
 
 }  // namespace
 
-Renderer::Renderer() = default;
+Renderer::Renderer() : decodingBefore_(TextureCache::shared().decoding()) {}
 
 std::unique_ptr<Renderer> Renderer::createHeadless() {
     std::unique_ptr<Renderer> r(new Renderer());
     r->nothing_ = std::make_unique<NothingCanvas>();
     // Nothing is shown: while this renderer lives, a picture is decoded only
     // when a screenshot draws it.
-    r->decodeOnDemand_ = true;
-    TextureCache::shared().setDecodeOnDemand(true);
+    TextureCache::shared().setDecoding(TextureCache::Decoding::OnDraw);
     return r;
 }
 
@@ -101,14 +100,11 @@ std::unique_ptr<Renderer> Renderer::createWindowed(const std::string& title, int
     SDL_GetWindowSize(r->window_, &r->width_, &r->height_);
     // Pictures loaded for a window are decoded on the loader thread ahead of
     // their first drawing, so that no frame waits for a decode.
-    TextureCache::shared().setDecodeAhead(true);
+    TextureCache::shared().setDecoding(TextureCache::Decoding::Ahead);
     const bool raster = drawing == Drawing::Rasteriser ||
                         (drawing == Drawing::Automatic && (software || softwareOpenGl(r->renderer_)));
     if (raster) {
         r->raster_ = std::make_unique<RasterCanvas>(r->width_, r->height_);
-        // The rasteriser keeps what it decodes, so only what is drawn is decoded.
-        r->decodeOnDemand_ = true;
-        TextureCache::shared().setDecodeOnDemand(true);
         return r;
     }
     // Pixels go once on the GPU; a lost device reads them again from the files.
@@ -117,8 +113,7 @@ std::unique_ptr<Renderer> Renderer::createWindowed(const std::string& title, int
 }
 
 Renderer::~Renderer() {
-    if (decodeOnDemand_) TextureCache::shared().setDecodeOnDemand(false);
-    if (renderer_) TextureCache::shared().setDecodeAhead(false);
+    TextureCache::shared().setDecoding(decodingBefore_);
     canvas_.reset();  // before its renderer: GPU copies see the canvas is gone
     if (frame_) SDL_DestroyTexture(frame_);
     if (renderer_) SDL_DestroyRenderer(renderer_);

@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/assets/TextureCache.h"
 #include "engine/core/Geometry.h"
 #include "engine/render/Canvas.h"
 
@@ -85,8 +86,9 @@ private:
     int width_ = 480;
     int height_ = 800;
     bool fullscreen_ = false;
-    bool decodeOnDemand_ = false;
     bool vsync_ = false;
+    // How pictures were decoded before this renderer chose (restored when it goes).
+    TextureCache::Decoding decodingBefore_;
 };
 
 }  // namespace engine

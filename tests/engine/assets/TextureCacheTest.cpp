@@ -188,7 +188,7 @@ TEST_F(TextureCacheTest, FrameScheduleDeliversOneCompletionPerFrameWhateverTheLo
 }
 
 TEST_F(TextureCacheTest, DecodeOnDemandReadsOnlyHeadersUntilPixelsAreWanted) {
-    cache.setDecodeOnDemand(true);
+    cache.setDecoding(TextureCache::Decoding::OnDraw);
     const int before = imageDecodeCount();
     TexturePtr got;
     cache.addImageAsync("two.png", [&](TexturePtr t) { got = t; });
@@ -208,8 +208,7 @@ TEST_F(TextureCacheTest, DecodeOnDemandReadsOnlyHeadersUntilPixelsAreWanted) {
 }
 
 TEST_F(TextureCacheTest, DecodeAheadDecodesEachPictureOnceInTheBackground) {
-    cache.setDecodeOnDemand(true);
-    cache.setDecodeAhead(true);
+    cache.setDecoding(TextureCache::Decoding::Ahead);
     const int before = imageDecodeCount();
     TexturePtr two = cache.addImage("two.png");
     TexturePtr one = cache.addImage("one.png");
