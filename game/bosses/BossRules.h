@@ -4,10 +4,12 @@
 // automation dump. Patterns and parts are each boss's own.
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "engine/core/Geometry.h"
 #include "game/projectiles/BulletData.h"
+#include "game/rules/BattleTags.h"
 #include "game/rules/BattleZOrder.h"
 #include "game/state/JsonWriter.h"
 
@@ -32,6 +34,16 @@ inline constexpr int SecondTransition = 5;
 inline constexpr int StageThree = 6;
 inline constexpr int Destroyed = 11;
 }  // namespace BossStage
+
+// What each fighting boss's createBoss does: the boss made, its sprite set up
+// and tagged as the boss.
+template <class B>
+std::shared_ptr<B> makeBoss() {
+    auto boss = std::make_shared<B>();
+    boss->createBossSprite();
+    boss->setTag(Tag::Boss);
+    return boss;
+}
 
 // A boss's arrival: the level's music stops (in the constructor) and the
 // warning sounds (at set-up); the boss music starts when it enters the scene.

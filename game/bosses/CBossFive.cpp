@@ -55,12 +55,7 @@ constexpr int kRocketDamage = 26;
 constexpr float kRestY = 0.65f, kFirstRestX = 0.75f, kSecondRestX = 0.25f, kRestMove = 2.f;
 }  // namespace
 
-std::shared_ptr<CBossFive> CBossFive::createBoss() {
-    auto boss = std::make_shared<CBossFive>();
-    boss->createBossSprite();
-    boss->setTag(Tag::Boss);
-    return boss;
-}
+std::shared_ptr<CBossFive> CBossFive::createBoss() { return makeBoss<CBossFive>(); }
 
 CBossFive::CBossFive() { bossStopsLevelMusic(); }
 

@@ -6,7 +6,6 @@
 #include "game/bosses/BossExplosion.h"
 #include "game/bosses/BossRules.h"
 #include "game/bosses/EndlessScaling.h"
-#include "game/rules/BattleTags.h"
 #include "game/state/Random.h"
 
 using engine::CallFunc;
@@ -50,12 +49,7 @@ const Vec2 kDownLeft = Vec2{-1.f, -1.f}.normalized();
 const Vec2 kDownRight = Vec2{1.f, -1.f}.normalized();
 }  // namespace
 
-std::shared_ptr<CBossFour> CBossFour::createBoss() {
-    auto boss = std::make_shared<CBossFour>();
-    boss->createBossSprite();
-    boss->setTag(Tag::Boss);
-    return boss;
-}
+std::shared_ptr<CBossFour> CBossFour::createBoss() { return makeBoss<CBossFour>(); }
 
 CBossFour::CBossFour() { bossStopsLevelMusic(); }
 

@@ -7,7 +7,6 @@
 #include "game/bosses/BossRules.h"
 #include "game/bosses/CDrone.h"
 #include "game/bosses/EndlessScaling.h"
-#include "game/rules/BattleTags.h"
 
 using engine::CallFunc;
 using engine::DelayTime;
@@ -38,12 +37,7 @@ constexpr float kRocketGap = 2.f, kRocketSpeed = 250.f;
 constexpr int kRocketDamage = 30;
 }  // namespace
 
-std::shared_ptr<CBossSeven> CBossSeven::createBoss() {
-    auto boss = std::make_shared<CBossSeven>();
-    boss->createBossSprite();
-    boss->setTag(Tag::Boss);
-    return boss;
-}
+std::shared_ptr<CBossSeven> CBossSeven::createBoss() { return makeBoss<CBossSeven>(); }
 
 CBossSeven::CBossSeven() { bossStopsLevelMusic(); }
 

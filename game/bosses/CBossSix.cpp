@@ -53,12 +53,7 @@ constexpr float kRingGap = 2.f, kRingSpeed = 300.f, kRingStep = 45.f, kRingMuzzl
 constexpr int kRingBullets = 8;
 }  // namespace
 
-std::shared_ptr<CBossSix> CBossSix::createBoss() {
-    auto boss = std::make_shared<CBossSix>();
-    boss->createBossSprite();
-    boss->setTag(Tag::Boss);
-    return boss;
-}
+std::shared_ptr<CBossSix> CBossSix::createBoss() { return makeBoss<CBossSix>(); }
 
 CBossSix::CBossSix() { bossStopsLevelMusic(); }
 

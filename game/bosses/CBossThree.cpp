@@ -6,7 +6,6 @@
 #include "game/bosses/BossExplosion.h"
 #include "game/bosses/BossRules.h"
 #include "game/bosses/EndlessScaling.h"
-#include "game/rules/BattleTags.h"
 
 using engine::CallFunc;
 using engine::DelayTime;
@@ -53,12 +52,7 @@ constexpr float kRestY = 0.65f, kFirstRestX = 0.75f, kSecondRestX = 0.25f, kRest
 const Vec2 kDownLeft = Vec2{-1.f, -1.f}.normalized();
 }  // namespace
 
-std::shared_ptr<CBossThree> CBossThree::createBoss() {
-    auto boss = std::make_shared<CBossThree>();
-    boss->createBossSprite();
-    boss->setTag(Tag::Boss);
-    return boss;
-}
+std::shared_ptr<CBossThree> CBossThree::createBoss() { return makeBoss<CBossThree>(); }
 
 CBossThree::CBossThree() { bossStopsLevelMusic(); }
 

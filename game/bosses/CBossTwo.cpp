@@ -5,7 +5,6 @@
 #include "engine/runtime/Director.h"
 #include "game/bosses/BossExplosion.h"
 #include "game/bosses/BossRules.h"
-#include "game/rules/BattleTags.h"
 
 using engine::CallFunc;
 using engine::DelayTime;
@@ -49,12 +48,7 @@ constexpr int kDamage = 10;
 engine::AnimationPtr wingBlast() { return engine::Animation::fromPattern("Explode01_", 2, 0.066f, true); }
 }  // namespace
 
-std::shared_ptr<CBossTwo> CBossTwo::createBoss() {
-    auto boss = std::make_shared<CBossTwo>();
-    boss->createBossSprite();
-    boss->setTag(Tag::Boss);
-    return boss;
-}
+std::shared_ptr<CBossTwo> CBossTwo::createBoss() { return makeBoss<CBossTwo>(); }
 
 CBossTwo::CBossTwo() { bossStopsLevelMusic(); }
 
