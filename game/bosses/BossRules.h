@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "engine/core/Geometry.h"
 #include "game/projectiles/BulletData.h"
@@ -44,6 +45,12 @@ std::shared_ptr<B> makeBoss() {
     boss->setTag(Tag::Boss);
     return boss;
 }
+
+// Every boss's first step on entering the scene: it becomes a node of `size`
+// anchored at its centre, with its base picture `frame` (returned for the boss
+// to keep) at that centre at depth `z`.
+std::shared_ptr<engine::Sprite> addBossBase(engine::Node& boss, engine::Size size, const std::string& frame,
+                                            int z = 0);
 
 // A boss's arrival: the level's music stops (in the constructor) and the
 // warning sounds (at set-up); the boss music starts when it enters the scene.

@@ -61,13 +61,9 @@ void CBossFour::createBossSprite() {
 }
 
 void CBossFour::onEnter() {
-    setAnchorPoint({0.5f, 0.5f});
-    setContentSize(kSize);
-    const Vec2 centre{kSize.width * 0.5f, kSize.height * 0.5f};
-    base_ = engine::Sprite::createWithFrameName("Boss04_Base.png");
-    base_->setPosition(centre);
+    base_ = addBossBase(*this, kSize, "Boss04_Base.png", kTopZ);
     base_->setVisible(false);  // only the flash's saved colour
-    addChild(base_, kTopZ);
+    const Vec2 centre = base_->position();
     auto part = [this](const char* frame, Vec2 at) {
         auto s = engine::Sprite::createWithFrameName(frame);
         s->setPosition(at.x * kSize.width, at.y * kSize.height);

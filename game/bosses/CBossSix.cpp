@@ -65,14 +65,10 @@ void CBossSix::createBossSprite() {
 }
 
 void CBossSix::onEnter() {
-    setAnchorPoint({0.5f, 0.5f});
-    setContentSize(kSize);
-    const Vec2 centre{kSize.width * 0.5f, kSize.height * 0.5f};
-    auto at = [](Vec2 f) { return Vec2{f.x * kSize.width, f.y * kSize.height}; };
-    base_ = engine::Sprite::createWithFrameName("Boss06_Base.png");
-    base_->setPosition(centre);
+    base_ = addBossBase(*this, kSize, "Boss06_Base.png", kTopZ);
     base_->setVisible(false);  // only a picture of the whole
-    addChild(base_, kTopZ);
+    const Vec2 centre = base_->position();
+    auto at = [](Vec2 f) { return Vec2{f.x * kSize.width, f.y * kSize.height}; };
     strip_ = engine::Sprite::create();
     strip_->setContentSize(kStripSize);
     strip_->setPosition(at(kStripAt));

@@ -64,13 +64,9 @@ void CBossThree::createBossSprite() {
 }
 
 void CBossThree::onEnter() {
-    setAnchorPoint({0.5f, 0.5f});
-    setContentSize(kSize);
-    const Vec2 centre{kSize.width * 0.5f, kSize.height * 0.5f};
-    base_ = engine::Sprite::createWithFrameName("Boss03_Base.png");
-    base_->setPosition(centre);
+    base_ = addBossBase(*this, kSize, "Boss03_Base.png", kTopZ);
     base_->setVisible(false);  // only the flash's saved colour
-    addChild(base_, kTopZ);
+    const Vec2 centre = base_->position();
     for (int i = 0; i < 4; ++i) {
         body_[i] = engine::Sprite::createWithFrameName(kIntact[i]);
         body_[i]->setPosition(kPartAt[i].x * kSize.width, kPartAt[i].y * kSize.height);

@@ -60,12 +60,8 @@ void CBossTwo::createBossSprite() {
 }
 
 void CBossTwo::onEnter() {
-    setAnchorPoint({0.5f, 0.5f});
-    setContentSize(kSize);
-    const Vec2 centre{kSize.width * 0.5f, kSize.height * 0.5f};
-    base_ = engine::Sprite::createWithFrameName("Boss02_Base.png");
-    base_->setPosition(centre);
-    addChild(base_, kBaseZ);
+    base_ = addBossBase(*this, kSize, "Boss02_Base.png", kBaseZ);
+    const Vec2 centre = base_->position();
     const engine::Size b = base_->contentSize();
     propeller_ = engine::Sprite::createWithFrameName("Boss02_Propeller.png");
     propeller_->setPosition(b.width * 0.5f, b.height * kPropellerY);
