@@ -131,6 +131,22 @@ protected:
         return plane;
     }
 
+    // The boss's lower-left corner in the layer: where its parts' positions start.
+    template <class B>
+    engine::Vec2 corner(const B& boss) {
+        return boss.position() - engine::Vec2{B::kSize.width, B::kSize.height} * 0.5f;
+    }
+    // A still player bullet at `at`, tested against the layer on the next frame.
+    std::shared_ptr<CBullet> bulletAt(engine::Vec2 at, int damage = 10) {
+        BULLET_DATA d;
+        d.speed = 0.f;
+        d.damage = damage;
+        auto b = CBullet::createBullet(Tag::PlayerBullet, d, BULLET_01);
+        b->setPosition(at);
+        layer_->addChild(b, ZOrder::PlayerBullet);
+        return b;
+    }
+
     std::vector<CBullet*> shots() {
         std::vector<CBullet*> out;
         forEachTagged(*layer_, Tag::EnemyBullet, [&](engine::Node& n) { out.push_back(static_cast<CBullet*>(&n)); });

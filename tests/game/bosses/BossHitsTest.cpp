@@ -12,19 +12,9 @@ using engine::Vec2;
 
 class BossHits : public BossTest {
 protected:
-    // A still player bullet at `at`, tested against the layer on the next frame.
-    std::shared_ptr<CBullet> bulletAt(Vec2 at, int damage = 10) {
-        BULLET_DATA d;
-        d.speed = 0.f;
-        d.damage = damage;
-        auto b = CBullet::createBullet(Tag::PlayerBullet, d, BULLET_01);
-        b->setPosition(at);
-        layer_->addChild(b, ZOrder::PlayerBullet);
-        return b;
-    }
     template <class B>
     Vec2 centreOf(const B& boss, const engine::Sprite& part) {
-        return boss.position() - Vec2{B::kSize.width, B::kSize.height} * 0.5f + part.position();
+        return corner(boss) + part.position();
     }
 };
 

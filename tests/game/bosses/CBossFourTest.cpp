@@ -27,9 +27,6 @@ protected:
         }
         return boss;
     }
-    Vec2 corner(const CBossFour& boss) {
-        return boss.position() - Vec2{CBossFour::kSize.width, CBossFour::kSize.height} * 0.5f;
-    }
 };
 
 TEST_F(CBossFourTest, RisesFromTheLowerRightAndPatrolsAfterEightAndAHalfSeconds) {

@@ -31,7 +31,7 @@ protected:
     // The part's box in the battle layer.
     engine::Rect boxOf(const CBossThree& boss, int part) {
         engine::Rect r = boss.body(part)->boundingBox();
-        r.origin += boss.position() - Vec2{CBossThree::kSize.width, CBossThree::kSize.height} * 0.5f;
+        r.origin += corner(boss);
         return r;
     }
 };

@@ -32,18 +32,4 @@ protected:
             return false;
         }, limit);
     }
-    template <class B>
-    engine::Vec2 corner(const B& boss) {
-        return boss.position() - engine::Vec2{B::kSize.width, B::kSize.height} * 0.5f;
-    }
-    // A still player bullet at `at`, tested against the layer on the next frame.
-    std::shared_ptr<CBullet> bulletAt(engine::Vec2 at, int damage = 10) {
-        BULLET_DATA d;
-        d.speed = 0.f;
-        d.damage = damage;
-        auto b = CBullet::createBullet(Tag::PlayerBullet, d, BULLET_01);
-        b->setPosition(at);
-        layer_->addChild(b, ZOrder::PlayerBullet);
-        return b;
-    }
 };
