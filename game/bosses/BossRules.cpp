@@ -85,11 +85,15 @@ std::optional<engine::Vec2> playerPosition(engine::Node& layer) {
     return at;
 }
 
+engine::Vec2 bossCorner(const engine::Node& boss) {
+    const engine::Size size = boss.contentSize();
+    return boss.position() - engine::Vec2{size.width * 0.5f, size.height * 0.5f};
+}
+
 engine::Rect partBoxInLayer(const engine::Node& boss, const engine::Node* part) {
     if (!part) return {};
     engine::Rect box = part->boundingBox();
-    const engine::Size size = boss.contentSize();
-    box.origin += boss.position() - engine::Vec2{size.width * 0.5f, size.height * 0.5f};
+    box.origin += bossCorner(boss);
     return box;
 }
 

@@ -86,6 +86,10 @@ engine::Vec2 rotatedClockwise(engine::Vec2 v, float degrees);
 // player), or nothing when there is none.
 std::optional<engine::Vec2> playerPosition(engine::Node& layer);
 
+// The boss's lower-left corner in the battle layer (the boss at scale 1):
+// where its parts' positions are measured from.
+engine::Vec2 bossCorner(const engine::Node& boss);
+
 // A boss part's box in the battle layer: the part's box in the boss moved by
 // the boss's lower-left corner (the boss at scale 1 while it can be hit); an
 // empty rectangle without a part.

@@ -197,8 +197,7 @@ void CBossFour::stageTwoDirection() {
 void CBossFour::stageTwoFire() {
     std::shared_ptr<engine::Node> layer = parent();
     if (!layer) return;
-    const Vec2 muzzle = position() - Vec2{kSize.width * 0.5f, kSize.height * 0.5f} + leftPod_->position() -
-                        Vec2{0.f, leftPod_->contentSize().height * 0.5f};
+    const Vec2 muzzle = bossCorner(*this) + leftPod_->position() - Vec2{0.f, leftPod_->contentSize().height * 0.5f};
     fireBossBullet(*layer, static_cast<BULLET_KINDS>(stream_.mode), stream_, muzzle, ZOrder::BossEffect);
 }
 

@@ -203,7 +203,7 @@ void CBossThree::fireRocket() {
 
 // A part's centre in the battle layer (the boss at scale 1 in every stage).
 Vec2 CBossThree::partInLayer(int n) const {
-    return position() - Vec2{kSize.width * 0.5f, kSize.height * 0.5f} + body_[n - 1]->position();
+    return bossCorner(*this) + body_[n - 1]->position();
 }
 
 // ---- breaks and death ------------------------------------------------------------------
