@@ -14,12 +14,6 @@ namespace {
 template <class B>
 class FightingBoss : public BossTest {
 protected:
-    // Runs the entry out: the frame stage one begins.
-    std::shared_ptr<B> fightingBoss() {
-        auto boss = this->template addBoss<B>();
-        this->until([&] { return boss->stage() == BossStage::StageOne; });
-        return boss;
-    }
     // The colour the boss's flash shows on.
     static engine::Color3B flashColour(const B& boss);
 };
@@ -62,7 +56,7 @@ TYPED_TEST(FightingBoss, CannotBeHitDuringItsEntry) {
 }
 
 TYPED_TEST(FightingBoss, FlashesRedOnceAndRecoversAfterATenthOfASecond) {
-    auto boss = this->fightingBoss();
+    auto boss = this->template fightingBoss<TypeParam>();
     const int hp = boss->hitPoints();
     boss->underAttack(10);
     EXPECT_EQ(this->flashColour(*boss), engine::Color3B::red());
@@ -76,7 +70,7 @@ TYPED_TEST(FightingBoss, FlashesRedOnceAndRecoversAfterATenthOfASecond) {
 }
 
 TYPED_TEST(FightingBoss, AnOvershootingHitRunsTheTransitionOnce) {
-    auto boss = this->fightingBoss();
+    auto boss = this->template fightingBoss<TypeParam>();
     boss->underAttack(boss->hitPoints() + 5000);
     EXPECT_EQ(boss->stage(), BossStage::FirstTransition);
     EXPECT_FALSE(boss->isCheck());
@@ -114,7 +108,7 @@ TYPED_TEST(FightingBoss, CallsAnEscortEveryThreeSecondsFromTheEntryToTheLastBlas
 }
 
 TYPED_TEST(FightingBoss, DiesThroughEveryStageAndWinsTheLevel) {
-    auto boss = this->fightingBoss();
+    auto boss = this->template fightingBoss<TypeParam>();
     std::vector<int> stages{boss->stage()};
     while (boss->lifeState() != BossLife::Removed) {
         if (boss->isCheck()) boss->underAttack(boss->hitPoints());
@@ -134,7 +128,7 @@ TYPED_TEST(FightingBoss, DiesThroughEveryStageAndWinsTheLevel) {
 TYPED_TEST(FightingBoss, InTheEndlessLevelItsDeathStartsTheNextWave) {
     this->g->levelNumber = 8;
     this->g->endlessWave = 1;
-    auto boss = this->fightingBoss();
+    auto boss = this->template fightingBoss<TypeParam>();
     while (boss->lifeState() != BossLife::Removed) {
         if (boss->isCheck()) boss->underAttack(boss->hitPoints());
         this->frames(1);
@@ -145,7 +139,7 @@ TYPED_TEST(FightingBoss, InTheEndlessLevelItsDeathStartsTheNextWave) {
 }
 
 TYPED_TEST(FightingBoss, ReportsItsStateInTheDump) {
-    auto boss = this->fightingBoss();
+    auto boss = this->template fightingBoss<TypeParam>();
     std::string json;
     skybolt::JsonWriter out(json);
     out.beginObject();

@@ -163,8 +163,7 @@ TEST_F(BossFiveTest, TheTurretIsIdleThroughEachTransition) {
 }
 
 TEST_F(BossFiveTest, StageOneStreamsOneShotEveryHalfSecondFromTheFirstFrame) {
-    auto boss = addBoss<CBossFive>();
-    until([&] { return boss->stage() == BossStage::StageOne; });
+    auto boss = fightingBoss<CBossFive>();
     clearShots();
     log_.fresh(*layer_);
     std::vector<Shot> stream;

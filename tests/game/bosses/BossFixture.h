@@ -21,6 +21,7 @@
 #include "engine/services/Audio.h"
 #include "engine/services/Store.h"
 #include "game/app/GameReset.h"
+#include "game/bosses/BossRules.h"
 #include "game/enemies/CEnemySprite.h"
 #include "game/projectiles/CBullet.h"
 #include "game/rules/BattleTags.h"
@@ -119,6 +120,14 @@ protected:
     std::shared_ptr<B> addBoss(Args... args) {
         auto boss = B::createBoss(args...);
         layer_->addChild(boss, ZOrder::Boss);
+        return boss;
+    }
+
+    // A boss added and run through its entry, to the frame its stage one begins.
+    template <class B>
+    std::shared_ptr<B> fightingBoss() {
+        auto boss = addBoss<B>();
+        until([&] { return boss->stage() == BossStage::StageOne; });
         return boss;
     }
 

@@ -20,8 +20,7 @@ protected:
 
 TEST_F(BossHits, ShotsAtBossThreesOtherHullsPassThrough) {
     g->levelNumber = 3;
-    auto boss = addBoss<CBossThree>();
-    until([&] { return boss->stage() == BossStage::StageOne; });
+    auto boss = fightingBoss<CBossThree>();
     const int hp = boss->hitPoints();
     auto miss = bulletAt(centreOf(*boss, *boss->body(1)));
     frames(1);
@@ -35,8 +34,7 @@ TEST_F(BossHits, ShotsAtBossThreesOtherHullsPassThrough) {
 
 TEST_F(BossHits, BossFoursFrontHullIsHitOnlyInStageTwo) {
     g->levelNumber = 4;
-    auto boss = addBoss<CBossFour>();
-    until([&] { return boss->stage() == BossStage::StageOne; });
+    auto boss = fightingBoss<CBossFour>();
     const int hp = boss->hitPoints();
     bulletAt(centreOf(*boss, *boss->frontHull()));
     frames(1);
@@ -46,8 +44,7 @@ TEST_F(BossHits, BossFoursFrontHullIsHitOnlyInStageTwo) {
 
 TEST_F(BossHits, ABossOfAnotherLevelIsNeverHit) {
     g->levelNumber = 4;  // the bullets look for boss four
-    auto boss = addBoss<CBossThree>();
-    until([&] { return boss->stage() == BossStage::StageOne; });
+    auto boss = fightingBoss<CBossThree>();
     const int hp = boss->hitPoints();
     bulletAt(centreOf(*boss, *boss->body(4)));
     frames(1);

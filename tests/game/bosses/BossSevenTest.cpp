@@ -52,8 +52,7 @@ TEST_F(BossSevenTest, RisesWithFiveDronesInFormationAndFightsAfterEightAndAHalfS
 }
 
 TEST_F(BossSevenTest, TheMainGunFansEightEveryTwoSeconds) {
-    auto boss = addBoss<CBossSeven>();
-    until([&] { return boss->stage() == BossStage::StageOne; });
+    auto boss = fightingBoss<CBossSeven>();
     clearShots();
     log_.fresh(*layer_);
     std::vector<std::pair<int, Shot>> fans;
@@ -97,8 +96,7 @@ TEST_F(BossSevenTest, TheHullOfStageTwoTakesNoDamageAndHasNoBox) {
 }
 
 TEST_F(BossSevenTest, StageTwoLaunchesARocketEveryTwoSecondsUntilTheDronesAreDead) {
-    auto boss = addBoss<CBossSeven>();
-    until([&] { return boss->stage() == BossStage::StageOne; });
+    auto boss = fightingBoss<CBossSeven>();
     boss->underAttack(boss->hitPoints());  // the main gun only: the drones stand
     until([&] { return boss->stage() == BossStage::StageTwo; }, 20.f);
     clearShots();

@@ -19,8 +19,7 @@ protected:
         g->levelNumber = 4;
     }
     std::shared_ptr<CBossFour> inStage(int stage) {
-        auto boss = addBoss<CBossFour>();
-        until([&] { return boss->stage() == BossStage::StageOne; });
+        auto boss = fightingBoss<CBossFour>();
         while (boss->stage() != stage) {
             if (boss->isCheck()) boss->underAttack(boss->hitPoints());
             frames(1);

@@ -20,8 +20,7 @@ protected:
         g->levelNumber = 3;
     }
     std::shared_ptr<CBossThree> inStage(int stage) {
-        auto boss = addBoss<CBossThree>();
-        until([&] { return boss->stage() == BossStage::StageOne; });
+        auto boss = fightingBoss<CBossThree>();
         while (boss->stage() != stage) {
             if (boss->isCheck()) boss->underAttack(boss->hitPoints());
             frames(1);
@@ -111,8 +110,7 @@ TEST_F(CBossThreeTest, TheFanIsEightBulletsFromUnderTheProw) {
 }
 
 TEST_F(CBossThreeTest, TheFirstFanComesOnTheFirstFrameOfStageOneThenEverySecond) {
-    auto boss = addBoss<CBossThree>();
-    until([&] { return boss->stage() == BossStage::StageOne; });
+    auto boss = fightingBoss<CBossThree>();
     log_.fresh(*layer_);
     frames(1);
     EXPECT_EQ(log_.fresh(*layer_).size(), 8u);

@@ -15,8 +15,7 @@ using engine::Vec2;
 class CBossTwoTest : public BossTest {
 protected:
     std::shared_ptr<CBossTwo> inStageOne() {
-        auto boss = addBoss<CBossTwo>();
-        until([&] { return boss->stage() == BossStage::StageOne; });
+        auto boss = fightingBoss<CBossTwo>();
         return boss;
     }
     std::shared_ptr<CBossTwo> inStageTwo() {

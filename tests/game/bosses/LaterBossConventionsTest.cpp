@@ -14,11 +14,6 @@ namespace {
 template <class B>
 class LaterBoss : public LaterBossTest {
 protected:
-    std::shared_ptr<B> fightingBoss() {
-        auto boss = this->template addBoss<B>();
-        this->until([&] { return boss->stage() == BossStage::StageOne; });
-        return boss;
-    }
     static engine::Color3B flashColour(const B& boss);
 };
 
@@ -58,7 +53,7 @@ TYPED_TEST(LaterBoss, CannotBeHitDuringItsEntry) {
 }
 
 TYPED_TEST(LaterBoss, FlashesRedOnceAndRecoversAfterATenthOfASecond) {
-    auto boss = this->fightingBoss();
+    auto boss = this->template fightingBoss<TypeParam>();
     const int hp = boss->hitPoints();
     boss->underAttack(10);
     EXPECT_EQ(this->flashColour(*boss), engine::Color3B::red());
@@ -71,7 +66,7 @@ TYPED_TEST(LaterBoss, FlashesRedOnceAndRecoversAfterATenthOfASecond) {
 }
 
 TYPED_TEST(LaterBoss, AnOvershootingHitRunsTheTransitionOnce) {
-    auto boss = this->fightingBoss();
+    auto boss = this->template fightingBoss<TypeParam>();
     boss->underAttack(boss->hitPoints() + 5000);
     EXPECT_EQ(boss->stage(), BossStage::FirstTransition);
     EXPECT_FALSE(boss->isCheck());
@@ -96,7 +91,7 @@ TYPED_TEST(LaterBoss, CallsAnEscortEveryThreeSecondsFromTheEntryToTheLastBlast) 
 }
 
 TYPED_TEST(LaterBoss, DiesThroughEveryStageAndWinsTheLevel) {
-    auto boss = this->fightingBoss();
+    auto boss = this->template fightingBoss<TypeParam>();
     std::vector<int> stages{boss->stage()};
     while (boss->lifeState() != BossLife::Removed) {
         this->strike(*boss);
@@ -116,7 +111,7 @@ TYPED_TEST(LaterBoss, DiesThroughEveryStageAndWinsTheLevel) {
 TYPED_TEST(LaterBoss, InTheEndlessLevelItsDeathStartsTheNextWave) {
     this->g->levelNumber = 8;
     this->g->endlessWave = 1;
-    auto boss = this->fightingBoss();
+    auto boss = this->template fightingBoss<TypeParam>();
     while (boss->lifeState() != BossLife::Removed) {
         this->strike(*boss);
         this->frames(1);
@@ -127,7 +122,7 @@ TYPED_TEST(LaterBoss, InTheEndlessLevelItsDeathStartsTheNextWave) {
 }
 
 TYPED_TEST(LaterBoss, ReportsItsStateInTheDump) {
-    auto boss = this->fightingBoss();
+    auto boss = this->template fightingBoss<TypeParam>();
     std::string json;
     skybolt::JsonWriter out(json);
     out.beginObject();
