@@ -2,7 +2,7 @@
 // plane and fires a laser along its turn, the stream, the rocket pairs, the
 // part exposed in each stage and the resting points.
 
-#include "tests/game/bosses/LaterBossFixture.h"
+#include "tests/game/bosses/BossFixture.h"
 
 #include "game/bosses/CBossFive.h"
 
@@ -13,10 +13,10 @@ namespace {
 
 using engine::Vec2;
 
-class BossFiveTest : public LaterBossTest {
+class BossFiveTest : public BossTest {
 protected:
     void SetUp() override {
-        LaterBossTest::SetUp();
+        BossTest::SetUp();
         g->levelNumber = 5;
     }
     std::shared_ptr<CBossFive> inStage(int stage) {

@@ -2,8 +2,9 @@
 // Bosses on their own: a fresh engine and game state, a running scene with one
 // plain layer standing in for the battle layer, the built battle sheets in the
 // frame cache, sound on (to hear the warning and the music), a fixed seed and
-// frames of exactly 1/60 s. Every test ends with as many live nodes as it
-// started with.
+// frames of exactly 1/60 s, and ways to beat whatever a boss puts up (its
+// target part, or boss seven's drones) to run it to a given stage. Every test
+// ends with as many live nodes as it started with.
 
 #include <gtest/gtest.h>
 
@@ -22,6 +23,7 @@
 #include "engine/services/Store.h"
 #include "game/app/GameReset.h"
 #include "game/bosses/BossRules.h"
+#include "game/bosses/CDrone.h"
 #include "game/enemies/CEnemySprite.h"
 #include "game/projectiles/CBullet.h"
 #include "game/rules/BattleTags.h"
@@ -129,6 +131,28 @@ protected:
         auto boss = addBoss<B>();
         until([&] { return boss->stage() == BossStage::StageOne; });
         return boss;
+    }
+
+    std::vector<CDrone*> drones() {
+        std::vector<CDrone*> out;
+        forEachTagged(*layer_, Tag::Drone, [&](engine::Node& n) { out.push_back(static_cast<CDrone*>(&n)); });
+        return out;
+    }
+    // One crushing hit on the boss and on every drone that can be hit now.
+    template <class B>
+    void strike(B& boss) {
+        if (boss.isCheck() && boss.hitPoints() > 0) boss.underAttack(boss.hitPoints());
+        for (CDrone* d : drones())
+            if (d->isCheck()) d->underAttack(d->hitPoints());
+    }
+    // Steps (striking) until the boss is in `stage`.
+    template <class B>
+    void reach(B& boss, int stage, float limit = 90.f) {
+        until([&] {
+            if (boss.stage() == stage) return true;
+            strike(boss);
+            return false;
+        }, limit);
     }
 
     // A stand-in plane: bosses find the player by its tag.

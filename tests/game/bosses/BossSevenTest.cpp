@@ -2,7 +2,7 @@
 // gun, the immune hull of stage two with its rockets, the drones deciding its
 // death, the chain without a shrink, and the drones removed at its end.
 
-#include "tests/game/bosses/LaterBossFixture.h"
+#include "tests/game/bosses/BossFixture.h"
 
 #include "game/bosses/CBossSeven.h"
 
@@ -10,10 +10,10 @@ namespace {
 
 using engine::Vec2;
 
-class BossSevenTest : public LaterBossTest {
+class BossSevenTest : public BossTest {
 protected:
     void SetUp() override {
-        LaterBossTest::SetUp();
+        BossTest::SetUp();
         g->levelNumber = 7;
     }
     void killDrones(int n = CBossSeven::kDrones) {

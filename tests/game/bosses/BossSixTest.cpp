@@ -2,7 +2,7 @@
 // hit strip, the flash on its three bodies, the volleys, the two tracking
 // turrets that fire through the transition, stage two's rockets and rings.
 
-#include "tests/game/bosses/LaterBossFixture.h"
+#include "tests/game/bosses/BossFixture.h"
 
 #include <cmath>
 
@@ -12,10 +12,10 @@ namespace {
 
 using engine::Vec2;
 
-class BossSixTest : public LaterBossTest {
+class BossSixTest : public BossTest {
 protected:
     void SetUp() override {
-        LaterBossTest::SetUp();
+        BossTest::SetUp();
         g->levelNumber = 6;
     }
     std::shared_ptr<CBossSix> inStage(int stage) {

@@ -1,7 +1,7 @@
 // The drones: the 6.5 s start, turn-and-fire, hits like a boss, the wreck that
 // stays, and the super bomb's blast reaching every active drone.
 
-#include "tests/game/bosses/LaterBossFixture.h"
+#include "tests/game/bosses/BossFixture.h"
 
 #include <cmath>
 
@@ -11,10 +11,10 @@ namespace {
 
 using engine::Vec2;
 
-class DroneTest : public LaterBossTest {
+class DroneTest : public BossTest {
 protected:
     void SetUp() override {
-        LaterBossTest::SetUp();
+        BossTest::SetUp();
         g->levelNumber = 7;
     }
     std::shared_ptr<CDrone> addDrone(Vec2 at) {

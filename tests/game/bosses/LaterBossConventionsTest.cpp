@@ -2,7 +2,7 @@
 // arrival, an entry that cannot be hit, the flash, a transition that runs
 // once, escorts in every stage, death and removal, the endless wave, the dump.
 
-#include "tests/game/bosses/LaterBossFixture.h"
+#include "tests/game/bosses/BossFixture.h"
 
 #include "engine/services/Audio.h"
 #include "game/bosses/CBossFive.h"
@@ -12,7 +12,7 @@
 namespace {
 
 template <class B>
-class LaterBoss : public LaterBossTest {
+class LaterBoss : public BossTest {
 protected:
     static engine::Color3B flashColour(const B& boss);
 };

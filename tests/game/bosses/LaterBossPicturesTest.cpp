@@ -2,8 +2,8 @@
 // for a person to look at: written only when SKYBOLT_SHOTS_DIR names a folder
 // (as for the first bosses).
 
+#include "tests/game/bosses/BossFixture.h"
 #include "tests/game/bosses/BossShots.h"
-#include "tests/game/bosses/LaterBossFixture.h"
 
 #include "game/bosses/CBossFive.h"
 #include "game/bosses/CBossSeven.h"
@@ -13,7 +13,7 @@ namespace {
 
 const engine::Vec2 kPlaneAt{330.f, 120.f};
 
-using LaterBossPictures = BossShots<LaterBossTest>;
+using LaterBossPictures = BossShots<BossTest>;
 
 TEST_F(LaterBossPictures, BossFive) {
     map(5, kPlaneAt);
