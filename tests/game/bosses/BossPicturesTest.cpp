@@ -13,18 +13,7 @@ namespace {
 
 const engine::Vec2 kPlaneAt{240.f, 120.f};
 
-class BossPictures : public BossShots<BossTest> {
-protected:
-    // Steps until the stage, hitting whatever can be hit.
-    template <class B>
-    void reach(B& boss, int stage) {
-        until([&] {
-            if (boss.stage() == stage) return true;
-            if (boss.isCheck()) boss.underAttack(boss.hitPoints());
-            return false;
-        });
-    }
-};
+using BossPictures = BossShots<BossTest>;
 
 TEST_F(BossPictures, BossTwo) {
     map(2, kPlaneAt);
