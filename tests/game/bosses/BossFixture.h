@@ -155,6 +155,14 @@ protected:
         }, limit);
     }
 
+    // A boss added and run (striking) to `stage`.
+    template <class B>
+    std::shared_ptr<B> inStage(int stage) {
+        auto boss = addBoss<B>();
+        reach(*boss, stage);
+        return boss;
+    }
+
     // A stand-in plane: bosses find the player by its tag.
     std::shared_ptr<engine::Node> addPlane(engine::Vec2 at) {
         auto plane = engine::Node::create();

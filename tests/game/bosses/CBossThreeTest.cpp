@@ -19,14 +19,6 @@ protected:
         BossTest::SetUp();
         g->levelNumber = 3;
     }
-    std::shared_ptr<CBossThree> inStage(int stage) {
-        auto boss = fightingBoss<CBossThree>();
-        while (boss->stage() != stage) {
-            if (boss->isCheck()) boss->underAttack(boss->hitPoints());
-            frames(1);
-        }
-        return boss;
-    }
     // The part's box in the battle layer.
     engine::Rect boxOf(const CBossThree& boss, int part) {
         engine::Rect r = boss.body(part)->boundingBox();
@@ -51,7 +43,7 @@ TEST_F(CBossThreeTest, EachStageExposesOnlyItsOwnHull) {
     const struct { int stage, part; } table[] = {
         {BossStage::StageOne, 4}, {BossStage::StageTwo, 2}, {BossStage::StageThree, 3}};
     for (const auto& row : table) {
-        auto boss = inStage(row.stage);
+        auto boss = inStage<CBossThree>(row.stage);
         EXPECT_TRUE(boss->isCheck());
         EXPECT_EQ(boss->target(), boss->body(row.part)) << "stage " << row.stage;
         EXPECT_EQ(boss->getCurBoundbox(), boxOf(*boss, row.part));
@@ -64,7 +56,7 @@ TEST_F(CBossThreeTest, EachStageExposesOnlyItsOwnHull) {
 }
 
 TEST_F(CBossThreeTest, ABrokenHullExplodesThenTheBossRestsAndFightsOn) {
-    auto boss = inStage(BossStage::StageOne);
+    auto boss = inStage<CBossThree>(BossStage::StageOne);
     boss->underAttack(boss->hitPoints() + 3000);
     EXPECT_EQ(boss->stage(), BossStage::FirstTransition);
     EXPECT_EQ(boss->hitPoints(), 8000);
@@ -94,7 +86,7 @@ TEST_F(CBossThreeTest, ABrokenHullExplodesThenTheBossRestsAndFightsOn) {
 }
 
 TEST_F(CBossThreeTest, TheFanIsEightBulletsFromUnderTheProw) {
-    auto boss = inStage(BossStage::StageOne);
+    auto boss = inStage<CBossThree>(BossStage::StageOne);
     clearShots();
     boss->fireFan();
     auto fan = shots();
@@ -123,7 +115,7 @@ TEST_F(CBossThreeTest, TheFirstFanComesOnTheFirstFrameOfStageOneThenEverySecond)
 }
 
 TEST_F(CBossThreeTest, TheStreamTurnsThroughSixDirectionsEightShotsEach) {
-    auto boss = inStage(BossStage::StageTwo);
+    auto boss = inStage<CBossThree>(BossStage::StageTwo);
     clearShots();
     for (int n = 0; n < 7; ++n) {
         boss->stageTwoDirection();
@@ -161,7 +153,7 @@ TEST_F(CBossThreeTest, TheStreamTurnsThroughSixDirectionsEightShotsEach) {
 }
 
 TEST_F(CBossThreeTest, TheSweepStepsDownLeftToDownRightInEight) {
-    auto boss = inStage(BossStage::StageThree);
+    auto boss = inStage<CBossThree>(BossStage::StageThree);
     clearShots();
     for (int n = 0; n < 9; ++n) {
         boss->stageThreeFire();
@@ -177,7 +169,7 @@ TEST_F(CBossThreeTest, TheSweepStepsDownLeftToDownRightInEight) {
 TEST_F(CBossThreeTest, RocketsStartLeftInStageTwoAndRightInStageThree) {
     const struct { int stage; Vec2 start; } table[] = {{BossStage::StageTwo, {-1.f, 0.f}}, {BossStage::StageThree, {1.f, 0.f}}};
     for (const auto& row : table) {
-        auto boss = inStage(row.stage);
+        auto boss = inStage<CBossThree>(row.stage);
         clearShots();
         boss->fireRocket();
         auto rocket = shots();
