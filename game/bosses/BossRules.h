@@ -1,7 +1,8 @@
 #pragma once
 // What every boss shares with the battle: its life states and stage numbers,
-// how a fight ends, how a boss shot is made, and what a boss writes into the
-// automation dump. Patterns and parts are each boss's own.
+// how it is made and set up, how a fight ends, how a boss shot is made, and
+// what a boss writes into the automation dump. Patterns and parts are each
+// boss's own.
 
 #include <functional>
 #include <memory>
