@@ -97,6 +97,12 @@ engine::Rect partBoxInLayer(const engine::Node& boss, const engine::Node* part) 
     return box;
 }
 
+void dumpBox(skybolt::JsonWriter& out, const engine::Rect& box) {
+    out.key("box").beginArray();
+    out.value(box.origin.x).value(box.origin.y).value(box.size.width).value(box.size.height);
+    out.endArray();
+}
+
 void dumpBossState(skybolt::JsonWriter& out, int kind, int life, int stage, int hp, const engine::Sprite* target,
                    const engine::Rect& box) {
     out.field("kind", kind);
@@ -106,7 +112,5 @@ void dumpBossState(skybolt::JsonWriter& out, int kind, int life, int stage, int 
     out.key("target");
     if (target) out.value(target->frameName());
     else out.null();
-    out.key("box").beginArray();
-    out.value(box.origin.x).value(box.origin.y).value(box.size.width).value(box.size.height);
-    out.endArray();
+    dumpBox(out, box);
 }

@@ -96,6 +96,9 @@ engine::Vec2 bossCorner(const engine::Node& boss);
 // empty rectangle without a part.
 engine::Rect partBoxInLayer(const engine::Node& boss, const engine::Node* part);
 
+// `box` written as the dump's "box": [x, y, width, height].
+void dumpBox(skybolt::JsonWriter& out, const engine::Rect& box);
+
 // The state every boss reports: kind, life state, stage, hit points, the
 // frame of the current target part (null for none) and its current box.
 void dumpBossState(skybolt::JsonWriter& out, int kind, int life, int stage, int hp,

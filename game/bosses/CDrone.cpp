@@ -120,12 +120,9 @@ void CDrone::runDroneEffect() {
 }
 
 void CDrone::dumpState(skybolt::JsonWriter& out) const {
-    const engine::Rect box = getCurBoundbox();
     out.field("state", life_);
     out.field("stage", stage_);
     out.field("hp", hp_);
     out.field("rotation", int(rotation()));
-    out.key("box").beginArray();
-    out.value(box.origin.x).value(box.origin.y).value(box.size.width).value(box.size.height);
-    out.endArray();
+    dumpBox(out, getCurBoundbox());
 }
