@@ -159,11 +159,7 @@ TYPED_TEST(FightingBoss, InTheEndlessLevelItsDeathStartsTheNextWave) {
 
 TYPED_TEST(FightingBoss, ReportsItsStateInTheDump) {
     auto boss = this->template fightingBoss<TypeParam>();
-    std::string json;
-    skybolt::JsonWriter out(json);
-    out.beginObject();
-    boss->dumpState(out);
-    out.endObject();
+    const std::string json = this->dumpOf(*boss);
     EXPECT_NE(json.find("\"kind\":" + std::to_string(int(boss->bossKind()))), std::string::npos) << json;
     EXPECT_NE(json.find("\"stage\":2"), std::string::npos) << json;
     EXPECT_NE(json.find("\"state\":6"), std::string::npos) << json;

@@ -30,6 +30,7 @@
 #include "game/rules/BattleWalk.h"
 #include "game/rules/BattleZOrder.h"
 #include "game/rules/CBattleField.h"
+#include "game/rules/CDumpable.h"
 #include "game/state/CGlobalData.h"
 #include "tests/support/LiveNodes.h"
 
@@ -206,6 +207,15 @@ protected:
         int n = 0;
         for (int k : g->airAppeared) n += k;
         return n;
+    }
+    // What `node` writes into the automation dump, as one JSON object.
+    static std::string dumpOf(const CDumpable& node) {
+        std::string json;
+        skybolt::JsonWriter out(json);
+        out.beginObject();
+        node.dumpState(out);
+        out.endObject();
+        return json;
     }
     int effectCount(const std::string& path) const {
         const auto& counts = engine::Audio::shared().effectCounts();

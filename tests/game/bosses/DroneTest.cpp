@@ -177,11 +177,7 @@ TEST_F(DroneTest, TheBombHitsEveryActiveDroneWhereverItIs) {
 
 TEST_F(DroneTest, ReportsItsOwnState) {
     auto d = activeDrone({240.f, 600.f});
-    std::string json;
-    skybolt::JsonWriter out(json);
-    out.beginObject();
-    d->dumpState(out);
-    out.endObject();
+    const std::string json = dumpOf(*d);
     EXPECT_NE(json.find("\"state\":6"), std::string::npos) << json;
     EXPECT_NE(json.find("\"stage\":2"), std::string::npos) << json;
     EXPECT_NE(json.find("\"hp\":11000"), std::string::npos) << json;
