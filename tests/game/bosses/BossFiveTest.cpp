@@ -20,13 +20,8 @@ protected:
         g->levelNumber = 5;
     }
     std::vector<Shot> lasers(float seconds) {
-        std::vector<Shot> out;
-        log_.fresh(*layer_);
-        for (int f = 0; f < int(seconds * 60.f); ++f) {
-            frames(1);
-            for (CBullet* b : log_.fresh(*layer_))
-                if (b->kind() == BULLET_LASER) out.push_back(Shot::of(*b));
-        }
+        std::vector<Shot> out = shotsFor(seconds);
+        std::erase_if(out, [](const Shot& s) { return s.kind != BULLET_LASER; });
         return out;
     }
 };

@@ -194,6 +194,16 @@ protected:
         forEachTagged(*layer_, Tag::EnemyBullet, [&](engine::Node& n) { out.push_back(static_cast<CBullet*>(&n)); });
         return out;
     }
+    // The enemy shots of the next `seconds`, copied as they appear.
+    std::vector<Shot> shotsFor(float seconds) {
+        std::vector<Shot> out;
+        log_.fresh(*layer_);
+        for (int f = 0; f < int(seconds * 60.f); ++f) {
+            frames(1);
+            for (CBullet* b : log_.fresh(*layer_)) out.push_back(Shot::of(*b));
+        }
+        return out;
+    }
     void clearShots() {
         forEachTagged(*layer_, Tag::EnemyBullet, [&](engine::Node& n) { n.removeFromParent(true); });
     }

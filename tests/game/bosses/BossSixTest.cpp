@@ -18,16 +18,6 @@ protected:
         BossTest::SetUp();
         g->levelNumber = 6;
     }
-    // The enemy shots of the next `seconds`, copied as they appear.
-    std::vector<Shot> shotsFor(float seconds) {
-        std::vector<Shot> out;
-        log_.fresh(*layer_);
-        for (int f = 0; f < int(seconds * 60.f); ++f) {
-            frames(1);
-            for (CBullet* b : log_.fresh(*layer_)) out.push_back(Shot::of(*b));
-        }
-        return out;
-    }
     static int count(const std::vector<Shot>& shots, int kind) {
         return int(std::count_if(shots.begin(), shots.end(), [&](const Shot& s) { return s.kind == kind; }));
     }
