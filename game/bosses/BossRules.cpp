@@ -68,6 +68,14 @@ void fireBossBullet(engine::Node& layer, BULLET_KINDS kind, const BULLET_DATA& d
     layer.addChild(bullet, z);
 }
 
+void fireGunLaser(engine::Node& layer, engine::Vec2 pivot, float turn, float muzzle, float speed, int damage, int z) {
+    BULLET_DATA laser = bossShot(speed, rotatedClockwise({0.f, -1.f}, turn), damage, BULLET_LASER);
+    auto bullet = CBullet::createBullet(Tag::EnemyBullet, laser, BULLET_LASER);
+    bullet->setPosition(pivot + rotatedClockwise({0.f, -muzzle}, turn));
+    bullet->setRotation(turn);
+    layer.addChild(bullet, z);
+}
+
 engine::Vec2 rotatedCounterClockwise(engine::Vec2 v, float degrees) {
     const float rad = degrees * 3.14159265358979f / 180.f;
     const float c = std::cos(rad), s = std::sin(rad);

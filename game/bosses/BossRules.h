@@ -79,6 +79,11 @@ BULLET_DATA bossShot(float speed, engine::Vec2 direction, int damage, int mode =
 void fireBossBullet(engine::Node& layer, BULLET_KINDS kind, const BULLET_DATA& data, engine::Vec2 at,
                     int z = ZOrder::EnemyBullet);
 
+// A laser out of a gun turned `turn` degrees (pointing down at 0) about
+// `pivot`: it leaves `muzzle` points along the gun, flies along it and is drawn
+// turned with it.
+void fireGunLaser(engine::Node& layer, engine::Vec2 pivot, float turn, float muzzle, float speed, int damage, int z);
+
 // v turned about the origin by `degrees`.
 engine::Vec2 rotatedCounterClockwise(engine::Vec2 v, float degrees);
 engine::Vec2 rotatedClockwise(engine::Vec2 v, float degrees);

@@ -9,8 +9,6 @@
 #include "game/bosses/BossExplosion.h"
 #include "game/bosses/BossRules.h"
 #include "game/bosses/EndlessScaling.h"
-#include "game/projectiles/CBullet.h"
-#include "game/rules/BattleTags.h"
 
 using engine::CallFunc;
 using engine::DelayTime;
@@ -165,20 +163,14 @@ void CBossFive::startTurretLoop() {
 void CBossFive::lockToTarget() {
     std::shared_ptr<engine::Node> layer = parent();
     if (!layer) return;
-    if (std::optional<float> aim = bossAimAngle(*layer, position()))
-        turret_->runAction(engine::RotateTo::create(kTurnTime, *aim + 180.f));
+    turnGunToPlayer(*turret_, *layer, position(), kTurnTime);
 }
 
 // Along the turret as it points now, wherever the plane went meanwhile.
 void CBossFive::lockToFire() {
     std::shared_ptr<engine::Node> layer = parent();
     if (!layer) return;
-    const float turn = turret_->rotation();
-    BULLET_DATA laser = bossShot(kLaserSpeed, rotatedClockwise({0.f, -1.f}, turn), kLaserDamage, BULLET_LASER);
-    auto bullet = CBullet::createBullet(Tag::EnemyBullet, laser, BULLET_LASER);
-    bullet->setPosition(position() + rotatedClockwise({0.f, -kMuzzle}, turn));
-    bullet->setRotation(turn);
-    layer->addChild(bullet, ZOrder::BossEffect);
+    fireGunLaser(*layer, position(), turret_->rotation(), kMuzzle, kLaserSpeed, kLaserDamage, ZOrder::BossEffect);
 }
 
 void CBossFive::fireStream() {

@@ -7,8 +7,6 @@
 #include "game/bosses/BossExplosion.h"
 #include "game/bosses/BossRules.h"
 #include "game/bosses/EndlessScaling.h"
-#include "game/projectiles/CBullet.h"
-#include "game/rules/BattleTags.h"
 
 using engine::CallFunc;
 using engine::DelayTime;
@@ -188,8 +186,7 @@ void CBossSix::lockToTarget() {
 void CBossSix::aimTurret(engine::Sprite& turret, float side) {
     std::shared_ptr<engine::Node> layer = parent();
     if (!layer) return;
-    if (std::optional<float> aim = bossAimAngle(*layer, turretPivot(side)))
-        turret.runAction(engine::RotateTo::create(kTurnTime, *aim + 180.f));
+    turnGunToPlayer(turret, *layer, turretPivot(side), kTurnTime);
 }
 
 void CBossSix::lockFire() {
@@ -200,12 +197,7 @@ void CBossSix::lockFire() {
 void CBossSix::fireTurret(const engine::Sprite& turret, float side) {
     std::shared_ptr<engine::Node> layer = parent();
     if (!layer) return;
-    const float turn = turret.rotation();
-    BULLET_DATA laser = bossShot(kLaserSpeed, rotatedClockwise({0.f, -1.f}, turn), kLaserDamage, BULLET_LASER);
-    auto bullet = CBullet::createBullet(Tag::EnemyBullet, laser, BULLET_LASER);
-    bullet->setPosition(turretPivot(side) + rotatedClockwise({0.f, -kMuzzle}, turn));
-    bullet->setRotation(turn);
-    layer->addChild(bullet, ZOrder::Enemy);
+    fireGunLaser(*layer, turretPivot(side), turret.rotation(), kMuzzle, kLaserSpeed, kLaserDamage, ZOrder::Enemy);
 }
 
 void CBossSix::fireRocket() {

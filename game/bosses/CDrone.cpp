@@ -96,8 +96,7 @@ void CDrone::tintGun(engine::Color3B c) {
 void CDrone::TargetLock() {
     std::shared_ptr<engine::Node> layer = parent();
     if (!layer) return;
-    if (std::optional<float> aim = bossAimAngle(*layer, position()))
-        runAction(engine::RotateTo::create(kTurnTime, *aim + 180.f));
+    turnGunToPlayer(*this, *layer, position(), kTurnTime);
 }
 
 void CDrone::TargetFire() {
