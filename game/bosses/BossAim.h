@@ -6,7 +6,9 @@
 
 #include <optional>
 
+#include "engine/actions/RotateTo.h"
 #include "engine/core/Geometry.h"
+#include "engine/core/Node.h"
 #include "game/bosses/BossRules.h"
 #include "game/rules/AimAngle.h"
 
@@ -14,4 +16,10 @@ inline std::optional<float> bossAimAngle(engine::Node& layer, engine::Vec2 from)
     std::optional<engine::Vec2> plane = playerPosition(layer);
     if (!plane) return std::nullopt;
     return headingOf(*plane - from);
+}
+
+// Turns `gun` (pointing down at rotation 0) over `time` to face the player as
+// seen from `from`; without a plane it stays as it is.
+inline void turnGunToPlayer(engine::Node& gun, engine::Node& layer, engine::Vec2 from, float time) {
+    if (std::optional<float> aim = bossAimAngle(layer, from)) gun.runAction(engine::RotateTo::create(time, *aim + 180.f));
 }

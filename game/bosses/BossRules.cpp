@@ -20,6 +20,15 @@ constexpr float kDeathShrink = 0.5f, kDeathShrinkTime = 10.f;
 constexpr float kRemovalDelay = 1.f;
 }  // namespace
 
+std::shared_ptr<engine::Sprite> addBossBase(engine::Node& boss, engine::Size size, const std::string& frame, int z) {
+    boss.setAnchorPoint({0.5f, 0.5f});
+    boss.setContentSize(size);
+    auto base = engine::Sprite::createWithFrameName(frame);
+    base->setPosition(size.width * 0.5f, size.height * 0.5f);
+    boss.addChild(base, z);
+    return base;
+}
+
 void bossStopsLevelMusic() { Music::stopBackgroundMusic(false); }
 void bossWarning() { Music::playWarnEffect(); }
 void bossStartsMusic() { Music::playBoss_1_BgMusic(); }
@@ -59,6 +68,14 @@ void fireBossBullet(engine::Node& layer, BULLET_KINDS kind, const BULLET_DATA& d
     layer.addChild(bullet, z);
 }
 
+void fireGunLaser(engine::Node& layer, engine::Vec2 pivot, float turn, float muzzle, float speed, int damage, int z) {
+    BULLET_DATA laser = bossShot(speed, rotatedClockwise({0.f, -1.f}, turn), damage, BULLET_LASER);
+    auto bullet = CBullet::createBullet(Tag::EnemyBullet, laser, BULLET_LASER);
+    bullet->setPosition(pivot + rotatedClockwise({0.f, -muzzle}, turn));
+    bullet->setRotation(turn);
+    layer.addChild(bullet, z);
+}
+
 engine::Vec2 rotatedCounterClockwise(engine::Vec2 v, float degrees) {
     const float rad = degrees * 3.14159265358979f / 180.f;
     const float c = std::cos(rad), s = std::sin(rad);
@@ -76,12 +93,22 @@ std::optional<engine::Vec2> playerPosition(engine::Node& layer) {
     return at;
 }
 
+engine::Vec2 bossCorner(const engine::Node& boss) {
+    const engine::Size size = boss.contentSize();
+    return boss.position() - engine::Vec2{size.width * 0.5f, size.height * 0.5f};
+}
+
 engine::Rect partBoxInLayer(const engine::Node& boss, const engine::Node* part) {
     if (!part) return {};
     engine::Rect box = part->boundingBox();
-    const engine::Size size = boss.contentSize();
-    box.origin += boss.position() - engine::Vec2{size.width * 0.5f, size.height * 0.5f};
+    box.origin += bossCorner(boss);
     return box;
+}
+
+void dumpBox(skybolt::JsonWriter& out, const engine::Rect& box) {
+    out.key("box").beginArray();
+    out.value(box.origin.x).value(box.origin.y).value(box.size.width).value(box.size.height);
+    out.endArray();
 }
 
 void dumpBossState(skybolt::JsonWriter& out, int kind, int life, int stage, int hp, const engine::Sprite* target,
@@ -93,7 +120,5 @@ void dumpBossState(skybolt::JsonWriter& out, int kind, int life, int stage, int 
     out.key("target");
     if (target) out.value(target->frameName());
     else out.null();
-    out.key("box").beginArray();
-    out.value(box.origin.x).value(box.origin.y).value(box.size.width).value(box.size.height);
-    out.endArray();
+    dumpBox(out, box);
 }

@@ -1,13 +1,17 @@
 #pragma once
 // What every boss shares with the battle: its life states and stage numbers,
-// how a fight ends, how a boss shot is made, and what a boss writes into the
-// automation dump. Patterns and parts are each boss's own.
+// how it is made and set up, how a fight ends, how a boss shot is made, and
+// what a boss writes into the automation dump. Patterns and parts are each
+// boss's own.
 
 #include <functional>
+#include <memory>
 #include <optional>
+#include <string>
 
 #include "engine/core/Geometry.h"
 #include "game/projectiles/BulletData.h"
+#include "game/rules/BattleTags.h"
 #include "game/rules/BattleZOrder.h"
 #include "game/state/JsonWriter.h"
 
@@ -32,6 +36,22 @@ inline constexpr int SecondTransition = 5;
 inline constexpr int StageThree = 6;
 inline constexpr int Destroyed = 11;
 }  // namespace BossStage
+
+// What each fighting boss's createBoss does: the boss made, its sprite set up
+// and tagged as the boss.
+template <class B>
+std::shared_ptr<B> makeBoss() {
+    auto boss = std::make_shared<B>();
+    boss->createBossSprite();
+    boss->setTag(Tag::Boss);
+    return boss;
+}
+
+// Every boss's first step on entering the scene: it becomes a node of `size`
+// anchored at its centre, with its base picture `frame` (returned for the boss
+// to keep) at that centre at depth `z`.
+std::shared_ptr<engine::Sprite> addBossBase(engine::Node& boss, engine::Size size, const std::string& frame,
+                                            int z = 0);
 
 // A boss's arrival: the level's music stops (in the constructor) and the
 // warning sounds (at set-up); the boss music starts when it enters the scene.
@@ -59,6 +79,11 @@ BULLET_DATA bossShot(float speed, engine::Vec2 direction, int damage, int mode =
 void fireBossBullet(engine::Node& layer, BULLET_KINDS kind, const BULLET_DATA& data, engine::Vec2 at,
                     int z = ZOrder::EnemyBullet);
 
+// A laser out of a gun turned `turn` degrees (pointing down at 0) about
+// `pivot`: it leaves `muzzle` points along the gun, flies along it and is drawn
+// turned with it.
+void fireGunLaser(engine::Node& layer, engine::Vec2 pivot, float turn, float muzzle, float speed, int damage, int z);
+
 // v turned about the origin by `degrees`.
 engine::Vec2 rotatedCounterClockwise(engine::Vec2 v, float degrees);
 engine::Vec2 rotatedClockwise(engine::Vec2 v, float degrees);
@@ -67,10 +92,17 @@ engine::Vec2 rotatedClockwise(engine::Vec2 v, float degrees);
 // player), or nothing when there is none.
 std::optional<engine::Vec2> playerPosition(engine::Node& layer);
 
+// The boss's lower-left corner in the battle layer (the boss at scale 1):
+// where its parts' positions are measured from.
+engine::Vec2 bossCorner(const engine::Node& boss);
+
 // A boss part's box in the battle layer: the part's box in the boss moved by
 // the boss's lower-left corner (the boss at scale 1 while it can be hit); an
 // empty rectangle without a part.
 engine::Rect partBoxInLayer(const engine::Node& boss, const engine::Node* part);
+
+// `box` written as the dump's "box": [x, y, width, height].
+void dumpBox(skybolt::JsonWriter& out, const engine::Rect& box);
 
 // The state every boss reports: kind, life state, stage, hit points, the
 // frame of the current target part (null for none) and its current box.

@@ -9,8 +9,6 @@
 #include "game/bosses/BossExplosion.h"
 #include "game/bosses/BossRules.h"
 #include "game/bosses/EndlessScaling.h"
-#include "game/projectiles/CBullet.h"
-#include "game/rules/BattleTags.h"
 
 using engine::CallFunc;
 using engine::DelayTime;
@@ -55,12 +53,7 @@ constexpr int kRocketDamage = 26;
 constexpr float kRestY = 0.65f, kFirstRestX = 0.75f, kSecondRestX = 0.25f, kRestMove = 2.f;
 }  // namespace
 
-std::shared_ptr<CBossFive> CBossFive::createBoss() {
-    auto boss = std::make_shared<CBossFive>();
-    boss->createBossSprite();
-    boss->setTag(Tag::Boss);
-    return boss;
-}
+std::shared_ptr<CBossFive> CBossFive::createBoss() { return makeBoss<CBossFive>(); }
 
 CBossFive::CBossFive() { bossStopsLevelMusic(); }
 
@@ -72,13 +65,9 @@ void CBossFive::createBossSprite() {
 }
 
 void CBossFive::onEnter() {
-    setAnchorPoint({0.5f, 0.5f});
-    setContentSize(kSize);
-    const Vec2 centre{kSize.width * 0.5f, kSize.height * 0.5f};
-    base_ = engine::Sprite::createWithFrameName("Boss05_Base.png");
-    base_->setPosition(centre);
+    base_ = addBossBase(*this, kSize, "Boss05_Base.png", kTopZ);
     base_->setVisible(false);  // only the flash's saved colour
-    addChild(base_, kTopZ);
+    const Vec2 centre = base_->position();
     for (int i = 0; i < 4; ++i) {
         body_[i] = engine::Sprite::createWithFrameName(kIntact[i]);
         body_[i]->setPosition(kPartAt[i].x * kSize.width, kPartAt[i].y * kSize.height);
@@ -174,20 +163,14 @@ void CBossFive::startTurretLoop() {
 void CBossFive::lockToTarget() {
     std::shared_ptr<engine::Node> layer = parent();
     if (!layer) return;
-    if (std::optional<float> aim = bossAimAngle(*layer, position()))
-        turret_->runAction(engine::RotateTo::create(kTurnTime, *aim + 180.f));
+    turnGunToPlayer(*turret_, *layer, position(), kTurnTime);
 }
 
 // Along the turret as it points now, wherever the plane went meanwhile.
 void CBossFive::lockToFire() {
     std::shared_ptr<engine::Node> layer = parent();
     if (!layer) return;
-    const float turn = turret_->rotation();
-    BULLET_DATA laser = bossShot(kLaserSpeed, rotatedClockwise({0.f, -1.f}, turn), kLaserDamage, BULLET_LASER);
-    auto bullet = CBullet::createBullet(Tag::EnemyBullet, laser, BULLET_LASER);
-    bullet->setPosition(position() + rotatedClockwise({0.f, -kMuzzle}, turn));
-    bullet->setRotation(turn);
-    layer->addChild(bullet, ZOrder::BossEffect);
+    fireGunLaser(*layer, position(), turret_->rotation(), kMuzzle, kLaserSpeed, kLaserDamage, ZOrder::BossEffect);
 }
 
 void CBossFive::fireStream() {

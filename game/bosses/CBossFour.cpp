@@ -6,7 +6,6 @@
 #include "game/bosses/BossExplosion.h"
 #include "game/bosses/BossRules.h"
 #include "game/bosses/EndlessScaling.h"
-#include "game/rules/BattleTags.h"
 #include "game/state/Random.h"
 
 using engine::CallFunc;
@@ -50,12 +49,7 @@ const Vec2 kDownLeft = Vec2{-1.f, -1.f}.normalized();
 const Vec2 kDownRight = Vec2{1.f, -1.f}.normalized();
 }  // namespace
 
-std::shared_ptr<CBossFour> CBossFour::createBoss() {
-    auto boss = std::make_shared<CBossFour>();
-    boss->createBossSprite();
-    boss->setTag(Tag::Boss);
-    return boss;
-}
+std::shared_ptr<CBossFour> CBossFour::createBoss() { return makeBoss<CBossFour>(); }
 
 CBossFour::CBossFour() { bossStopsLevelMusic(); }
 
@@ -67,13 +61,9 @@ void CBossFour::createBossSprite() {
 }
 
 void CBossFour::onEnter() {
-    setAnchorPoint({0.5f, 0.5f});
-    setContentSize(kSize);
-    const Vec2 centre{kSize.width * 0.5f, kSize.height * 0.5f};
-    base_ = engine::Sprite::createWithFrameName("Boss04_Base.png");
-    base_->setPosition(centre);
+    base_ = addBossBase(*this, kSize, "Boss04_Base.png", kTopZ);
     base_->setVisible(false);  // only the flash's saved colour
-    addChild(base_, kTopZ);
+    const Vec2 centre = base_->position();
     auto part = [this](const char* frame, Vec2 at) {
         auto s = engine::Sprite::createWithFrameName(frame);
         s->setPosition(at.x * kSize.width, at.y * kSize.height);
@@ -207,8 +197,7 @@ void CBossFour::stageTwoDirection() {
 void CBossFour::stageTwoFire() {
     std::shared_ptr<engine::Node> layer = parent();
     if (!layer) return;
-    const Vec2 muzzle = position() - Vec2{kSize.width * 0.5f, kSize.height * 0.5f} + leftPod_->position() -
-                        Vec2{0.f, leftPod_->contentSize().height * 0.5f};
+    const Vec2 muzzle = bossCorner(*this) + leftPod_->position() - Vec2{0.f, leftPod_->contentSize().height * 0.5f};
     fireBossBullet(*layer, static_cast<BULLET_KINDS>(stream_.mode), stream_, muzzle, ZOrder::BossEffect);
 }
 

@@ -7,7 +7,6 @@
 #include "game/bosses/BossRules.h"
 #include "game/bosses/CDrone.h"
 #include "game/bosses/EndlessScaling.h"
-#include "game/rules/BattleTags.h"
 
 using engine::CallFunc;
 using engine::DelayTime;
@@ -38,12 +37,7 @@ constexpr float kRocketGap = 2.f, kRocketSpeed = 250.f;
 constexpr int kRocketDamage = 30;
 }  // namespace
 
-std::shared_ptr<CBossSeven> CBossSeven::createBoss() {
-    auto boss = std::make_shared<CBossSeven>();
-    boss->createBossSprite();
-    boss->setTag(Tag::Boss);
-    return boss;
-}
+std::shared_ptr<CBossSeven> CBossSeven::createBoss() { return makeBoss<CBossSeven>(); }
 
 CBossSeven::CBossSeven() { bossStopsLevelMusic(); }
 
@@ -60,15 +54,11 @@ Vec2 CBossSeven::droneOffset(int n) {
 }
 
 void CBossSeven::onEnter() {
-    setAnchorPoint({0.5f, 0.5f});
-    setContentSize(kSize);
-    const Vec2 centre{kSize.width * 0.5f, kSize.height * 0.5f};
+    base_ = addBossBase(*this, kSize, "Boss07_Base.png");
+    const Vec2 centre = base_->position();
     const float w = win_.width, h = win_.height;
     setPosition(0.5f * w, -kSize.height * 0.5f);
     setScale(1.f);
-    base_ = engine::Sprite::createWithFrameName("Boss07_Base.png");
-    base_->setPosition(centre);
-    addChild(base_);
     mainGun_ = engine::Sprite::createWithFrameName("Boss07_Gun02_01.png");
     mainGun_->setPosition(centre.x, base_->contentSize().height * kMainGunY);
     addChild(mainGun_);

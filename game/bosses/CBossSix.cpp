@@ -7,8 +7,6 @@
 #include "game/bosses/BossExplosion.h"
 #include "game/bosses/BossRules.h"
 #include "game/bosses/EndlessScaling.h"
-#include "game/projectiles/CBullet.h"
-#include "game/rules/BattleTags.h"
 
 using engine::CallFunc;
 using engine::DelayTime;
@@ -53,12 +51,7 @@ constexpr float kRingGap = 2.f, kRingSpeed = 300.f, kRingStep = 45.f, kRingMuzzl
 constexpr int kRingBullets = 8;
 }  // namespace
 
-std::shared_ptr<CBossSix> CBossSix::createBoss() {
-    auto boss = std::make_shared<CBossSix>();
-    boss->createBossSprite();
-    boss->setTag(Tag::Boss);
-    return boss;
-}
+std::shared_ptr<CBossSix> CBossSix::createBoss() { return makeBoss<CBossSix>(); }
 
 CBossSix::CBossSix() { bossStopsLevelMusic(); }
 
@@ -70,14 +63,10 @@ void CBossSix::createBossSprite() {
 }
 
 void CBossSix::onEnter() {
-    setAnchorPoint({0.5f, 0.5f});
-    setContentSize(kSize);
-    const Vec2 centre{kSize.width * 0.5f, kSize.height * 0.5f};
-    auto at = [](Vec2 f) { return Vec2{f.x * kSize.width, f.y * kSize.height}; };
-    base_ = engine::Sprite::createWithFrameName("Boss06_Base.png");
-    base_->setPosition(centre);
+    base_ = addBossBase(*this, kSize, "Boss06_Base.png", kTopZ);
     base_->setVisible(false);  // only a picture of the whole
-    addChild(base_, kTopZ);
+    const Vec2 centre = base_->position();
+    auto at = [](Vec2 f) { return Vec2{f.x * kSize.width, f.y * kSize.height}; };
     strip_ = engine::Sprite::create();
     strip_->setContentSize(kStripSize);
     strip_->setPosition(at(kStripAt));
@@ -197,8 +186,7 @@ void CBossSix::lockToTarget() {
 void CBossSix::aimTurret(engine::Sprite& turret, float side) {
     std::shared_ptr<engine::Node> layer = parent();
     if (!layer) return;
-    if (std::optional<float> aim = bossAimAngle(*layer, turretPivot(side)))
-        turret.runAction(engine::RotateTo::create(kTurnTime, *aim + 180.f));
+    turnGunToPlayer(turret, *layer, turretPivot(side), kTurnTime);
 }
 
 void CBossSix::lockFire() {
@@ -209,12 +197,7 @@ void CBossSix::lockFire() {
 void CBossSix::fireTurret(const engine::Sprite& turret, float side) {
     std::shared_ptr<engine::Node> layer = parent();
     if (!layer) return;
-    const float turn = turret.rotation();
-    BULLET_DATA laser = bossShot(kLaserSpeed, rotatedClockwise({0.f, -1.f}, turn), kLaserDamage, BULLET_LASER);
-    auto bullet = CBullet::createBullet(Tag::EnemyBullet, laser, BULLET_LASER);
-    bullet->setPosition(turretPivot(side) + rotatedClockwise({0.f, -kMuzzle}, turn));
-    bullet->setRotation(turn);
-    layer->addChild(bullet, ZOrder::Enemy);
+    fireGunLaser(*layer, turretPivot(side), turret.rotation(), kMuzzle, kLaserSpeed, kLaserDamage, ZOrder::Enemy);
 }
 
 void CBossSix::fireRocket() {

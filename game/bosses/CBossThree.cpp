@@ -6,7 +6,6 @@
 #include "game/bosses/BossExplosion.h"
 #include "game/bosses/BossRules.h"
 #include "game/bosses/EndlessScaling.h"
-#include "game/rules/BattleTags.h"
 
 using engine::CallFunc;
 using engine::DelayTime;
@@ -53,12 +52,7 @@ constexpr float kRestY = 0.65f, kFirstRestX = 0.75f, kSecondRestX = 0.25f, kRest
 const Vec2 kDownLeft = Vec2{-1.f, -1.f}.normalized();
 }  // namespace
 
-std::shared_ptr<CBossThree> CBossThree::createBoss() {
-    auto boss = std::make_shared<CBossThree>();
-    boss->createBossSprite();
-    boss->setTag(Tag::Boss);
-    return boss;
-}
+std::shared_ptr<CBossThree> CBossThree::createBoss() { return makeBoss<CBossThree>(); }
 
 CBossThree::CBossThree() { bossStopsLevelMusic(); }
 
@@ -70,13 +64,9 @@ void CBossThree::createBossSprite() {
 }
 
 void CBossThree::onEnter() {
-    setAnchorPoint({0.5f, 0.5f});
-    setContentSize(kSize);
-    const Vec2 centre{kSize.width * 0.5f, kSize.height * 0.5f};
-    base_ = engine::Sprite::createWithFrameName("Boss03_Base.png");
-    base_->setPosition(centre);
+    base_ = addBossBase(*this, kSize, "Boss03_Base.png", kTopZ);
     base_->setVisible(false);  // only the flash's saved colour
-    addChild(base_, kTopZ);
+    const Vec2 centre = base_->position();
     for (int i = 0; i < 4; ++i) {
         body_[i] = engine::Sprite::createWithFrameName(kIntact[i]);
         body_[i]->setPosition(kPartAt[i].x * kSize.width, kPartAt[i].y * kSize.height);
@@ -213,7 +203,7 @@ void CBossThree::fireRocket() {
 
 // A part's centre in the battle layer (the boss at scale 1 in every stage).
 Vec2 CBossThree::partInLayer(int n) const {
-    return position() - Vec2{kSize.width * 0.5f, kSize.height * 0.5f} + body_[n - 1]->position();
+    return bossCorner(*this) + body_[n - 1]->position();
 }
 
 // ---- breaks and death ------------------------------------------------------------------

@@ -5,7 +5,6 @@
 #include "engine/runtime/Director.h"
 #include "game/bosses/BossExplosion.h"
 #include "game/bosses/BossRules.h"
-#include "game/rules/BattleTags.h"
 
 using engine::CallFunc;
 using engine::DelayTime;
@@ -49,12 +48,7 @@ constexpr int kDamage = 10;
 engine::AnimationPtr wingBlast() { return engine::Animation::fromPattern("Explode01_", 2, 0.066f, true); }
 }  // namespace
 
-std::shared_ptr<CBossTwo> CBossTwo::createBoss() {
-    auto boss = std::make_shared<CBossTwo>();
-    boss->createBossSprite();
-    boss->setTag(Tag::Boss);
-    return boss;
-}
+std::shared_ptr<CBossTwo> CBossTwo::createBoss() { return makeBoss<CBossTwo>(); }
 
 CBossTwo::CBossTwo() { bossStopsLevelMusic(); }
 
@@ -66,12 +60,8 @@ void CBossTwo::createBossSprite() {
 }
 
 void CBossTwo::onEnter() {
-    setAnchorPoint({0.5f, 0.5f});
-    setContentSize(kSize);
-    const Vec2 centre{kSize.width * 0.5f, kSize.height * 0.5f};
-    base_ = engine::Sprite::createWithFrameName("Boss02_Base.png");
-    base_->setPosition(centre);
-    addChild(base_, kBaseZ);
+    base_ = addBossBase(*this, kSize, "Boss02_Base.png", kBaseZ);
+    const Vec2 centre = base_->position();
     const engine::Size b = base_->contentSize();
     propeller_ = engine::Sprite::createWithFrameName("Boss02_Propeller.png");
     propeller_->setPosition(b.width * 0.5f, b.height * kPropellerY);

@@ -96,8 +96,7 @@ void CDrone::tintGun(engine::Color3B c) {
 void CDrone::TargetLock() {
     std::shared_ptr<engine::Node> layer = parent();
     if (!layer) return;
-    if (std::optional<float> aim = bossAimAngle(*layer, position()))
-        runAction(engine::RotateTo::create(kTurnTime, *aim + 180.f));
+    turnGunToPlayer(*this, *layer, position(), kTurnTime);
 }
 
 void CDrone::TargetFire() {
@@ -120,12 +119,9 @@ void CDrone::runDroneEffect() {
 }
 
 void CDrone::dumpState(skybolt::JsonWriter& out) const {
-    const engine::Rect box = getCurBoundbox();
     out.field("state", life_);
     out.field("stage", stage_);
     out.field("hp", hp_);
     out.field("rotation", int(rotation()));
-    out.key("box").beginArray();
-    out.value(box.origin.x).value(box.origin.y).value(box.size.width).value(box.size.height);
-    out.endArray();
+    dumpBox(out, getCurBoundbox());
 }

@@ -1,11 +1,15 @@
 // What every fighting boss shares: arrival, the entry that cannot be hit, the
-// flash, a transition that runs once, escorts in every stage, removal.
+// flash, a transition that runs once, escorts in every stage, death and
+// removal, the endless wave, the dump.
 
 #include "tests/game/bosses/BossFixture.h"
 
 #include "engine/services/Audio.h"
 #include "game/bosses/BossRules.h"
+#include "game/bosses/CBossFive.h"
 #include "game/bosses/CBossFour.h"
+#include "game/bosses/CBossSeven.h"
+#include "game/bosses/CBossSix.h"
 #include "game/bosses/CBossThree.h"
 #include "game/bosses/CBossTwo.h"
 
@@ -14,14 +18,15 @@ namespace {
 template <class B>
 class FightingBoss : public BossTest {
 protected:
-    // Runs the entry out: the frame stage one begins.
-    std::shared_ptr<B> fightingBoss() {
-        auto boss = this->template addBoss<B>();
-        this->until([&] { return boss->stage() == BossStage::StageOne; });
-        return boss;
-    }
     // The colour the boss's flash shows on.
     static engine::Color3B flashColour(const B& boss);
+    // A moment well inside the entry.
+    static constexpr float kInEntry =
+        std::is_same_v<B, CBossTwo> || std::is_same_v<B, CBossThree> || std::is_same_v<B, CBossFour> ? 4.f : 5.f;
+    // The bosses whose target part is there, still empty, while they enter.
+    static constexpr bool kNoBoxInEntry = !std::is_same_v<B, CBossTwo> && !std::is_same_v<B, CBossSix>;
+    // The bosses fought in three stages.
+    static constexpr bool kThreeStages = std::is_same_v<B, CBossThree> || std::is_same_v<B, CBossFive>;
 };
 
 template <>
@@ -30,8 +35,14 @@ template <>
 engine::Color3B FightingBoss<CBossThree>::flashColour(const CBossThree& boss) { return boss.target()->color(); }
 template <>
 engine::Color3B FightingBoss<CBossFour>::flashColour(const CBossFour& boss) { return boss.target()->color(); }
+template <>
+engine::Color3B FightingBoss<CBossFive>::flashColour(const CBossFive& boss) { return boss.target()->color(); }
+template <>
+engine::Color3B FightingBoss<CBossSix>::flashColour(const CBossSix& boss) { return boss.body(1)->color(); }
+template <>
+engine::Color3B FightingBoss<CBossSeven>::flashColour(const CBossSeven& boss) { return boss.mainGun()->color(); }
 
-using Bosses = ::testing::Types<CBossTwo, CBossThree, CBossFour>;
+using Bosses = ::testing::Types<CBossTwo, CBossThree, CBossFour, CBossFive, CBossSix, CBossSeven>;
 TYPED_TEST_SUITE(FightingBoss, Bosses);
 
 TYPED_TEST(FightingBoss, ArrivesWithTheWarningAndItsOwnMusic) {
@@ -51,9 +62,9 @@ TYPED_TEST(FightingBoss, ArrivesWithTheWarningAndItsOwnMusic) {
 TYPED_TEST(FightingBoss, CannotBeHitDuringItsEntry) {
     auto boss = this->template addBoss<TypeParam>();
     const int hp = boss->hitPoints();
-    this->seconds(4.f);
+    this->seconds(TestFixture::kInEntry);
     EXPECT_FALSE(boss->isCheck());
-    if constexpr (!std::is_same_v<TypeParam, CBossTwo>) {
+    if constexpr (TestFixture::kNoBoxInEntry) {
         EXPECT_EQ(boss->getCurBoundbox(), engine::Rect());
     }
     boss->underAttack(500);
@@ -62,7 +73,7 @@ TYPED_TEST(FightingBoss, CannotBeHitDuringItsEntry) {
 }
 
 TYPED_TEST(FightingBoss, FlashesRedOnceAndRecoversAfterATenthOfASecond) {
-    auto boss = this->fightingBoss();
+    auto boss = this->template fightingBoss<TypeParam>();
     const int hp = boss->hitPoints();
     boss->underAttack(10);
     EXPECT_EQ(this->flashColour(*boss), engine::Color3B::red());
@@ -76,12 +87,14 @@ TYPED_TEST(FightingBoss, FlashesRedOnceAndRecoversAfterATenthOfASecond) {
 }
 
 TYPED_TEST(FightingBoss, AnOvershootingHitRunsTheTransitionOnce) {
-    auto boss = this->fightingBoss();
+    auto boss = this->template fightingBoss<TypeParam>();
     boss->underAttack(boss->hitPoints() + 5000);
     EXPECT_EQ(boss->stage(), BossStage::FirstTransition);
     EXPECT_FALSE(boss->isCheck());
     const int next = boss->hitPoints();
-    EXPECT_GT(next, 0) << "the next stage's hit points";
+    if constexpr (!std::is_same_v<TypeParam, CBossSeven>) {  // its second stage is the drones'
+        EXPECT_GT(next, 0) << "the next stage's hit points";
+    }
     boss->underAttack(100000);
     EXPECT_EQ(boss->stage(), BossStage::FirstTransition);
     EXPECT_EQ(boss->hitPoints(), next);
@@ -102,9 +115,8 @@ TYPED_TEST(FightingBoss, CallsAnEscortEveryThreeSecondsFromTheEntryToTheLastBlas
     EXPECT_EQ(this->appearedAircraft(), 2);
 
     // Straight to its death: escorts keep coming while it explodes.
-    this->until([&] { return boss->stage() == BossStage::StageOne; });
     while (boss->stage() != BossStage::Destroyed) {
-        if (boss->isCheck()) boss->underAttack(boss->hitPoints());
+        this->strike(*boss);
         this->frames(1);
     }
     const int before = this->appearedAircraft();
@@ -114,29 +126,30 @@ TYPED_TEST(FightingBoss, CallsAnEscortEveryThreeSecondsFromTheEntryToTheLastBlas
 }
 
 TYPED_TEST(FightingBoss, DiesThroughEveryStageAndWinsTheLevel) {
-    auto boss = this->fightingBoss();
+    auto boss = this->template fightingBoss<TypeParam>();
     std::vector<int> stages{boss->stage()};
     while (boss->lifeState() != BossLife::Removed) {
-        if (boss->isCheck()) boss->underAttack(boss->hitPoints());
+        this->strike(*boss);
         this->frames(1);
         if (stages.back() != boss->stage()) stages.push_back(boss->stage());
     }
     EXPECT_FALSE(boss->hasParent());
     EXPECT_TRUE(this->g->levelWon);
     EXPECT_EQ(stages.back(), BossStage::Destroyed);
-    if constexpr (std::is_same_v<TypeParam, CBossThree>) {
+    if constexpr (TestFixture::kThreeStages) {
         EXPECT_EQ(stages, (std::vector<int>{2, 3, 4, 5, 6, 11}));
     } else {
         EXPECT_EQ(stages, (std::vector<int>{2, 3, 4, 11}));
     }
+    EXPECT_EQ(countTagged(*this->layer_, Tag::Drone), 0);
 }
 
 TYPED_TEST(FightingBoss, InTheEndlessLevelItsDeathStartsTheNextWave) {
     this->g->levelNumber = 8;
     this->g->endlessWave = 1;
-    auto boss = this->fightingBoss();
+    auto boss = this->template fightingBoss<TypeParam>();
     while (boss->lifeState() != BossLife::Removed) {
-        if (boss->isCheck()) boss->underAttack(boss->hitPoints());
+        this->strike(*boss);
         this->frames(1);
     }
     EXPECT_FALSE(this->g->levelWon);
@@ -145,12 +158,9 @@ TYPED_TEST(FightingBoss, InTheEndlessLevelItsDeathStartsTheNextWave) {
 }
 
 TYPED_TEST(FightingBoss, ReportsItsStateInTheDump) {
-    auto boss = this->fightingBoss();
-    std::string json;
-    skybolt::JsonWriter out(json);
-    out.beginObject();
-    boss->dumpState(out);
-    out.endObject();
+    auto boss = this->template fightingBoss<TypeParam>();
+    const std::string json = this->dumpOf(*boss);
+    EXPECT_NE(json.find("\"kind\":" + std::to_string(int(boss->bossKind()))), std::string::npos) << json;
     EXPECT_NE(json.find("\"stage\":2"), std::string::npos) << json;
     EXPECT_NE(json.find("\"state\":6"), std::string::npos) << json;
     EXPECT_NE(json.find("\"hp\":" + std::to_string(boss->hitPoints())), std::string::npos) << json;

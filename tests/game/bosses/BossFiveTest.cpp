@@ -2,7 +2,7 @@
 // plane and fires a laser along its turn, the stream, the rocket pairs, the
 // part exposed in each stage and the resting points.
 
-#include "tests/game/bosses/LaterBossFixture.h"
+#include "tests/game/bosses/BossFixture.h"
 
 #include "game/bosses/CBossFive.h"
 
@@ -13,25 +13,15 @@ namespace {
 
 using engine::Vec2;
 
-class BossFiveTest : public LaterBossTest {
+class BossFiveTest : public BossTest {
 protected:
     void SetUp() override {
-        LaterBossTest::SetUp();
+        BossTest::SetUp();
         g->levelNumber = 5;
     }
-    std::shared_ptr<CBossFive> inStage(int stage) {
-        auto boss = addBoss<CBossFive>();
-        reach(*boss, stage);
-        return boss;
-    }
     std::vector<Shot> lasers(float seconds) {
-        std::vector<Shot> out;
-        log_.fresh(*layer_);
-        for (int f = 0; f < int(seconds * 60.f); ++f) {
-            frames(1);
-            for (CBullet* b : log_.fresh(*layer_))
-                if (b->kind() == BULLET_LASER) out.push_back(Shot::of(*b));
-        }
+        std::vector<Shot> out = shotsFor(seconds);
+        std::erase_if(out, [](const Shot& s) { return s.kind != BULLET_LASER; });
         return out;
     }
 };
@@ -54,7 +44,7 @@ TEST_F(BossFiveTest, EachStageExposesOnePartWithItsHitPoints) {
     const struct { int stage, part, hp; } table[] = {
         {BossStage::StageOne, 4, 15000}, {BossStage::StageTwo, 2, 15000}, {BossStage::StageThree, 3, 9000}};
     for (const auto& row : table) {
-        auto boss = inStage(row.stage);
+        auto boss = inStage<CBossFive>(row.stage);
         EXPECT_EQ(boss->target(), boss->body(row.part)) << row.stage;
         EXPECT_EQ(boss->hitPoints(), row.hp) << row.stage;
         engine::Rect want = boss->body(row.part)->boundingBox();
@@ -66,7 +56,7 @@ TEST_F(BossFiveTest, EachStageExposesOnePartWithItsHitPoints) {
 }
 
 TEST_F(BossFiveTest, OnlyTheExposedPartTakesPlayerBullets) {
-    auto boss = inStage(BossStage::StageOne);
+    auto boss = inStage<CBossFive>(BossStage::StageOne);
     const int hp = boss->hitPoints();
     auto miss = bulletAt(corner(*boss) + boss->body(2)->position());
     frames(1);
@@ -82,7 +72,7 @@ float normalised(float degrees) { return std::fmod(std::fmod(degrees, 360.f) + 3
 
 // Aim-angle cases: the turret turns to (aim + 180) and its laser flies at the plane.
 TEST_F(BossFiveTest, TheTurretTurnsToThePlaneAndFiresAlongItsTurn) {
-    auto boss = inStage(BossStage::StageOne);
+    auto boss = inStage<CBossFive>(BossStage::StageOne);
     boss->stopAllActions();  // hold the boss still so that the plane's bearing is fixed
     const Vec2 at = boss->position();
     const struct { Vec2 plane; float turn; } table[] = {
@@ -118,7 +108,7 @@ TEST_F(BossFiveTest, TheTurretTurnsToThePlaneAndFiresAlongItsTurn) {
 }
 
 TEST_F(BossFiveTest, WithNoPlaneTheTurretTurnsNothingAndFiresAsItPoints) {
-    auto boss = inStage(BossStage::StageOne);
+    auto boss = inStage<CBossFive>(BossStage::StageOne);
     boss->turret()->stopAllActions();
     boss->turret()->setRotation(200.f);
     boss->lockToTarget();
@@ -130,7 +120,7 @@ TEST_F(BossFiveTest, WithNoPlaneTheTurretTurnsNothingAndFiresAsItPoints) {
 }
 
 TEST_F(BossFiveTest, TheLaserKeepsTheTurnOfItsMomentThoughThePlaneMoves) {
-    auto boss = inStage(BossStage::StageOne);
+    auto boss = inStage<CBossFive>(BossStage::StageOne);
     boss->stopAllActions();
     auto plane = addPlane(boss->position() - Vec2{0.f, 300.f});
     boss->turret()->stopAllActions();
@@ -145,7 +135,7 @@ TEST_F(BossFiveTest, TheLaserKeepsTheTurnOfItsMomentThoughThePlaneMoves) {
 TEST_F(BossFiveTest, OneLaserASecondInEveryStageOneLoopOnly) {
     addPlane({240.f, 100.f});
     for (int stage : {BossStage::StageOne, BossStage::StageTwo, BossStage::StageThree}) {
-        auto boss = inStage(stage);
+        auto boss = inStage<CBossFive>(stage);
         EXPECT_EQ(lasers(4.f).size(), 4u) << "stage " << stage;
         boss->removeFromParent(true);
     }
@@ -153,7 +143,7 @@ TEST_F(BossFiveTest, OneLaserASecondInEveryStageOneLoopOnly) {
 
 TEST_F(BossFiveTest, TheTurretIsIdleThroughEachTransition) {
     addPlane({240.f, 100.f});
-    auto boss = inStage(BossStage::StageOne);
+    auto boss = inStage<CBossFive>(BossStage::StageOne);
     boss->underAttack(boss->hitPoints());
     const float turn = boss->turret()->rotation();
     const std::vector<Shot> during = lasers(2.f);
@@ -163,8 +153,7 @@ TEST_F(BossFiveTest, TheTurretIsIdleThroughEachTransition) {
 }
 
 TEST_F(BossFiveTest, StageOneStreamsOneShotEveryHalfSecondFromTheFirstFrame) {
-    auto boss = addBoss<CBossFive>();
-    until([&] { return boss->stage() == BossStage::StageOne; });
+    auto boss = fightingBoss<CBossFive>();
     clearShots();
     log_.fresh(*layer_);
     std::vector<Shot> stream;
@@ -189,7 +178,7 @@ TEST_F(BossFiveTest, RocketPairsLeaveTheLeftThenTheRightSide) {
     const struct { int stage; float dir, inner, outer; } table[] = {
         {BossStage::StageTwo, -1.f, -0.11f, -0.225f}, {BossStage::StageThree, 1.f, 0.11f, 0.225f}};
     for (const auto& row : table) {
-        auto boss = inStage(row.stage);
+        auto boss = inStage<CBossFive>(row.stage);
         clearShots();
         boss->fireRockets();
         auto pair = shots();
@@ -222,7 +211,7 @@ TEST_F(BossFiveTest, RocketPairsLeaveTheLeftThenTheRightSide) {
 }
 
 TEST_F(BossFiveTest, BreaksTheNoseAndTheLeftTrackAndRestsAfterEach) {
-    auto boss = inStage(BossStage::StageOne);
+    auto boss = inStage<CBossFive>(BossStage::StageOne);
     boss->underAttack(boss->hitPoints());
     EXPECT_EQ(boss->body(1)->frameName(), "Boss05_Body01_02.png");
     EXPECT_EQ(boss->body(4)->frameName(), "Boss05_Body04_02.png");
@@ -245,7 +234,7 @@ TEST_F(BossFiveTest, BreaksTheNoseAndTheLeftTrackAndRestsAfterEach) {
 TEST_F(BossFiveTest, EndlessStagesGrowFromTheirBases) {
     g->levelNumber = 8;
     g->endlessWave = 3;  // x 2.2
-    auto boss = inStage(BossStage::StageOne);
+    auto boss = inStage<CBossFive>(BossStage::StageOne);
     EXPECT_EQ(boss->hitPoints(), int(2.2f * 8000.f));
     boss->underAttack(boss->hitPoints());
     EXPECT_EQ(boss->hitPoints(), int(2.2f * 8000.f));

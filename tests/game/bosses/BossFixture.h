@@ -2,8 +2,9 @@
 // Bosses on their own: a fresh engine and game state, a running scene with one
 // plain layer standing in for the battle layer, the built battle sheets in the
 // frame cache, sound on (to hear the warning and the music), a fixed seed and
-// frames of exactly 1/60 s. Every test ends with as many live nodes as it
-// started with.
+// frames of exactly 1/60 s, and ways to beat whatever a boss puts up (its
+// target part, or boss seven's drones) to run it to a given stage. Every test
+// ends with as many live nodes as it started with.
 
 #include <gtest/gtest.h>
 
@@ -21,12 +22,15 @@
 #include "engine/services/Audio.h"
 #include "engine/services/Store.h"
 #include "game/app/GameReset.h"
+#include "game/bosses/BossRules.h"
+#include "game/bosses/CDrone.h"
 #include "game/enemies/CEnemySprite.h"
 #include "game/projectiles/CBullet.h"
 #include "game/rules/BattleTags.h"
 #include "game/rules/BattleWalk.h"
 #include "game/rules/BattleZOrder.h"
 #include "game/rules/CBattleField.h"
+#include "game/rules/CDumpable.h"
 #include "game/state/CGlobalData.h"
 #include "tests/support/LiveNodes.h"
 
@@ -122,6 +126,44 @@ protected:
         return boss;
     }
 
+    // A boss added and run through its entry, to the frame its stage one begins.
+    template <class B>
+    std::shared_ptr<B> fightingBoss() {
+        auto boss = addBoss<B>();
+        until([&] { return boss->stage() == BossStage::StageOne; });
+        return boss;
+    }
+
+    std::vector<CDrone*> drones() {
+        std::vector<CDrone*> out;
+        forEachTagged(*layer_, Tag::Drone, [&](engine::Node& n) { out.push_back(static_cast<CDrone*>(&n)); });
+        return out;
+    }
+    // One crushing hit on the boss and on every drone that can be hit now.
+    template <class B>
+    void strike(B& boss) {
+        if (boss.isCheck() && boss.hitPoints() > 0) boss.underAttack(boss.hitPoints());
+        for (CDrone* d : drones())
+            if (d->isCheck()) d->underAttack(d->hitPoints());
+    }
+    // Steps (striking) until the boss is in `stage`.
+    template <class B>
+    void reach(B& boss, int stage, float limit = 90.f) {
+        until([&] {
+            if (boss.stage() == stage) return true;
+            strike(boss);
+            return false;
+        }, limit);
+    }
+
+    // A boss added and run (striking) to `stage`.
+    template <class B>
+    std::shared_ptr<B> inStage(int stage) {
+        auto boss = addBoss<B>();
+        reach(*boss, stage);
+        return boss;
+    }
+
     // A stand-in plane: bosses find the player by its tag.
     std::shared_ptr<engine::Node> addPlane(engine::Vec2 at) {
         auto plane = engine::Node::create();
@@ -131,9 +173,35 @@ protected:
         return plane;
     }
 
+    // The boss's lower-left corner in the layer: where its parts' positions start.
+    template <class B>
+    engine::Vec2 corner(const B& boss) {
+        return boss.position() - engine::Vec2{B::kSize.width, B::kSize.height} * 0.5f;
+    }
+    // A still player bullet at `at`, tested against the layer on the next frame.
+    std::shared_ptr<CBullet> bulletAt(engine::Vec2 at, int damage = 10) {
+        BULLET_DATA d;
+        d.speed = 0.f;
+        d.damage = damage;
+        auto b = CBullet::createBullet(Tag::PlayerBullet, d, BULLET_01);
+        b->setPosition(at);
+        layer_->addChild(b, ZOrder::PlayerBullet);
+        return b;
+    }
+
     std::vector<CBullet*> shots() {
         std::vector<CBullet*> out;
         forEachTagged(*layer_, Tag::EnemyBullet, [&](engine::Node& n) { out.push_back(static_cast<CBullet*>(&n)); });
+        return out;
+    }
+    // The enemy shots of the next `seconds`, copied as they appear.
+    std::vector<Shot> shotsFor(float seconds) {
+        std::vector<Shot> out;
+        log_.fresh(*layer_);
+        for (int f = 0; f < int(seconds * 60.f); ++f) {
+            frames(1);
+            for (CBullet* b : log_.fresh(*layer_)) out.push_back(Shot::of(*b));
+        }
         return out;
     }
     void clearShots() {
@@ -149,6 +217,15 @@ protected:
         int n = 0;
         for (int k : g->airAppeared) n += k;
         return n;
+    }
+    // What `node` writes into the automation dump, as one JSON object.
+    static std::string dumpOf(const CDumpable& node) {
+        std::string json;
+        skybolt::JsonWriter out(json);
+        out.beginObject();
+        node.dumpState(out);
+        out.endObject();
+        return json;
     }
     int effectCount(const std::string& path) const {
         const auto& counts = engine::Audio::shared().effectCounts();

@@ -12,26 +12,15 @@ using engine::Vec2;
 
 class BossHits : public BossTest {
 protected:
-    // A still player bullet at `at`, tested against the layer on the next frame.
-    std::shared_ptr<CBullet> bulletAt(Vec2 at, int damage = 10) {
-        BULLET_DATA d;
-        d.speed = 0.f;
-        d.damage = damage;
-        auto b = CBullet::createBullet(Tag::PlayerBullet, d, BULLET_01);
-        b->setPosition(at);
-        layer_->addChild(b, ZOrder::PlayerBullet);
-        return b;
-    }
     template <class B>
     Vec2 centreOf(const B& boss, const engine::Sprite& part) {
-        return boss.position() - Vec2{B::kSize.width, B::kSize.height} * 0.5f + part.position();
+        return corner(boss) + part.position();
     }
 };
 
 TEST_F(BossHits, ShotsAtBossThreesOtherHullsPassThrough) {
     g->levelNumber = 3;
-    auto boss = addBoss<CBossThree>();
-    until([&] { return boss->stage() == BossStage::StageOne; });
+    auto boss = fightingBoss<CBossThree>();
     const int hp = boss->hitPoints();
     auto miss = bulletAt(centreOf(*boss, *boss->body(1)));
     frames(1);
@@ -45,8 +34,7 @@ TEST_F(BossHits, ShotsAtBossThreesOtherHullsPassThrough) {
 
 TEST_F(BossHits, BossFoursFrontHullIsHitOnlyInStageTwo) {
     g->levelNumber = 4;
-    auto boss = addBoss<CBossFour>();
-    until([&] { return boss->stage() == BossStage::StageOne; });
+    auto boss = fightingBoss<CBossFour>();
     const int hp = boss->hitPoints();
     bulletAt(centreOf(*boss, *boss->frontHull()));
     frames(1);
@@ -56,8 +44,7 @@ TEST_F(BossHits, BossFoursFrontHullIsHitOnlyInStageTwo) {
 
 TEST_F(BossHits, ABossOfAnotherLevelIsNeverHit) {
     g->levelNumber = 4;  // the bullets look for boss four
-    auto boss = addBoss<CBossThree>();
-    until([&] { return boss->stage() == BossStage::StageOne; });
+    auto boss = fightingBoss<CBossThree>();
     const int hp = boss->hitPoints();
     bulletAt(centreOf(*boss, *boss->body(4)));
     frames(1);

@@ -2,11 +2,8 @@
 // person to look at: written only when SKYBOLT_SHOTS_DIR names a folder.
 
 #include "tests/game/bosses/BossFixture.h"
+#include "tests/game/bosses/BossShots.h"
 
-#include <cstdlib>
-
-#include "engine/core/Sprite.h"
-#include "engine/render/SoftwareCanvas.h"
 #include "game/bosses/BossRules.h"
 #include "game/bosses/CBossFour.h"
 #include "game/bosses/CBossThree.h"
@@ -14,50 +11,12 @@
 
 namespace {
 
-class BossPictures : public BossTest {
-protected:
-    void SetUp() override {
-        const char* dir = std::getenv("SKYBOLT_SHOTS_DIR");
-        if (!dir || !*dir) GTEST_SKIP() << "set SKYBOLT_SHOTS_DIR to write the pictures";
-        out_ = dir;
-        BossTest::SetUp();
-    }
-    void TearDown() override {
-        if (!out_.empty()) BossTest::TearDown();
-    }
+const engine::Vec2 kPlaneAt{240.f, 120.f};
 
-    void map(int level) {
-        const std::string sheet = "mylevel/MyLevel0" + std::to_string(level) + ".plist";
-        ASSERT_TRUE(engine::SpriteFrameCache::shared().addFramesWithFile(sheet));
-        auto tile = engine::Sprite::createWithFrameName("LevelMap0" + std::to_string(level) + ".png");
-        tile->setPosition(240.f, 400.f);
-        layer_->addChild(tile, ZOrder::Map);
-        addPlane({240.f, 120.f});
-    }
-
-    void shoot(const std::string& name) {
-        engine::SoftwareCanvas canvas;
-        ASSERT_TRUE(canvas.valid());
-        canvas.clear({30, 40, 30, 255});
-        engine::Director::shared().drawScene(canvas);
-        EXPECT_TRUE(canvas.savePng(out_ + "/" + name + ".png")) << name;
-    }
-
-    // Steps until the stage, hitting whatever can be hit.
-    template <class B>
-    void reach(B& boss, int stage) {
-        until([&] {
-            if (boss.stage() == stage) return true;
-            if (boss.isCheck()) boss.underAttack(boss.hitPoints());
-            return false;
-        });
-    }
-
-    std::string out_;
-};
+using BossPictures = BossShots<BossTest>;
 
 TEST_F(BossPictures, BossTwo) {
-    map(2);
+    map(2, kPlaneAt);
     auto boss = addBoss<CBossTwo>();
     seconds(7.f);
     shoot("boss2-1-entry");
@@ -80,7 +39,7 @@ TEST_F(BossPictures, BossTwo) {
 }
 
 TEST_F(BossPictures, BossThree) {
-    map(3);
+    map(3, kPlaneAt);
     auto boss = addBoss<CBossThree>();
     seconds(5.f);
     shoot("boss3-1-entry");
@@ -105,7 +64,7 @@ TEST_F(BossPictures, BossThree) {
 }
 
 TEST_F(BossPictures, BossFour) {
-    map(4);
+    map(4, kPlaneAt);
     auto boss = addBoss<CBossFour>();
     seconds(6.f);
     shoot("boss4-1-entry");

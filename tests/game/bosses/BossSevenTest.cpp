@@ -2,7 +2,7 @@
 // gun, the immune hull of stage two with its rockets, the drones deciding its
 // death, the chain without a shrink, and the drones removed at its end.
 
-#include "tests/game/bosses/LaterBossFixture.h"
+#include "tests/game/bosses/BossFixture.h"
 
 #include "game/bosses/CBossSeven.h"
 
@@ -10,10 +10,10 @@ namespace {
 
 using engine::Vec2;
 
-class BossSevenTest : public LaterBossTest {
+class BossSevenTest : public BossTest {
 protected:
     void SetUp() override {
-        LaterBossTest::SetUp();
+        BossTest::SetUp();
         g->levelNumber = 7;
     }
     void killDrones(int n = CBossSeven::kDrones) {
@@ -52,8 +52,7 @@ TEST_F(BossSevenTest, RisesWithFiveDronesInFormationAndFightsAfterEightAndAHalfS
 }
 
 TEST_F(BossSevenTest, TheMainGunFansEightEveryTwoSeconds) {
-    auto boss = addBoss<CBossSeven>();
-    until([&] { return boss->stage() == BossStage::StageOne; });
+    auto boss = fightingBoss<CBossSeven>();
     clearShots();
     log_.fresh(*layer_);
     std::vector<std::pair<int, Shot>> fans;
@@ -97,8 +96,7 @@ TEST_F(BossSevenTest, TheHullOfStageTwoTakesNoDamageAndHasNoBox) {
 }
 
 TEST_F(BossSevenTest, StageTwoLaunchesARocketEveryTwoSecondsUntilTheDronesAreDead) {
-    auto boss = addBoss<CBossSeven>();
-    until([&] { return boss->stage() == BossStage::StageOne; });
+    auto boss = fightingBoss<CBossSeven>();
     boss->underAttack(boss->hitPoints());  // the main gun only: the drones stand
     until([&] { return boss->stage() == BossStage::StageTwo; }, 20.f);
     clearShots();

@@ -2,7 +2,7 @@
 // hit strip, the flash on its three bodies, the volleys, the two tracking
 // turrets that fire through the transition, stage two's rockets and rings.
 
-#include "tests/game/bosses/LaterBossFixture.h"
+#include "tests/game/bosses/BossFixture.h"
 
 #include <cmath>
 
@@ -12,26 +12,11 @@ namespace {
 
 using engine::Vec2;
 
-class BossSixTest : public LaterBossTest {
+class BossSixTest : public BossTest {
 protected:
     void SetUp() override {
-        LaterBossTest::SetUp();
+        BossTest::SetUp();
         g->levelNumber = 6;
-    }
-    std::shared_ptr<CBossSix> inStage(int stage) {
-        auto boss = addBoss<CBossSix>();
-        reach(*boss, stage);
-        return boss;
-    }
-    // The enemy shots of the next `seconds`, copied as they appear.
-    std::vector<Shot> shotsFor(float seconds) {
-        std::vector<Shot> out;
-        log_.fresh(*layer_);
-        for (int f = 0; f < int(seconds * 60.f); ++f) {
-            frames(1);
-            for (CBullet* b : log_.fresh(*layer_)) out.push_back(Shot::of(*b));
-        }
-        return out;
     }
     static int count(const std::vector<Shot>& shots, int kind) {
         return int(std::count_if(shots.begin(), shots.end(), [&](const Shot& s) { return s.kind == kind; }));
@@ -55,7 +40,7 @@ TEST_F(BossSixTest, DivesFromAboveTheTopRightAndHangsStillAfterEightSeconds) {
 
 TEST_F(BossSixTest, TheHitBoxIsTheFixedStripInEveryStage) {
     for (int stage : {BossStage::StageOne, BossStage::StageTwo}) {
-        auto boss = inStage(stage);
+        auto boss = inStage<CBossSix>(stage);
         const engine::Rect box = boss->getCurBoundbox();
         EXPECT_FLOAT_EQ(box.size.width, 400.f);
         EXPECT_FLOAT_EQ(box.size.height, 60.f);
@@ -66,7 +51,7 @@ TEST_F(BossSixTest, TheHitBoxIsTheFixedStripInEveryStage) {
 
 // Real player bullets: the strip counts wherever it is hit, the engines only inside it.
 TEST_F(BossSixTest, BulletsHitAnywhereOnTheStripAndNowhereElse) {
-    auto boss = inStage(BossStage::StageOne);
+    auto boss = inStage<CBossSix>(BossStage::StageOne);
     const engine::Rect strip = boss->getCurBoundbox();
     const struct { Vec2 at; bool hits; } table[] = {
         {{strip.minX() + 2.f, strip.midY()}, true},   // the far left end, over no engine
@@ -86,7 +71,7 @@ TEST_F(BossSixTest, BulletsHitAnywhereOnTheStripAndNowhereElse) {
 }
 
 TEST_F(BossSixTest, TheFlashShowsOnAllThreeBodies) {
-    auto boss = inStage(BossStage::StageOne);
+    auto boss = inStage<CBossSix>(BossStage::StageOne);
     boss->underAttack(10);
     for (int n = 1; n <= 3; ++n) EXPECT_EQ(boss->body(n)->color(), engine::Color3B::red()) << n;
     EXPECT_EQ(boss->leftEngine()->color(), engine::Color3B::white());
@@ -95,7 +80,7 @@ TEST_F(BossSixTest, TheFlashShowsOnAllThreeBodies) {
 }
 
 TEST_F(BossSixTest, AVolleyIsFourPairsSpreadFromBothGuns) {
-    auto boss = inStage(BossStage::StageOne);
+    auto boss = inStage<CBossSix>(BossStage::StageOne);
     clearShots();
     boss->stageOneFire();
     auto volley = shots();
@@ -114,7 +99,7 @@ TEST_F(BossSixTest, AVolleyIsFourPairsSpreadFromBothGuns) {
 
 TEST_F(BossSixTest, StageOneFiresFourVolleysThenPausesWithALaserPairEverySecond) {
     addPlane({240.f, 100.f});
-    auto boss = inStage(BossStage::StageOne);
+    auto boss = inStage<CBossSix>(BossStage::StageOne);
     const std::vector<Shot> got = shotsFor(2.3f * 3.f);  // three rounds of 0.8 + 1.5 s
     EXPECT_NEAR(count(got, BULLET_03), 3 * 4 * 8, 8);
     EXPECT_NEAR(count(got, BULLET_LASER), 2 * 7, 2);
@@ -122,7 +107,7 @@ TEST_F(BossSixTest, StageOneFiresFourVolleysThenPausesWithALaserPairEverySecond)
 
 // Aim-angle cases for both turrets, each from its own pivot beside the centre.
 TEST_F(BossSixTest, EachTurretAimsFromItsOwnPivot) {
-    auto boss = inStage(BossStage::StageOne);
+    auto boss = inStage<CBossSix>(BossStage::StageOne);
     boss->stopAllActions();
     const Vec2 left = boss->position() - Vec2{60.f, 0.f}, right = boss->position() + Vec2{60.f, 0.f};
     auto plane = addPlane({left.x, 100.f});  // straight below the left turret
@@ -164,7 +149,7 @@ TEST_F(BossSixTest, EachTurretAimsFromItsOwnPivot) {
 
 TEST_F(BossSixTest, TheTurretsFireThroughTheTransitionButTheVolleysStop) {
     addPlane({240.f, 100.f});
-    auto boss = inStage(BossStage::StageOne);
+    auto boss = inStage<CBossSix>(BossStage::StageOne);
     boss->underAttack(boss->hitPoints());
     EXPECT_EQ(boss->hitPoints(), 27500);
     EXPECT_EQ(boss->leftEngine()->frameName(), "Boss06_Body04_02.png");
@@ -209,7 +194,7 @@ TEST_F(BossSixTest, StageTwoRocketsComeASecondInThenEveryTwoWithRings) {
 }
 
 TEST_F(BossSixTest, DiesWithEveryPartBrokenAndShrinks) {
-    auto boss = inStage(BossStage::StageTwo);
+    auto boss = inStage<CBossSix>(BossStage::StageTwo);
     boss->underAttack(boss->hitPoints() + 1);
     EXPECT_EQ(boss->stage(), BossStage::Destroyed);
     EXPECT_EQ(boss->hitPoints(), 0);
@@ -229,7 +214,7 @@ TEST_F(BossSixTest, DiesWithEveryPartBrokenAndShrinks) {
 TEST_F(BossSixTest, EndlessStagesUseTheirOwnBases) {
     g->levelNumber = 8;
     g->endlessWave = 2;  // x 1.8
-    auto boss = inStage(BossStage::StageOne);
+    auto boss = inStage<CBossSix>(BossStage::StageOne);
     EXPECT_EQ(boss->hitPoints(), 18000);
     boss->underAttack(boss->hitPoints());
     EXPECT_EQ(boss->hitPoints(), 27000);

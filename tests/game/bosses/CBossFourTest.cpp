@@ -18,18 +18,6 @@ protected:
         BossTest::SetUp();
         g->levelNumber = 4;
     }
-    std::shared_ptr<CBossFour> inStage(int stage) {
-        auto boss = addBoss<CBossFour>();
-        until([&] { return boss->stage() == BossStage::StageOne; });
-        while (boss->stage() != stage) {
-            if (boss->isCheck()) boss->underAttack(boss->hitPoints());
-            frames(1);
-        }
-        return boss;
-    }
-    Vec2 corner(const CBossFour& boss) {
-        return boss.position() - Vec2{CBossFour::kSize.width, CBossFour::kSize.height} * 0.5f;
-    }
 };
 
 TEST_F(CBossFourTest, RisesFromTheLowerRightAndPatrolsAfterEightAndAHalfSeconds) {
@@ -48,7 +36,7 @@ TEST_F(CBossFourTest, RisesFromTheLowerRightAndPatrolsAfterEightAndAHalfSeconds)
 TEST_F(CBossFourTest, OnlyTheRearHullThenTheFrontHullCanBeHit) {
     const struct { int stage; bool front; } table[] = {{BossStage::StageOne, false}, {BossStage::StageTwo, true}};
     for (const auto& row : table) {
-        auto boss = inStage(row.stage);
+        auto boss = inStage<CBossFour>(row.stage);
         auto part = row.front ? boss->frontHull() : boss->rearHull();
         auto other = row.front ? boss->rearHull() : boss->frontHull();
         EXPECT_EQ(boss->target(), part);
@@ -63,7 +51,7 @@ TEST_F(CBossFourTest, OnlyTheRearHullThenTheFrontHullCanBeHit) {
 }
 
 TEST_F(CBossFourTest, PairsLeaveBothSidesOfTheBottomPodInThreeDirections) {
-    auto boss = inStage(BossStage::StageOne);
+    auto boss = inStage<CBossFour>(BossStage::StageOne);
     clearShots();
     boss->firePairs();
     auto volley = shots();
@@ -82,7 +70,7 @@ TEST_F(CBossFourTest, PairsLeaveBothSidesOfTheBottomPodInThreeDirections) {
 }
 
 TEST_F(CBossFourTest, RingsOfEightAreDrawnOverTheOtherBullets) {
-    auto boss = inStage(BossStage::StageOne);
+    auto boss = inStage<CBossFour>(BossStage::StageOne);
     clearShots();
     boss->fireRing();
     auto ring = shots();
@@ -99,7 +87,7 @@ TEST_F(CBossFourTest, RingsOfEightAreDrawnOverTheOtherBullets) {
 // Per second of each stage: pairs (6 a second) or rockets (one per 2 s), rings every 2 s.
 TEST_F(CBossFourTest, RingsKeepComingEveryTwoSecondsInBothStages) {
     for (int stage : {BossStage::StageOne, BossStage::StageTwo}) {
-        auto boss = inStage(stage);
+        auto boss = inStage<CBossFour>(stage);
         log_.fresh(*layer_);
         int rings = 0, rockets = 0, pairs = 0;
         for (int f = 0; f < 6 * 60 + 10; ++f) {
@@ -123,7 +111,7 @@ TEST_F(CBossFourTest, RingsKeepComingEveryTwoSecondsInBothStages) {
 }
 
 TEST_F(CBossFourTest, TheStreamSpeedChangesWithEachDirectionNotWithinOne) {
-    auto boss = inStage(BossStage::StageTwo);
+    auto boss = inStage<CBossFour>(BossStage::StageTwo);
     expectNear(boss->position(), {240.f, 0.65f * 800.f - 70.f});
     clearShots();
     log_.fresh(*layer_);
@@ -156,7 +144,7 @@ TEST_F(CBossFourTest, TheStreamSpeedChangesWithEachDirectionNotWithinOne) {
 }
 
 TEST_F(CBossFourTest, BreaksTheRearHullThenDiesOnTheFrontHull) {
-    auto boss = inStage(BossStage::StageOne);
+    auto boss = inStage<CBossFour>(BossStage::StageOne);
     boss->underAttack(boss->hitPoints());
     EXPECT_EQ(boss->hitPoints(), 20000);
     EXPECT_EQ(boss->rearHull()->frameName(), "Boss04_Body02_02.png");

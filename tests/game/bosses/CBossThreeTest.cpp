@@ -19,19 +19,10 @@ protected:
         BossTest::SetUp();
         g->levelNumber = 3;
     }
-    std::shared_ptr<CBossThree> inStage(int stage) {
-        auto boss = addBoss<CBossThree>();
-        until([&] { return boss->stage() == BossStage::StageOne; });
-        while (boss->stage() != stage) {
-            if (boss->isCheck()) boss->underAttack(boss->hitPoints());
-            frames(1);
-        }
-        return boss;
-    }
     // The part's box in the battle layer.
     engine::Rect boxOf(const CBossThree& boss, int part) {
         engine::Rect r = boss.body(part)->boundingBox();
-        r.origin += boss.position() - Vec2{CBossThree::kSize.width, CBossThree::kSize.height} * 0.5f;
+        r.origin += corner(boss);
         return r;
     }
 };
@@ -52,7 +43,7 @@ TEST_F(CBossThreeTest, EachStageExposesOnlyItsOwnHull) {
     const struct { int stage, part; } table[] = {
         {BossStage::StageOne, 4}, {BossStage::StageTwo, 2}, {BossStage::StageThree, 3}};
     for (const auto& row : table) {
-        auto boss = inStage(row.stage);
+        auto boss = inStage<CBossThree>(row.stage);
         EXPECT_TRUE(boss->isCheck());
         EXPECT_EQ(boss->target(), boss->body(row.part)) << "stage " << row.stage;
         EXPECT_EQ(boss->getCurBoundbox(), boxOf(*boss, row.part));
@@ -65,7 +56,7 @@ TEST_F(CBossThreeTest, EachStageExposesOnlyItsOwnHull) {
 }
 
 TEST_F(CBossThreeTest, ABrokenHullExplodesThenTheBossRestsAndFightsOn) {
-    auto boss = inStage(BossStage::StageOne);
+    auto boss = inStage<CBossThree>(BossStage::StageOne);
     boss->underAttack(boss->hitPoints() + 3000);
     EXPECT_EQ(boss->stage(), BossStage::FirstTransition);
     EXPECT_EQ(boss->hitPoints(), 8000);
@@ -95,7 +86,7 @@ TEST_F(CBossThreeTest, ABrokenHullExplodesThenTheBossRestsAndFightsOn) {
 }
 
 TEST_F(CBossThreeTest, TheFanIsEightBulletsFromUnderTheProw) {
-    auto boss = inStage(BossStage::StageOne);
+    auto boss = inStage<CBossThree>(BossStage::StageOne);
     clearShots();
     boss->fireFan();
     auto fan = shots();
@@ -111,8 +102,7 @@ TEST_F(CBossThreeTest, TheFanIsEightBulletsFromUnderTheProw) {
 }
 
 TEST_F(CBossThreeTest, TheFirstFanComesOnTheFirstFrameOfStageOneThenEverySecond) {
-    auto boss = addBoss<CBossThree>();
-    until([&] { return boss->stage() == BossStage::StageOne; });
+    auto boss = fightingBoss<CBossThree>();
     log_.fresh(*layer_);
     frames(1);
     EXPECT_EQ(log_.fresh(*layer_).size(), 8u);
@@ -125,7 +115,7 @@ TEST_F(CBossThreeTest, TheFirstFanComesOnTheFirstFrameOfStageOneThenEverySecond)
 }
 
 TEST_F(CBossThreeTest, TheStreamTurnsThroughSixDirectionsEightShotsEach) {
-    auto boss = inStage(BossStage::StageTwo);
+    auto boss = inStage<CBossThree>(BossStage::StageTwo);
     clearShots();
     for (int n = 0; n < 7; ++n) {
         boss->stageTwoDirection();
@@ -163,7 +153,7 @@ TEST_F(CBossThreeTest, TheStreamTurnsThroughSixDirectionsEightShotsEach) {
 }
 
 TEST_F(CBossThreeTest, TheSweepStepsDownLeftToDownRightInEight) {
-    auto boss = inStage(BossStage::StageThree);
+    auto boss = inStage<CBossThree>(BossStage::StageThree);
     clearShots();
     for (int n = 0; n < 9; ++n) {
         boss->stageThreeFire();
@@ -179,7 +169,7 @@ TEST_F(CBossThreeTest, TheSweepStepsDownLeftToDownRightInEight) {
 TEST_F(CBossThreeTest, RocketsStartLeftInStageTwoAndRightInStageThree) {
     const struct { int stage; Vec2 start; } table[] = {{BossStage::StageTwo, {-1.f, 0.f}}, {BossStage::StageThree, {1.f, 0.f}}};
     for (const auto& row : table) {
-        auto boss = inStage(row.stage);
+        auto boss = inStage<CBossThree>(row.stage);
         clearShots();
         boss->fireRocket();
         auto rocket = shots();

@@ -14,17 +14,6 @@ using engine::Vec2;
 
 class CBossTwoTest : public BossTest {
 protected:
-    std::shared_ptr<CBossTwo> inStageOne() {
-        auto boss = addBoss<CBossTwo>();
-        until([&] { return boss->stage() == BossStage::StageOne; });
-        return boss;
-    }
-    std::shared_ptr<CBossTwo> inStageTwo() {
-        auto boss = inStageOne();
-        boss->underAttack(boss->hitPoints());
-        until([&] { return boss->stage() == BossStage::StageTwo; });
-        return boss;
-    }
     std::vector<CBullet*> rings(const std::vector<CBullet*>& shots) {
         std::vector<CBullet*> out;
         for (CBullet* b : shots)
@@ -52,7 +41,7 @@ TEST_F(CBossTwoTest, EntersSmallFromAboveOpensItsWingsAndFightsAfterTwelveAndAHa
 }
 
 TEST_F(CBossTwoTest, AnAimedPairLeavesBothWingsTowardsThePlane) {
-    auto boss = inStageOne();
+    auto boss = inStage<CBossTwo>(BossStage::StageOne);
     clearShots();
     const Vec2 plane{200.f, 120.f};
     addPlane(plane);
@@ -73,7 +62,7 @@ TEST_F(CBossTwoTest, AnAimedPairLeavesBothWingsTowardsThePlane) {
 }
 
 TEST_F(CBossTwoTest, ARingIsThirtyBulletsTwelveDegreesApart) {
-    auto boss = inStageOne();
+    auto boss = inStage<CBossTwo>(BossStage::StageOne);
     clearShots();
     boss->fireRing();
     auto ring = shots();
@@ -91,7 +80,7 @@ TEST_F(CBossTwoTest, ARingIsThirtyBulletsTwelveDegreesApart) {
 }
 
 TEST_F(CBossTwoTest, RingsComeInBurstsOfThreeFiveSecondsApartBesideThePairs) {
-    auto boss = inStageOne();
+    auto boss = inStage<CBossTwo>(BossStage::StageOne);
     std::vector<int> ringFrames;
     int pairs = 0;
     log_.fresh(*layer_);
@@ -116,7 +105,7 @@ TEST_F(CBossTwoTest, RingsComeInBurstsOfThreeFiveSecondsApartBesideThePairs) {
 }
 
 TEST_F(CBossTwoTest, TheWingsBreakWithoutAChainAndFlyToTheTopCorners) {
-    auto boss = inStageOne();
+    auto boss = inStage<CBossTwo>(BossStage::StageOne);
     const Vec2 leftAt = boss->leftWing()->position(), rightAt = boss->rightWing()->position();
     boss->underAttack(boss->hitPoints() + 1);
     EXPECT_EQ(boss->stage(), BossStage::FirstTransition);
@@ -149,7 +138,7 @@ TEST_F(CBossTwoTest, TheWingsBreakWithoutAChainAndFlyToTheTopCorners) {
 }
 
 TEST_F(CBossTwoTest, TheDetachedWingsSprayADoubleSpiral) {
-    auto boss = inStageTwo();
+    auto boss = inStage<CBossTwo>(BossStage::StageTwo);
     auto left = boss->leftWing(), right = boss->rightWing();
     for (int n = 0; n < 31; ++n) {
         clearShots();
@@ -167,7 +156,7 @@ TEST_F(CBossTwoTest, TheDetachedWingsSprayADoubleSpiral) {
 }
 
 TEST_F(CBossTwoTest, StageTwoPatrolsThreePointsDroppingLasers) {
-    auto boss = inStageTwo();
+    auto boss = inStage<CBossTwo>(BossStage::StageTwo);
     clearShots();
     boss->stageTwoFire();
     auto laser = shots();
@@ -199,7 +188,7 @@ TEST_F(CBossTwoTest, StageTwoPatrolsThreePointsDroppingLasers) {
 }
 
 TEST_F(CBossTwoTest, DiesInAShortChainAndTakesItsWingsAlong) {
-    auto boss = inStageTwo();
+    auto boss = inStage<CBossTwo>(BossStage::StageTwo);
     auto left = boss->leftWing();
     boss->underAttack(boss->hitPoints());
     EXPECT_EQ(boss->stage(), BossStage::Destroyed);

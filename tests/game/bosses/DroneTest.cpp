@@ -1,7 +1,7 @@
 // The drones: the 6.5 s start, turn-and-fire, hits like a boss, the wreck that
 // stays, and the super bomb's blast reaching every active drone.
 
-#include "tests/game/bosses/LaterBossFixture.h"
+#include "tests/game/bosses/BossFixture.h"
 
 #include <cmath>
 
@@ -11,10 +11,10 @@ namespace {
 
 using engine::Vec2;
 
-class DroneTest : public LaterBossTest {
+class DroneTest : public BossTest {
 protected:
     void SetUp() override {
-        LaterBossTest::SetUp();
+        BossTest::SetUp();
         g->levelNumber = 7;
     }
     std::shared_ptr<CDrone> addDrone(Vec2 at) {
@@ -177,11 +177,7 @@ TEST_F(DroneTest, TheBombHitsEveryActiveDroneWhereverItIs) {
 
 TEST_F(DroneTest, ReportsItsOwnState) {
     auto d = activeDrone({240.f, 600.f});
-    std::string json;
-    skybolt::JsonWriter out(json);
-    out.beginObject();
-    d->dumpState(out);
-    out.endObject();
+    const std::string json = dumpOf(*d);
     EXPECT_NE(json.find("\"state\":6"), std::string::npos) << json;
     EXPECT_NE(json.find("\"stage\":2"), std::string::npos) << json;
     EXPECT_NE(json.find("\"hp\":11000"), std::string::npos) << json;

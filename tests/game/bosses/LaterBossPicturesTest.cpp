@@ -2,53 +2,21 @@
 // for a person to look at: written only when SKYBOLT_SHOTS_DIR names a folder
 // (as for the first bosses).
 
-#include "tests/game/bosses/LaterBossFixture.h"
+#include "tests/game/bosses/BossFixture.h"
+#include "tests/game/bosses/BossShots.h"
 
-#include <cstdlib>
-
-#include "engine/core/Sprite.h"
-#include "engine/render/SoftwareCanvas.h"
 #include "game/bosses/CBossFive.h"
 #include "game/bosses/CBossSeven.h"
 #include "game/bosses/CBossSix.h"
 
 namespace {
 
-class LaterBossPictures : public LaterBossTest {
-protected:
-    void SetUp() override {
-        const char* dir = std::getenv("SKYBOLT_SHOTS_DIR");
-        if (!dir || !*dir) GTEST_SKIP() << "set SKYBOLT_SHOTS_DIR to write the pictures";
-        out_ = dir;
-        LaterBossTest::SetUp();
-    }
-    void TearDown() override {
-        plane_.reset();
-        if (!out_.empty()) LaterBossTest::TearDown();
-    }
-    // The level's map tile (levels 5-8 reuse the four maps) and a plane to aim at.
-    void map(int level) {
-        const int tile = (level - 1) % 4 + 1;
-        const std::string sheet = "mylevel/MyLevel0" + std::to_string(tile) + ".plist";
-        ASSERT_TRUE(engine::SpriteFrameCache::shared().addFramesWithFile(sheet));
-        auto ground = engine::Sprite::createWithFrameName("LevelMap0" + std::to_string(tile) + ".png");
-        ground->setPosition(240.f, 400.f);
-        layer_->addChild(ground, ZOrder::Map);
-        plane_ = addPlane({330.f, 120.f});
-    }
-    void shoot(const std::string& name) {
-        engine::SoftwareCanvas canvas;
-        ASSERT_TRUE(canvas.valid());
-        canvas.clear({30, 40, 30, 255});
-        engine::Director::shared().drawScene(canvas);
-        EXPECT_TRUE(canvas.savePng(out_ + "/" + name + ".png")) << name;
-    }
-    std::string out_;
-    std::shared_ptr<engine::Node> plane_;
-};
+const engine::Vec2 kPlaneAt{330.f, 120.f};
+
+using LaterBossPictures = BossShots<BossTest>;
 
 TEST_F(LaterBossPictures, BossFive) {
-    map(5);
+    map(5, kPlaneAt);
     auto boss = addBoss<CBossFive>();
     seconds(6.5f);
     shoot("boss5-1-entry");
@@ -74,7 +42,7 @@ TEST_F(LaterBossPictures, BossFive) {
 }
 
 TEST_F(LaterBossPictures, BossSix) {
-    map(6);
+    map(6, kPlaneAt);
     auto boss = addBoss<CBossSix>();
     seconds(4.5f);
     shoot("boss6-1-dive");
@@ -95,7 +63,7 @@ TEST_F(LaterBossPictures, BossSix) {
 }
 
 TEST_F(LaterBossPictures, BossSeven) {
-    map(7);
+    map(7, kPlaneAt);
     auto boss = addBoss<CBossSeven>();
     seconds(4.5f);
     shoot("boss7-1-rising-formation");
