@@ -35,6 +35,7 @@
 #include "game/state/CGlobalData.h"
 #include "game/state/SceneNames.h"
 #include "game/state/ScreenFlow.h"
+#include "tests/engine/support/TempDir.h"
 #include "tests/support/LiveNodes.h"
 
 class BattleTest : public ::testing::Test {
@@ -44,10 +45,8 @@ protected:
 
     void SetUp() override {
         skybolt::resetGame();
-        std::string pattern = (std::filesystem::temp_directory_path() / "skybolt-battle-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-        engine::Store::shared().open(dir_);
+        ASSERT_FALSE(dir_.path().empty());
+        engine::Store::shared().open(dir_.path());
         engine::Device::setLanguage(engine::Language::English);
         skybolt::useResources(SKYBOLT_BUILD_RESOURCES);
         loadSheets();
@@ -62,8 +61,6 @@ protected:
         liveNodes_.expectNoneLeaked();
         skybolt::resetGame();
         engine::Device::clearLanguage();
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
     }
 
     // Opens the battle of `level` with `plane`, as the mission screen would.
@@ -156,7 +153,7 @@ private:
         }
     }
 
-    std::string dir_;
+    TempDir dir_;
     LiveNodes liveNodes_;
     std::weak_ptr<CGameLayer> layer_;
 };
