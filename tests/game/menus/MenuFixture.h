@@ -30,6 +30,7 @@
 #include "game/state/GameClock.h"
 #include "game/state/ScreenFlow.h"
 #include "tests/engine/support/TempDir.h"
+#include "tests/support/FindFrame.h"
 #include "tests/support/LiveNodes.h"
 
 class MenuTest : public ::testing::Test {
@@ -79,18 +80,7 @@ protected:
 
     // The first node in drawing order showing this picture, visible or not.
     engine::NodePtr findFrame(const std::string& name, bool visibleOnly = false) const {
-        engine::NodePtr found;
-        std::function<void(const engine::NodePtr&)> walk = [&](const engine::NodePtr& node) {
-            if (found) return;
-            auto sprite = std::dynamic_pointer_cast<engine::Sprite>(node);
-            if (sprite && sprite->frameName() == name && (!visibleOnly || sprite->isVisibleInTree())) {
-                found = node;
-                return;
-            }
-            for (const engine::NodePtr& child : node->children()) walk(child);
-        };
-        if (auto scene = engine::Director::shared().runningScene()) walk(scene);
-        return found;
+        return findFrameUnder(engine::Director::shared().runningScene(), name, visibleOnly);
     }
 
     // A finger down and up at a point (logical coordinates), then one frame.
