@@ -26,6 +26,7 @@
 #include "game/app/BattleStart.h"
 #include "game/app/GameReset.h"
 #include "game/app/HostPaths.h"
+#include "game/app/PilotSeat.h"
 #include "game/app/Screens.h"
 #include "game/battle/BattleAutomation.h"
 #include "game/battle/CGameLayer.h"
@@ -70,9 +71,7 @@ protected:
         skybolt::selectBattle(level, plane);
         prepare(*g());
         engine::Director::shared().runWithScene(CGameScene::scene());
-        for (const engine::NodePtr& child : engine::Director::shared().runningScene()->children()) {
-            if (auto layer = std::dynamic_pointer_cast<CGameLayer>(child)) layer_ = layer;
-        }
+        layer_ = skybolt::runningBattleLayer();
         ASSERT_TRUE(layer_.lock()) << "no battle layer";
     }
     void openBattle(int level = 1, int plane = 0) {
