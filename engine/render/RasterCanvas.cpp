@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+
+#include "engine/render/Extent.h"
 
 namespace engine {
 
@@ -15,15 +18,9 @@ bool near(float a, float b) { return std::fabs(a - b) <= kCornerSlack; }
 
 // The texels a polygon with these corners may sample.
 raster::Box texelBox(const raster::Point* points, int count) {
-    float u0 = points[0].u, u1 = u0, v0 = points[0].v, v1 = v0;
-    for (int i = 1; i < count; ++i) {
-        u0 = std::min(u0, points[i].u);
-        u1 = std::max(u1, points[i].u);
-        v0 = std::min(v0, points[i].v);
-        v1 = std::max(v1, points[i].v);
-    }
-    raster::Box box{int(std::floor(u0 + kTexelSlack)), int(std::floor(v0 + kTexelSlack)),
-                    int(std::ceil(u1 - kTexelSlack)), int(std::ceil(v1 - kTexelSlack))};
+    const Extent t = extentOf(points, count, [](const raster::Point& p) { return std::pair{p.u, p.v}; });
+    raster::Box box{int(std::floor(t.x0 + kTexelSlack)), int(std::floor(t.y0 + kTexelSlack)),
+                    int(std::ceil(t.x1 - kTexelSlack)), int(std::ceil(t.y1 - kTexelSlack))};
     box.x1 = std::max(box.x1, box.x0 + 1);
     box.y1 = std::max(box.y1, box.y0 + 1);
     return box;
@@ -67,16 +64,10 @@ raster::Target RasterCanvas::target() {
 }
 
 bool RasterCanvas::outside(const raster::Point* points, int count) const {
-    float x0 = points[0].x, x1 = x0, y0 = points[0].y, y1 = y0;
-    for (int i = 1; i < count; ++i) {
-        x0 = std::min(x0, points[i].x);
-        x1 = std::max(x1, points[i].x);
-        y0 = std::min(y0, points[i].y);
-        y1 = std::max(y1, points[i].y);
-    }
+    const Extent e = extentOf(points, count, [](const raster::Point& p) { return std::pair{p.x, p.y}; });
     // No pixel centre of the clip can be inside.
-    return clip_.empty() || x1 < float(clip_.x0) + 0.5f || x0 > float(clip_.x1) - 0.5f || y1 < float(clip_.y0) + 0.5f ||
-           y0 > float(clip_.y1) - 0.5f;
+    return clip_.empty() || e.x1 < float(clip_.x0) + 0.5f || e.x0 > float(clip_.x1) - 0.5f ||
+           e.y1 < float(clip_.y0) + 0.5f || e.y0 > float(clip_.y1) - 0.5f;
 }
 
 void RasterCanvas::fill(const Vertex* vertices, int count, const Texture* texture, raster::Picture picture,

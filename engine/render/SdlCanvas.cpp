@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <utility>
+
+#include "engine/render/Extent.h"
 
 namespace engine {
 
@@ -123,13 +126,7 @@ void SdlCanvas::collect(SDL_Texture* texture, int blend, const Vertex* vertices,
 
 bool SdlCanvas::outside(const Vertex* vertices, int count) const {
     if (!vertices || count < 3) return true;
-    float x0 = vertices[0].pos.x, x1 = x0, y0 = vertices[0].pos.y, y1 = y0;
-    for (int i = 1; i < count; ++i) {
-        x0 = std::min(x0, vertices[i].pos.x);
-        x1 = std::max(x1, vertices[i].pos.x);
-        y0 = std::min(y0, vertices[i].pos.y);
-        y1 = std::max(y1, vertices[i].pos.y);
-    }
+    const Extent e = extentOf(vertices, count, [](const Vertex& v) { return std::pair{v.pos.x, v.pos.y}; });
     float left = 0.f, bottom = 0.f, right = kLogicalWidth, top = kLogicalHeight;
     if (clipped_) {
         left = std::max(left, clip_.minX());
@@ -137,20 +134,14 @@ bool SdlCanvas::outside(const Vertex* vertices, int count) const {
         right = std::min(right, clip_.maxX());
         top = std::min(top, clip_.maxY());
     }
-    return x1 < left || x0 > right || y1 < bottom || y0 > top;
+    return e.x1 < left || e.x0 > right || e.y1 < bottom || e.y0 > top;
 }
 
 bool SdlCanvas::regionOpaque(const Texture& texture, const Vertex* vertices, int count) const {
-    float u0 = vertices[0].u, u1 = u0, v0 = vertices[0].v, v1 = v0;
-    for (int i = 1; i < count; ++i) {
-        u0 = std::min(u0, vertices[i].u);
-        u1 = std::max(u1, vertices[i].u);
-        v0 = std::min(v0, vertices[i].v);
-        v1 = std::max(v1, vertices[i].v);
-    }
+    const Extent t = extentOf(vertices, count, [](const Vertex& v) { return std::pair{v.u, v.v}; });
     int x0, x1, y0, y1;
-    if (!texel(u0, texture.width(), x0) || !texel(u1, texture.width(), x1) || !texel(v0, texture.height(), y0) ||
-        !texel(v1, texture.height(), y1))
+    if (!texel(t.x0, texture.width(), x0) || !texel(t.x1, texture.width(), x1) || !texel(t.y0, texture.height(), y0) ||
+        !texel(t.y1, texture.height(), y1))
         return false;
     return texture.isOpaque(x0, y0, x1 - x0, y1 - y0);
 }

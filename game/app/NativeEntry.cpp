@@ -50,6 +50,18 @@ float measuredFrameTime() {
     return std::clamp(dt, 0.f, kMaxFrameSeconds);
 }
 
+// Whether a render or step call advances the game: launched, animating and running.
+bool canStep() {
+    const engine::Director& director = engine::Director::shared();
+    return state().app && director.isAnimating() && director.isRunning();
+}
+
+// One step of `dt` seconds: the pilot and the attract demo first, then the game.
+void stepBy(float dt) {
+    beforeNativeStep(dt);
+    engine::Director::shared().drawFrame(dt);
+}
+
 // The running scene's layer that takes keyboard and pad input, or null.
 CHostControls* hostControls() {
     if (!state().app) return nullptr;
@@ -82,21 +94,14 @@ void nativeInit(int width, int height) {
 void nativeResize(int width, int height) { GameView::shared().setFrameSize(float(width), float(height)); }
 
 void nativeRender() {
-    NativeState& s = state();
-    engine::Director& director = engine::Director::shared();
-    if (!s.app || !director.isAnimating() || !director.isRunning()) return;
-    const float dt = s.fixedFrameTime > 0.f ? s.fixedFrameTime : measuredFrameTime();
-    beforeNativeStep(dt);
-    director.drawFrame(dt);
+    const NativeState& s = state();
+    if (canStep()) stepBy(s.fixedFrameTime > 0.f ? s.fixedFrameTime : measuredFrameTime());
 }
 
 void nativeStep() {
-    NativeState& s = state();
-    engine::Director& director = engine::Director::shared();
-    if (!s.app || !director.isAnimating() || !director.isRunning()) return;
-    const float dt = s.fixedFrameTime > 0.f ? s.fixedFrameTime : float(director.animationInterval());
-    beforeNativeStep(dt);
-    director.drawFrame(dt);
+    const NativeState& s = state();
+    if (!canStep()) return;
+    stepBy(s.fixedFrameTime > 0.f ? s.fixedFrameTime : float(engine::Director::shared().animationInterval()));
 }
 
 void nativeDraw(engine::Canvas& canvas) {

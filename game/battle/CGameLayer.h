@@ -109,6 +109,8 @@ private:
     void tallyStep(float dt);
     void refreshTallyLabels();
     void setButtonsEnabled(bool enabled);
+    // The backdrop with its two buttons over a paused battle; the HUD buttons off meanwhile.
+    void showPauseMenu(bool on);
 
     // The enemy and boss classes are created here (null: nothing to add yet).
     engine::NodePtr createAirEnemy(const FLY_DATA& entry);

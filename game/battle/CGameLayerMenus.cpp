@@ -48,24 +48,25 @@ void CGameLayer::setButtonsEnabled(bool enabled) {
     if (auto b = bombButton_.lock()) b->setEnabled(enabled);
 }
 
+void CGameLayer::showPauseMenu(bool on) {
+    setButtonsEnabled(!on);
+    show(pauseBackdrop_, on);
+    show(backMainButton_, on);
+    show(continueButton_, on);
+}
+
 void CGameLayer::pauseCallback(engine::MenuItem*) {
     Music::playClickEffect();
     Music::pauseBackgroundMusic();
     engine::Director::shared().pause();
-    setButtonsEnabled(false);
-    show(pauseBackdrop_, true);
-    show(backMainButton_, true);
-    show(continueButton_, true);
+    showPauseMenu(true);
 }
 
 void CGameLayer::continueCallback(engine::MenuItem*) {
     Music::playClickEffect();
     Music::resumeBackgroundMusic();
     engine::Director::shared().resume();
-    setButtonsEnabled(true);
-    show(backMainButton_, false);
-    show(continueButton_, false);
-    show(pauseBackdrop_, false);
+    showPauseMenu(false);
 }
 
 void CGameLayer::backMainCallback(engine::MenuItem*) {

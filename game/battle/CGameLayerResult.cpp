@@ -104,8 +104,7 @@ void CGameLayer::scoreCurLevel() {
     CGlobalData* g = CGlobalData::getSingleton();
     g->countCurLevelReward(levelNumber_);
     if (auto backdrop = resultBackdrop_.lock()) backdrop->setVisible(true);
-    setLabel(resultScoreLabel_, "%07d", g->score);
-    setLabel(resultPointsLabel_, "%02d", g->playerPoint);
+    refreshTallyLabels();
 
     // Rows: the four fighters (aircraft kinds 0-3), the helicopters, mine
     // layer and gunship (4-7), the four ground counters.
@@ -130,8 +129,6 @@ void CGameLayer::scoreCurLevel() {
 
     const int percentage = g->getDesPercentage();
     setLabel(percentLabel_, "%03d", percentage);
-    setLabel(killBonusLabel_, "%07d", g->killBonus);
-    setLabel(newStarsLabel_, "%02d", g->newStars);
     for (int i = 0; i < int(resultStars_.size()); ++i) {
         if (auto star = resultStars_[i].lock()) star->setVisible(i < percentage / 20);
     }

@@ -26,6 +26,7 @@
 #include "game/state/SceneNames.h"
 #include "game/state/CGlobalData.h"
 #include "game/state/UserData.h"
+#include "tests/engine/support/TempDir.h"
 #include "tests/support/LiveNodes.h"
 
 // A host whose "is_open_music" answers a fixed value, or that has no such method.
@@ -47,10 +48,8 @@ protected:
     void SetUp() override {
         skybolt::resetGame();
         liveNodes.start();
-        std::string pattern = (std::filesystem::temp_directory_path() / "skybolt-app-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-        engine::Store::shared().open(dir_);
+        ASSERT_FALSE(dir_.path().empty());
+        engine::Store::shared().open(dir_.path());
         std::error_code ec;
         resources_ = std::filesystem::is_directory(SKYBOLT_BUILD_RESOURCES, ec) ? SKYBOLT_BUILD_RESOURCES : "";
         skybolt::useResources(resources_);
@@ -64,8 +63,6 @@ protected:
         liveNodes.expectNoneLeaked();
         skybolt::resetGame();
         host_.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
     }
 
     // Stores the player's sound option as an earlier run would have left it.
@@ -93,7 +90,7 @@ protected:
 
     std::string scene() const { return skybolt::sceneName(engine::Director::shared().runningScene().get()); }
 
-    std::string dir_;
+    TempDir dir_;
     std::string resources_;
     std::shared_ptr<TestHost> host_;
     LiveNodes liveNodes;

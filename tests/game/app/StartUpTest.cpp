@@ -40,7 +40,7 @@ TEST_F(AppTest, LaunchLeavesBothStartUpFlagsAtZero) {
     EXPECT_EQ(UserData::getIntegerForKey("ismusicon"), 0);
     // Written through to the file, not only kept in memory.
     engine::Store::shared().reset();
-    engine::Store::shared().open(dir_);
+    engine::Store::shared().open(dir_.path());
     EXPECT_EQ(UserData::getIntegerForKey("shengyin"), 0);
     EXPECT_EQ(UserData::getIntegerForKey("ismusicon"), 0);
 }

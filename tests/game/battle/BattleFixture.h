@@ -26,6 +26,7 @@
 #include "game/app/BattleStart.h"
 #include "game/app/GameReset.h"
 #include "game/app/HostPaths.h"
+#include "game/app/PilotSeat.h"
 #include "game/app/Screens.h"
 #include "game/battle/BattleAutomation.h"
 #include "game/battle/CGameLayer.h"
@@ -35,6 +36,7 @@
 #include "game/state/CGlobalData.h"
 #include "game/state/SceneNames.h"
 #include "game/state/ScreenFlow.h"
+#include "tests/engine/support/TempDir.h"
 #include "tests/support/LiveNodes.h"
 
 class BattleTest : public ::testing::Test {
@@ -44,10 +46,8 @@ protected:
 
     void SetUp() override {
         skybolt::resetGame();
-        std::string pattern = (std::filesystem::temp_directory_path() / "skybolt-battle-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-        engine::Store::shared().open(dir_);
+        ASSERT_FALSE(dir_.path().empty());
+        engine::Store::shared().open(dir_.path());
         engine::Device::setLanguage(engine::Language::English);
         skybolt::useResources(SKYBOLT_BUILD_RESOURCES);
         loadSheets();
@@ -62,8 +62,6 @@ protected:
         liveNodes_.expectNoneLeaked();
         skybolt::resetGame();
         engine::Device::clearLanguage();
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
     }
 
     // Opens the battle of `level` with `plane`, as the mission screen would.
@@ -73,9 +71,7 @@ protected:
         skybolt::selectBattle(level, plane);
         prepare(*g());
         engine::Director::shared().runWithScene(CGameScene::scene());
-        for (const engine::NodePtr& child : engine::Director::shared().runningScene()->children()) {
-            if (auto layer = std::dynamic_pointer_cast<CGameLayer>(child)) layer_ = layer;
-        }
+        layer_ = skybolt::runningBattleLayer();
         ASSERT_TRUE(layer_.lock()) << "no battle layer";
     }
     void openBattle(int level = 1, int plane = 0) {
@@ -156,7 +152,7 @@ private:
         }
     }
 
-    std::string dir_;
+    TempDir dir_;
     LiveNodes liveNodes_;
     std::weak_ptr<CGameLayer> layer_;
 };

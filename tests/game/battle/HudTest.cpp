@@ -1,4 +1,5 @@
 #include "BattleFixture.h"
+#include "tests/support/FindFrame.h"
 #include "engine/runtime/Director.h"
 #include "engine/ui/LabelAtlas.h"
 #include "engine/ui/ProgressBar.h"
@@ -6,15 +7,6 @@
 #include "game/state/ItemKinds.h"
 
 namespace {
-
-// The first node under `root` (depth first) showing `frame`.
-engine::NodePtr findFrame(const engine::NodePtr& root, const std::string& frame) {
-    for (const engine::NodePtr& child : root->children()) {
-        if (auto s = std::dynamic_pointer_cast<engine::Sprite>(child); s && s->frameName() == frame) return child;
-        if (auto found = findFrame(child, frame)) return found;
-    }
-    return nullptr;
-}
 
 template <class T>
 std::vector<std::shared_ptr<T>> childrenOf(const engine::NodePtr& node) {
@@ -30,7 +22,7 @@ class HudTest : public BattleTest {
 protected:
     void open(int level = 1) {
         openBattle(level);
-        weakBar_ = findFrame(layer(), "GameBG.png");
+        weakBar_ = findFrameUnder(layer(), "GameBG.png");
         ASSERT_TRUE(weakBar_.lock());
     }
     engine::NodePtr bar() const { return weakBar_.lock(); }
@@ -41,7 +33,7 @@ protected:
         return childrenOf<engine::Sprite>(bar())[0];
     }
     std::shared_ptr<engine::MenuItem> bombButton() const {
-        return std::dynamic_pointer_cast<engine::MenuItem>(findFrame(layer(), "SupperBomb.png"));
+        return std::dynamic_pointer_cast<engine::MenuItem>(findFrameUnder(layer(), "SupperBomb.png"));
     }
     float bombPercent() const { return childrenOf<engine::ProgressBar>(bombButton())[0]->percentage(); }
 
@@ -138,7 +130,7 @@ TEST_F(HudTest, ResultScreenShowsCountsPercentageAndStars) {
     g()->groundAppeared = {0, 6, 0, 0};
     g()->groundDestroyed = {0, 5, 0, 0};  // 17 of 20: 85 %
     layer()->scoreCurLevel();
-    auto counts = findFrame(layer(), "NPCScore.png");
+    auto counts = findFrameUnder(layer(), "NPCScore.png");
     ASSERT_TRUE(counts);
     std::map<std::pair<int, int>, std::string> grid;
     for (const auto& l : childrenOf<engine::LabelAtlas>(counts)) grid[{int(l->position().x), int(l->position().y)}] = l->string();
@@ -146,13 +138,13 @@ TEST_F(HudTest, ResultScreenShowsCountsPercentageAndStars) {
     EXPECT_EQ(grid[std::make_pair(0, 100)], "003/004");  // helicopter kind 4
     EXPECT_EQ(grid[std::make_pair(110, 8)], "005/006");  // ground kinds 2-3
     EXPECT_EQ(grid[std::make_pair(330, 8)], "000/000");
-    auto starPanel = findFrame(layer(), "EN_LevelStar.png");
+    auto starPanel = findFrameUnder(layer(), "EN_LevelStar.png");
     ASSERT_TRUE(starPanel);
     int shown = 0;
     for (const auto& s : childrenOf<engine::Sprite>(starPanel)) shown += s->isVisible();
     EXPECT_EQ(shown, 4);  // 85 / 20
     EXPECT_EQ(childrenOf<engine::LabelAtlas>(starPanel)[0]->string(), "085");
-    EXPECT_TRUE(findFrame(layer(), "EN_TouchBack.png")->isVisible());
-    EXPECT_FALSE(findFrame(layer(), "Pause.png")->isVisible());
+    EXPECT_TRUE(findFrameUnder(layer(), "EN_TouchBack.png")->isVisible());
+    EXPECT_FALSE(findFrameUnder(layer(), "Pause.png")->isVisible());
     EXPECT_EQ(layer()->phase(), 7);
 }

@@ -1,4 +1,5 @@
 #include "BattleFixture.h"
+#include "tests/support/FindFrame.h"
 #include "engine/core/Screen.h"
 #include "engine/runtime/Director.h"
 #include "engine/services/Store.h"
@@ -6,14 +7,6 @@
 #include "game/state/ItemKinds.h"
 
 namespace {
-
-engine::NodePtr findFrame(const engine::NodePtr& root, const std::string& frame) {
-    for (const engine::NodePtr& child : root->children()) {
-        if (auto s = std::dynamic_pointer_cast<engine::Sprite>(child); s && s->frameName() == frame) return child;
-        if (auto found = findFrame(child, frame)) return found;
-    }
-    return nullptr;
-}
 
 engine::Vec2 centreOf(const engine::NodePtr& node) {
     return node->convertToWorldSpace({node->contentSize().width / 2, node->contentSize().height / 2});
@@ -54,7 +47,7 @@ TEST_F(BattleTest, ADoubleTapWithinHalfASecondUsesTheHeldItemWhenTheOptionIsOn) 
 TEST_F(BattleTest, PauseButtonAndBackKeyStopAndResumeTheBattle) {
     openBattle(1);
     step(70);
-    auto pause = findFrame(layer(), "Pause.png");
+    auto pause = findFrameUnder(layer(), "Pause.png");
     ASSERT_TRUE(pause);
     EXPECT_NEAR(centreOf(pause).x, 36.f, 0.01f);
     EXPECT_NEAR(centreOf(pause).y, 692.f, 0.01f);
@@ -62,7 +55,7 @@ TEST_F(BattleTest, PauseButtonAndBackKeyStopAndResumeTheBattle) {
     // By the button, then back by the continue button.
     tap(36.f, 692.f);
     EXPECT_TRUE(engine::Director::shared().isPaused());
-    EXPECT_TRUE(findFrame(layer(), "PauseBG.png")->isVisible());
+    EXPECT_TRUE(findFrameUnder(layer(), "PauseBG.png")->isVisible());
     const float clock = layer()->scriptClock();
     step(30);
     EXPECT_FLOAT_EQ(layer()->scriptClock(), clock);
@@ -70,11 +63,11 @@ TEST_F(BattleTest, PauseButtonAndBackKeyStopAndResumeTheBattle) {
     touch(0, 300.f, 100.f);
     touch(2, 300.f, 100.f);
     EXPECT_EQ(layer()->player()->targetPoint(), engine::Vec2(300.f, 175.f)) << "a touch while paused still steers";
-    auto resume = findFrame(layer(), "EN_Continue.png");
+    auto resume = findFrameUnder(layer(), "EN_Continue.png");
     ASSERT_TRUE(resume && resume->isVisible());
     tap(centreOf(resume).x, centreOf(resume).y);
     EXPECT_FALSE(engine::Director::shared().isPaused());
-    EXPECT_FALSE(findFrame(layer(), "PauseBG.png")->isVisible());
+    EXPECT_FALSE(findFrameUnder(layer(), "PauseBG.png")->isVisible());
     EXPECT_FALSE(resume->isVisible());
     step(1);
     EXPECT_GT(layer()->scriptClock(), clock);
@@ -91,7 +84,7 @@ TEST_F(BattleTest, LeavingFromThePauseMenuStoresNothingAndGoesToTheMenu) {
     openBattle(3);
     g()->score = 5000;
     engine::InputDispatcher::shared().backKey();
-    auto back = findFrame(layer(), "EN_BackMain.png");
+    auto back = findFrameUnder(layer(), "EN_BackMain.png");
     ASSERT_TRUE(back && back->isVisible());
     tap(centreOf(back).x, centreOf(back).y);
     EXPECT_FALSE(engine::Director::shared().isPaused());
@@ -142,9 +135,9 @@ TEST_F(BattleTest, GameOverScreenLeavesToTheMenuStoringABetterScoreOnly) {
     plane()->underAttack(1000000);
     ASSERT_TRUE(stepUntil([&] { return layer()->phase() == 7; }, 600));
     EXPECT_TRUE(engine::Director::shared().isPaused());
-    EXPECT_TRUE(findFrame(layer(), "EN_FailScoreTitle.png"));
-    EXPECT_FALSE(findFrame(layer(), "EN_ScoreTitle.png"));
-    EXPECT_FALSE(std::dynamic_pointer_cast<engine::MenuItem>(findFrame(layer(), "Pause.png"))->isEnabled());
+    EXPECT_TRUE(findFrameUnder(layer(), "EN_FailScoreTitle.png"));
+    EXPECT_FALSE(findFrameUnder(layer(), "EN_ScoreTitle.png"));
+    EXPECT_FALSE(std::dynamic_pointer_cast<engine::MenuItem>(findFrameUnder(layer(), "Pause.png"))->isEnabled());
     engine::InputDispatcher::shared().backKey();
     EXPECT_FALSE(engine::Director::shared().isPaused());
     EXPECT_EQ(g()->getScoreByLevel(2), 777);

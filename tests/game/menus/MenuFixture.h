@@ -29,6 +29,8 @@
 #include "game/state/CGlobalData.h"
 #include "game/state/GameClock.h"
 #include "game/state/ScreenFlow.h"
+#include "tests/engine/support/TempDir.h"
+#include "tests/support/FindFrame.h"
 #include "tests/support/LiveNodes.h"
 
 class MenuTest : public ::testing::Test {
@@ -37,10 +39,8 @@ protected:
         skybolt::resetGame();
         skybolt::registerScreens();
         liveNodes.start();
-        std::string pattern = (std::filesystem::temp_directory_path() / "skybolt-menus-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-        engine::Store::shared().open(dir_);
+        ASSERT_FALSE(dir_.path().empty());
+        engine::Store::shared().open(dir_.path());
         engine::Device::setLanguage(engine::Language::English);
         skybolt::useResources(SKYBOLT_BUILD_RESOURCES);
         skybolt::setFixedTimeMillis(123456789);
@@ -55,8 +55,6 @@ protected:
         skybolt::resetGame();
         skybolt::clearScreenFactories();
         engine::Device::clearLanguage();
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
     }
 
     // Shows a screen and steps one frame, so a pending change has happened.
@@ -82,18 +80,7 @@ protected:
 
     // The first node in drawing order showing this picture, visible or not.
     engine::NodePtr findFrame(const std::string& name, bool visibleOnly = false) const {
-        engine::NodePtr found;
-        std::function<void(const engine::NodePtr&)> walk = [&](const engine::NodePtr& node) {
-            if (found) return;
-            auto sprite = std::dynamic_pointer_cast<engine::Sprite>(node);
-            if (sprite && sprite->frameName() == name && (!visibleOnly || sprite->isVisibleInTree())) {
-                found = node;
-                return;
-            }
-            for (const engine::NodePtr& child : node->children()) walk(child);
-        };
-        if (auto scene = engine::Director::shared().runningScene()) walk(scene);
-        return found;
+        return findFrameUnder(engine::Director::shared().runningScene(), name, visibleOnly);
     }
 
     // A finger down and up at a point (logical coordinates), then one frame.
@@ -132,10 +119,10 @@ protected:
     // The settings store as it is on disk.
     void reopenStore() {
         engine::Store::shared().reset();
-        engine::Store::shared().open(dir_);
+        engine::Store::shared().open(dir_.path());
     }
 
     CGlobalData* g = nullptr;
-    std::string dir_;
+    TempDir dir_;
     LiveNodes liveNodes;
 };

@@ -13,15 +13,14 @@
 #include "engine/services/Audio.h"
 #include "engine/services/Store.h"
 #include "game/state/CGlobalData.h"
+#include "tests/engine/support/TempDir.h"
 
 class StateTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/skybolt-state-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
+        ASSERT_FALSE(dir_.path().empty());
         engine::resetEngine();
-        engine::Store::shared().open(dir_);
+        engine::Store::shared().open(dir_.path());
         srand48(20240601);
         g = CGlobalData::resetSingleton();
     }
@@ -29,18 +28,16 @@ protected:
     void TearDown() override {
         CGlobalData::destroySingleton();
         engine::resetEngine();
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
     }
 
     // Drops what is in memory and reads the store back from its file.
     void reopenStore() {
         engine::Store::shared().reset();
-        engine::Store::shared().open(dir_);
+        engine::Store::shared().open(dir_.path());
     }
 
     engine::Store& store() { return engine::Store::shared(); }
 
-    std::string dir_;
+    TempDir dir_;
     CGlobalData* g = nullptr;
 };

@@ -16,7 +16,7 @@ constexpr int kIntMax = std::numeric_limits<int>::max();
 }  // namespace
 
 TEST_F(StoredRangesTest, OutOfRangeValuesAreClampedWhenRead) {
-    std::ofstream(dir_ + "/settings.xml")
+    std::ofstream(dir_.file("settings.xml"))
         << "<settings><bool key=\"isExisted\" value=\"true\"/>"
            "<float key=\"PlayerPoint\" value=\"1e10\"/><int key=\"PlayerSpeed\" value=\"-4\"/>"
            "<int key=\"PlayerArmor\" value=\"500\"/><string key=\"PlayerAttack\">99999999999</string>"

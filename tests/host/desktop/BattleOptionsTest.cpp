@@ -2,32 +2,20 @@
 // --battle / --plane and the script commands invincible, give and gauge.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "host/desktop/CommandLine.h"
 #include "host/desktop/ScriptCommand.h"
+#include "tests/engine/support/TempDir.h"
+#include "tests/support/RunCapture.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 bool parse(std::vector<const char*> args, skybolt::HostOptions& o, std::string& error) {
     args.insert(args.begin(), "skybolt");
     return skybolt::parseCommandLine(int(args.size()), args.data(), o, error);
-}
-
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
 }
 
 bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
@@ -78,26 +66,15 @@ TEST(BattleOptions, AutomationCommandsParseAndFormatBack) {
 
 class BattleRun : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "skybolt-battle-run-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
+    void SetUp() override { ASSERT_FALSE(dir_.path().empty()); }
     // Exit status; standard output and error in out_ and err_.
     int run(const std::string& args, const std::string& script) {
-        std::ofstream(dir_ / "stdin.txt") << script;
-        const std::string command = "cd '" + dir_.string() + "' && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '"
-                                    SKYBOLT_EXE "' " + args + " < stdin.txt > stdout.txt 2> stderr.txt";
-        const int raw = std::system(command.c_str());
-        out_ = readFile(dir_ / "stdout.txt");
-        err_ = readFile(dir_ / "stderr.txt");
-        return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        RunResult r = runIn(dir_.path(), kDummyDevices + std::string("'" SKYBOLT_EXE "' ") + args, script);
+        out_ = std::move(r.out);
+        err_ = std::move(r.err);
+        return r.status;
     }
-    fs::path dir_;
+    TempDir dir_;
     std::string out_, err_;
 };
 

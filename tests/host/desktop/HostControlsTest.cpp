@@ -19,6 +19,7 @@
 #include "game/rules/CHostControls.h"
 #include "host/desktop/ControlState.h"
 #include "host/desktop/StepScheduler.h"
+#include "tests/engine/support/TempDir.h"
 
 namespace {
 
@@ -72,18 +73,14 @@ class HostControlsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         skybolt::resetGame();
-        std::string pattern = (std::filesystem::temp_directory_path() / "skybolt-controls-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-        engine::Store::shared().open(dir_);
+        ASSERT_FALSE(dir_.path().empty());
+        engine::Store::shared().open(dir_.path());
         skybolt::useResources(SKYBOLT_BUILD_RESOURCES);
         skybolt::nativeSetFrameTime(1.f / 60.f);
         skybolt::nativeInit(480, 800);
     }
     void TearDown() override {
         skybolt::resetGame();
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
     }
 
     // Makes `layer` the only layer of the running scene.
@@ -96,7 +93,7 @@ protected:
         return layer;
     }
 
-    std::string dir_;
+    TempDir dir_;
 };
 
 TEST_F(HostControlsTest, ActionsReachTheRunningScreenAndAScreenWithoutThemIgnoresThem) {

@@ -3,52 +3,23 @@
 // again on replay, so the checkpoints also prove the pilot deterministic.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <regex>
-#include <sstream>
 #include <string>
+
+#include "tests/engine/support/TempDir.h"
+#include "tests/support/RunCapture.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-struct RunResult {
-    int status = -1;
-    std::string out, err;
-};
-
 class ReplayCheck : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "skybolt-replay-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
-    std::string read(const std::string& name) const {
-        std::ifstream in(dir_ / name, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-    void write(const std::string& name, const std::string& text) const { std::ofstream(dir_ / name) << text; }
+    void SetUp() override { ASSERT_FALSE(dir_.path().empty()); }
+    std::string read(const std::string& name) const { return readFile(dir_.file(name)); }
+    void write(const std::string& name, const std::string& text) const { std::ofstream(dir_.file(name)) << text; }
     RunResult run(const std::string& args, const std::string& script = "") const {
-        write("stdin.txt", script);
-        const std::string command = "cd '" + dir_.string() + "' && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '"
-                                    SKYBOLT_EXE "' " + args + " < stdin.txt > stdout.txt 2> stderr.txt";
-        RunResult r;
-        const int raw = std::system(command.c_str());
-        r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        r.out = read("stdout.txt");
-        r.err = read("stderr.txt");
-        return r;
+        return runIn(dir_.path(), kDummyDevices + std::string("'" SKYBOLT_EXE "' ") + args, script);
     }
     // A windowed battle flown by the autopilot for 1300 frames, recorded.
     std::string recordWindowedFlight() const {
@@ -60,7 +31,7 @@ protected:
         return read("rec.script");
     }
 
-    fs::path dir_;
+    TempDir dir_;
 };
 
 int count(const std::string& text, const std::regex& re) {

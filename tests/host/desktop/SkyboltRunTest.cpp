@@ -2,66 +2,37 @@
 // prints, its exit status and the files it writes.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <variant>
 
 #include "engine/services/Store.h"
 #include "game/state/CGlobalData.h"
+#include "tests/engine/support/TempDir.h"
+#include "tests/support/RunCapture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-struct RunResult {
-    int status = -1;
-    std::string out, err;
-};
-
 class SkyboltRun : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "skybolt-run-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
+    void SetUp() override { ASSERT_FALSE(dir_.path().empty()); }
 
-    fs::path file(const std::string& name) const { return dir_ / name; }
+    fs::path file(const std::string& name) const { return dir_.file(name); }
 
     void write(const std::string& name, const std::string& text) const { std::ofstream(file(name)) << text; }
 
     // Runs skybolt in the test folder with `args`; `script` (if any) goes to its standard input.
     // `env` is put before the command (assignments, or "env -u NAME ...").
     RunResult run(const std::string& args, const std::string& script = "", const std::string& env = "") const {
-        write("stdin.txt", script);
-        const std::string command = "cd '" + dir_.string() + "' && " + env + " SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '"
-                                    SKYBOLT_EXE "' " + args + " < stdin.txt > stdout.txt 2> stderr.txt";
-        RunResult r;
-        const int raw = std::system(command.c_str());
-        r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        r.out = readFile(file("stdout.txt"));
-        r.err = readFile(file("stderr.txt"));
-        return r;
+        return runIn(dir_.path(), env + " " + kDummyDevices + "'" SKYBOLT_EXE "' " + args, script);
     }
 
-    fs::path dir_;
+    TempDir dir_;
 };
 
 bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }

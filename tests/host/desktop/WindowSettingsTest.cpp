@@ -8,6 +8,7 @@
 #include "host/desktop/SurfaceScale.h"
 #include "host/desktop/WindowSettings.h"
 #include "game/app/GameView.h"
+#include "tests/engine/support/TempDir.h"
 
 namespace {
 
@@ -17,31 +18,25 @@ using skybolt::WindowSettings;
 class WindowSettingsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "skybolt-window-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
+        ASSERT_FALSE(dir_.path().empty());
     }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
-    void write(const std::string& text) { std::ofstream(fs::path(dir_) / WindowSettings::kFileName) << text; }
+    void write(const std::string& text) { std::ofstream(dir_.file(WindowSettings::kFileName)) << text; }
 
-    std::string dir_;
+    TempDir dir_;
 };
 
 TEST_F(WindowSettingsTest, WhatIsSavedIsLoaded) {
-    EXPECT_EQ(WindowSettings::load(dir_), WindowSettings{});  // no file yet
+    EXPECT_EQ(WindowSettings::load(dir_.path()), WindowSettings{});  // no file yet
     WindowSettings s;
     s.width = 720;
     s.height = 1200;
     s.fullscreen = true;
-    ASSERT_TRUE(s.save(dir_));
-    EXPECT_EQ(WindowSettings::load(dir_), s);
-    EXPECT_FALSE(fs::exists(fs::path(dir_) / "window.ini.tmp"));
+    ASSERT_TRUE(s.save(dir_.path()));
+    EXPECT_EQ(WindowSettings::load(dir_.path()), s);
+    EXPECT_FALSE(fs::exists(dir_.file("window.ini.tmp")));
     // Into a data folder that does not exist yet.
-    ASSERT_TRUE(s.save(dir_ + "/new/folder"));
-    EXPECT_EQ(WindowSettings::load(dir_ + "/new/folder"), s);
+    ASSERT_TRUE(s.save(dir_.path() + "/new/folder"));
+    EXPECT_EQ(WindowSettings::load(dir_.path() + "/new/folder"), s);
 }
 
 TEST_F(WindowSettingsTest, ADamagedValueFallsBackToItsDefault) {
@@ -65,7 +60,7 @@ TEST_F(WindowSettingsTest, ADamagedValueFallsBackToItsDefault) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         write(c.text);
-        const WindowSettings s = WindowSettings::load(dir_);
+        const WindowSettings s = WindowSettings::load(dir_.path());
         EXPECT_EQ(s.width, c.width);
         EXPECT_EQ(s.height, c.height);
         EXPECT_EQ(s.fullscreen, c.fullscreen);

@@ -2,14 +2,13 @@
 // and pictures whose sizes cannot be honoured, and the exit status of each.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
+#include "tests/engine/support/TempDir.h"
+#include "tests/support/RunCapture.h"
 #include "tools/assetc/Image.h"
 #include "tools/assetc/ImageFile.h"
 
@@ -17,31 +16,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-struct Result {
-    int status = -1;  // -1: ended by a signal
-    std::string out, err;
-};
-
 class Viewer : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "skybolt-viewer-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
+        ASSERT_FALSE(temp_.path().empty());
         fs::create_directories(dir_ / "res/sheet");
         std::string error;
         ASSERT_TRUE(assetc::writePng(assetc::Image(8, 4), (dir_ / "res/sheet/S.png").string(), error)) << error;
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
     }
 
     void plist(const std::string& frames) const {
@@ -50,18 +31,12 @@ protected:
     }
 
     // Runs in the test folder, so that "res" is a relative resources folder.
-    Result run(const std::string& args) const {
-        const std::string command = "cd '" + dir_.string() + "' && '" SKYBOLT_ASSETS_EXE "' --resources res " + args +
-                                    " > out.txt 2> err.txt";
-        const int raw = std::system(command.c_str());
-        Result r;
-        r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        r.out = readFile(dir_ / "out.txt");
-        r.err = readFile(dir_ / "err.txt");
-        return r;
+    RunResult run(const std::string& args) const {
+        return runIn(dir_, "'" SKYBOLT_ASSETS_EXE "' --resources res " + args);
     }
 
-    fs::path dir_;
+    TempDir temp_;
+    const fs::path dir_ = temp_.path();
 };
 
 bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
@@ -70,7 +45,7 @@ bool has(const std::string& text, const std::string& part) { return text.find(pa
 
 TEST_F(Viewer, RelativeResourcesFolderIsReadOnce) {
     plist("<frame name=\"A.png\" x=\"0\" y=\"0\" w=\"4\" h=\"4\"/>");
-    Result r = run("list");
+    RunResult r = run("list");
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "A.png\tsheet/S.plist\t4x4\n");
     r = run("extract A.png a.png");
@@ -84,11 +59,11 @@ TEST_F(Viewer, FramesThatDoNotFitTheSheetAreRefusedWithAMessage) {
           "<frame name=\"Off.png\" x=\"6\" y=\"0\" w=\"4\" h=\"4\"/>"
           "<frame name=\"Neg.png\" x=\"0\" y=\"0\" w=\"-3\" h=\"4\"/>");
     for (const char* name : {"Huge.png", "Off.png", "Neg.png"}) {
-        const Result r = run(std::string("extract ") + name + " out.png");
+        const RunResult r = run(std::string("extract ") + name + " out.png");
         EXPECT_EQ(r.status, 1) << name << ": " << r.err;
         EXPECT_TRUE(has(r.err, "does not lie inside its 8x4 sheet")) << r.err;
     }
-    const Result r = run("contact sheet/S.plist contact.png");
+    const RunResult r = run("contact sheet/S.plist contact.png");
     EXPECT_EQ(r.status, 1) << r.err;
     EXPECT_TRUE(has(r.err, "Huge.png")) << r.err;
 }
@@ -99,7 +74,7 @@ TEST_F(Viewer, ContactSheetTooLargeIsRefusedWithAMessage) {
     std::string frames;
     for (int i = 0; i < 200; ++i) frames += "<frame name=\"F" + std::to_string(i) + "\" x=\"0\" y=\"0\" w=\"8\" h=\"2048\"/>";
     plist(frames);
-    const Result r = run("contact sheet/S.plist contact.png");
+    const RunResult r = run("contact sheet/S.plist contact.png");
     EXPECT_EQ(r.status, 1) << r.err;
     EXPECT_TRUE(has(r.err, "more than 16384 on a side")) << r.err;
 }
@@ -112,7 +87,7 @@ TEST_F(Viewer, PictureClaimingAHugeSizeIsRefusedBeforeReading) {
                                  0,    0,    0,    0xa8, 0x52, 0x0b, 0xc8, 0,    0,    0,    0,    'I',  'E',
                                  'N',  'D',  0xae, 0x42, 0x60, 0x82};
     std::ofstream(dir_ / "res/sheet/S.png", std::ios::binary).write(reinterpret_cast<const char*>(png), sizeof png);
-    const Result r = run("extract A.png out.png");
+    const RunResult r = run("extract A.png out.png");
     EXPECT_EQ(r.status, 1) << r.err;
     EXPECT_TRUE(has(r.err, "claims 100000 x 100000 pixels")) << r.err;
 }
