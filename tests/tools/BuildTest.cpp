@@ -4,10 +4,10 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <sstream>
 
 #include <pugixml.hpp>
 
+#include "tests/support/TextFile.h"
 #include "tools/assetc/AssetError.h"
 #include "tools/assetc/Build.h"
 #include "tools/assetc/ImageFile.h"
@@ -19,18 +19,11 @@ namespace {
 
 const fs::path kFixture = fs::path(SKYBOLT_TEST_DATA) / "tools" / "basic";
 
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
 // Every file under `dir` by relative path.
 std::map<std::string, std::string> snapshot(const fs::path& dir) {
     std::map<std::string, std::string> files;
     for (const auto& e : fs::recursive_directory_iterator(dir))
-        if (e.is_regular_file()) files[fs::relative(e.path(), dir).generic_string()] = slurp(e.path());
+        if (e.is_regular_file()) files[fs::relative(e.path(), dir).generic_string()] = readFile(e.path());
     return files;
 }
 
@@ -101,14 +94,14 @@ TEST_F(BuildTest, SheetHoldsEveryFrameAtItsSize) {
 TEST_F(BuildTest, RebuildsOnlyWhatChanged) {
     fs::path assets = copyFixture();
     build(assets, root / "out");
-    std::string sheetBefore = slurp(root / "out/fix/Fixture.png");
+    std::string sheetBefore = readFile(root / "out/fix/Fixture.png");
     std::ofstream(assets / "shapes/back.svg")
         << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"24\" height=\"40\"><rect width=\"24\" height=\"40\" "
            "fill=\"#642\"/></svg>\n";
     BuildReport r = build(assets, root / "out");
     EXPECT_EQ(r.picturesBuilt, 1);
     EXPECT_EQ(r.sheetsBuilt, 0);
-    EXPECT_EQ(sheetBefore, slurp(root / "out/fix/Fixture.png"));
+    EXPECT_EQ(sheetBefore, readFile(root / "out/fix/Fixture.png"));
 
     // A changed include reaches the frames that use it; a deleted output is rebuilt.
     std::ofstream(assets / "parts/defs.svg") << "<defs/>\n";

@@ -9,26 +9,16 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <vector>
 
 #include "engine/services/Store.h"
 #include "tests/engine/support/TempDir.h"
+#include "tests/support/TextFile.h"
 
 using engine::Store;
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void writeFile(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
 bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 

@@ -3,30 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include <sys/stat.h>
 
 #include "tests/engine/support/TempDir.h"
+#include "tests/support/TextFile.h"
 
 using engine::Store;
 namespace fs = std::filesystem;
-
-namespace {
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void writeFile(const std::string& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
-
-}  // namespace
 
 TEST(Store, EveryTypeSurvivesFlushAndReopen) {
     TempDir dir;
