@@ -195,8 +195,7 @@ void CArmySprite::fireRocket(engine::Vec2 toPlayer) {
 }
 
 bool CArmySprite::isArmyInScene() const {
-    const engine::Rect box = boundingBox();
-    return box.midX() > 0.f && box.midX() < win_.width && box.midY() > 0.f && box.midY() < win_.height - kHudStrip;
+    return enemy_rules::isInPlayArea(boundingBox(), win_, kHudStrip);
 }
 
 void CArmySprite::underAttack(int damage) {

@@ -281,8 +281,7 @@ bool CEnemySprite::isCheck() const {
 }
 
 bool CEnemySprite::isEnemyInScene() const {
-    const engine::Rect box = boundingBox();
-    return box.midX() > 0.f && box.midX() < win_.width && box.midY() > 0.f && box.midY() < win_.height - kHudStrip;
+    return enemy_rules::isInPlayArea(boundingBox(), win_, kHudStrip);
 }
 
 void CEnemySprite::underAttack(int damage) {

@@ -179,8 +179,7 @@ void CHelicopterSprite::boundPlayer() {
 }
 
 bool CHelicopterSprite::isInScene() const {
-    const engine::Rect box = boundingBox();
-    return box.midX() > 0.f && box.midX() < win_.width && box.midY() > 0.f && box.midY() < win_.height - kHudStrip;
+    return enemy_rules::isInPlayArea(boundingBox(), win_, kHudStrip);
 }
 
 void CHelicopterSprite::underAttack(int damage) {

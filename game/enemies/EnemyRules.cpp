@@ -22,6 +22,10 @@ constexpr double kSecondRatingChance = 0.5;  // kill rating 1 above it, 0 otherw
 
 namespace enemy_rules {
 
+bool isInPlayArea(const engine::Rect& box, engine::Size win, float hudStrip) {
+    return box.midX() > 0.f && box.midX() < win.width && box.midY() > 0.f && box.midY() < win.height - hudStrip;
+}
+
 std::shared_ptr<CPlayerSprite> battlePlayer(const engine::Node& object) {
     CBattleField* field = battleFieldOf(object);
     return field ? field->player() : nullptr;

@@ -16,6 +16,10 @@ class CPlayerSprite;
 
 namespace enemy_rules {
 
+// Whether `box`'s centre lies on the screen `win` below the top `hudStrip`:
+// only there can an enemy be hit.
+bool isInPlayArea(const engine::Rect& box, engine::Size win, float hudStrip);
+
 // The battle's current plane, or null (between planes, or off a battle layer).
 std::shared_ptr<CPlayerSprite> battlePlayer(const engine::Node& object);
 
