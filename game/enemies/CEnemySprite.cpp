@@ -32,7 +32,6 @@ constexpr float kMineFrameDelay = 0.111f;
 constexpr float kExplosionFrameDelay = 0.066f;
 constexpr int kFighterHpPerLevel = 2;
 constexpr int kAttackPerLevel = 2;
-constexpr float kShadowScale = 0.8f;
 constexpr float kAimedSpeed = 250.f;
 constexpr float kFanSpeed = 400.f;
 constexpr int kFanBullets = 10;
@@ -184,27 +183,17 @@ void CEnemySprite::EnemyAnimation() {
 }
 
 void CEnemySprite::createEnemyShadow() {
-    engine::NodePtr parent = this->parent();
-    if (!parent || shadow_.lock()) return;
-    auto shadow = engine::Sprite::createWithFrameName(attitude_ == ATTITUDE_MINE ? "Shadow_Mine.png" : "Shadow.png");
-    shadow->setPosition(boundingBox().origin + engine::Vec2{kSize.width, 0.f});
-    shadow->setRotation(rotation());
-    shadow->setScale(kShadowScale);
-    parent->addChild(shadow, ZOrder::Shadow);
-    shadow_ = shadow;
+    if (shadow_.lock()) return;
+    shadow_ = enemy_rules::addShadow(*this, attitude_ == ATTITUDE_MINE ? "Shadow_Mine.png" : "Shadow.png", kSize.width);
 }
 
 void CEnemySprite::onExit() {
-    if (auto shadow = shadow_.lock()) shadow->removeFromParent(true);
-    shadow_.reset();
+    enemy_rules::removeShadow(shadow_);
 }
 
 void CEnemySprite::UpdateEnemy(float dt) {
     if (lifeState_ == kFlying) {
-        if (auto shadow = shadow_.lock()) {
-            shadow->setPosition(boundingBox().origin + engine::Vec2{kSize.width, 0.f});
-            shadow->setRotation(rotation());
-        }
+        if (auto shadow = shadow_.lock()) enemy_rules::followShadow(*shadow, *this, kSize.width);
         JetBullet(dt);
         boundToPlayer();
     }
@@ -304,8 +293,7 @@ void CEnemySprite::die(engine::Vec2 popupAt) {
     if (engine::NodePtr parent = this->parent()) enemy_rules::showKillPopups(*parent, popupAt, 2, kSize.height);
 
     stopAllActions();
-    if (auto shadow = shadow_.lock()) shadow->removeFromParent(true);
-    shadow_.reset();
+    enemy_rules::removeShadow(shadow_);
     runEnemyEffect();
 }
 

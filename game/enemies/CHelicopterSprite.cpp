@@ -10,7 +10,6 @@
 #include "game/player/CPlayerSprite.h"
 #include "game/rules/AimAngle.h"
 #include "game/rules/BattleTags.h"
-#include "game/rules/BattleZOrder.h"
 #include "game/state/CGlobalData.h"
 #include "game/state/Music.h"
 
@@ -27,7 +26,6 @@ constexpr float kRocketPause = 1.f;
 constexpr float kPropellerSpin = 180.f;  // degrees per second
 constexpr float kPropellerHeight = 0.36f;
 constexpr float kHudStrip = 70.f;
-constexpr float kShadowScale = 0.8f;
 constexpr float kExplosionFrameDelay = 0.1f;
 constexpr float kVolleySpread = 25.f;  // degrees either side of the nose
 constexpr float kVolleySpeed = 300.f;
@@ -87,8 +85,7 @@ void CHelicopterSprite::onEnter() {
 }
 
 void CHelicopterSprite::onExit() {
-    if (auto shadow = shadow_.lock()) shadow->removeFromParent(true);
-    shadow_.reset();
+    enemy_rules::removeShadow(shadow_);
 }
 
 void CHelicopterSprite::runThen(engine::FiniteTimeActionPtr step) {
@@ -161,10 +158,7 @@ void CHelicopterSprite::UpdateEnemy(float dt) {
         return;
     }
     if (state_ < kExploding) {
-        if (auto shadow = shadow_.lock()) {
-            shadow->setPosition(boundingBox().origin + engine::Vec2{kSize.width, 0.f});
-            shadow->setRotation(rotation());
-        }
+        if (auto shadow = shadow_.lock()) enemy_rules::followShadow(*shadow, *this, kSize.width);
         if (auto propeller = propeller_.lock()) propeller->setRotation(propeller->rotation() + dt * kPropellerSpin);
         boundPlayer();
     }
@@ -198,21 +192,14 @@ void CHelicopterSprite::underAttack(int damage) {
     g->addScore(data_.score);
     g->addDesAirScore(flyKind_);
     if (engine::NodePtr parent = this->parent()) enemy_rules::showKillPopups(*parent, position(), 3, kSize.height);
-    if (auto shadow = shadow_.lock()) shadow->removeFromParent(true);
-    shadow_.reset();
+    enemy_rules::removeShadow(shadow_);
     stopAllActions();  // no volley after the kill
     runHeliEffect();
 }
 
 void CHelicopterSprite::createHeliShadow() {
-    engine::NodePtr parent = this->parent();
-    if (!parent || shadow_.lock()) return;
-    auto shadow = engine::Sprite::createWithFrameName("Shadow_H.png");
-    shadow->setPosition(boundingBox().origin + engine::Vec2{kSize.width, 0.f});
-    shadow->setRotation(rotation());
-    shadow->setScale(kShadowScale);
-    parent->addChild(shadow, ZOrder::Shadow);
-    shadow_ = shadow;
+    if (shadow_.lock()) return;
+    shadow_ = enemy_rules::addShadow(*this, "Shadow_H.png", kSize.width);
 }
 
 void CHelicopterSprite::tintBody(engine::Color3B c) {

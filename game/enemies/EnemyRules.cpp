@@ -17,6 +17,7 @@
 namespace {
 constexpr int kDropQuietSeconds = 5;
 constexpr double kDropChance = 0.6;
+constexpr float kShadowScale = 0.8f;
 constexpr double kSecondRatingChance = 0.5;  // kill rating 1 above it, 0 otherwise
 }  // namespace
 
@@ -24,6 +25,26 @@ namespace enemy_rules {
 
 bool isInPlayArea(const engine::Rect& box, engine::Size win, float hudStrip) {
     return box.midX() > 0.f && box.midX() < win.width && box.midY() > 0.f && box.midY() < win.height - hudStrip;
+}
+
+std::shared_ptr<engine::Sprite> addShadow(const engine::Node& caster, const std::string& frame, float width) {
+    engine::NodePtr parent = caster.parent();
+    if (!parent) return nullptr;
+    auto shadow = engine::Sprite::createWithFrameName(frame);
+    followShadow(*shadow, caster, width);
+    shadow->setScale(kShadowScale);
+    parent->addChild(shadow, ZOrder::Shadow);
+    return shadow;
+}
+
+void followShadow(engine::Sprite& shadow, const engine::Node& caster, float width) {
+    shadow.setPosition(caster.boundingBox().origin + engine::Vec2{width, 0.f});
+    shadow.setRotation(caster.rotation());
+}
+
+void removeShadow(std::weak_ptr<engine::Sprite>& shadow) {
+    if (auto s = shadow.lock()) s->removeFromParent(true);
+    shadow.reset();
 }
 
 std::shared_ptr<CPlayerSprite> battlePlayer(const engine::Node& object) {

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "engine/core/Geometry.h"
@@ -19,6 +20,14 @@ namespace enemy_rules {
 // Whether `box`'s centre lies on the screen `win` below the top `hudStrip`:
 // only there can an enemy be hit.
 bool isInPlayArea(const engine::Rect& box, engine::Size win, float hudStrip);
+
+// A flying enemy's shadow: a sprite of `frame` on the caster's parent, down
+// and to the right of a caster `width` wide, turned with it. `addShadow`
+// returns null when the caster has no parent; `removeShadow` takes the shadow
+// off its layer and forgets it.
+std::shared_ptr<engine::Sprite> addShadow(const engine::Node& caster, const std::string& frame, float width);
+void followShadow(engine::Sprite& shadow, const engine::Node& caster, float width);
+void removeShadow(std::weak_ptr<engine::Sprite>& shadow);
 
 // The battle's current plane, or null (between planes, or off a battle layer).
 std::shared_ptr<CPlayerSprite> battlePlayer(const engine::Node& object);
