@@ -107,6 +107,11 @@ private:
     void fireVolley();
     void runMuzzleFlash();
     void tintFrames(engine::Color3B c);
+    // A running power-up's clock: past `lifetime` it restarts and the entry
+    // ends (true). A timed weapon also counts its shot interval and says
+    // whether it shoots this frame; on the frame it ends it does not.
+    bool itemExpires(ITEM_KINDS& entry, float& timer, float lifetime, float dt);
+    bool weaponShoots(ITEM_KINDS& entry, float& timer, float& interval, float lifetime, float every, float dt);
     // The power-ups' weapons: one shot of the player on the battle layer.
     void firePlayerBullet(BULLET_KINDS kind, float speed, engine::Vec2 direction, float baseDamage, engine::Vec2 at);
     void sendWingmenAway();
