@@ -5,11 +5,11 @@
 #include <string>
 
 #include "engine/actions/Actions.h"
-#include "engine/assets/SpriteFrameCache.h"
 #include "engine/core/Screen.h"
 #include "engine/core/WeakCall.h"
 #include "game/enemies/EnemyRules.h"
 #include "game/player/CPlayerSprite.h"
+#include "game/rules/BankingFrames.h"
 #include "game/rules/BattleTags.h"
 #include "game/rules/BattleZOrder.h"
 #include "game/state/CGlobalData.h"
@@ -18,7 +18,6 @@
 
 namespace {
 
-constexpr int kMaxFrames = 32;
 constexpr float kPathSeconds = 3.f;
 constexpr float kOffScreen = 100.f;      // paths end this far beyond the edge
 constexpr float kRightExit = 580.f;
@@ -60,12 +59,6 @@ constexpr Attitude kAttitudes[] = {
     {0, 0.5f, 0.f, 0.f},     {0, 0.5f, 0.f, 0.f},     {0, 0.5f, 0.f, 0.f},     {0, 0.5f, 0.f, 0.f},
 };
 
-std::string frameName(int picture, int n) {
-    char name[40];
-    std::snprintf(name, sizeof name, "NPC_Plane%02d_%04d.png", picture, n);
-    return name;
-}
-
 std::string framePrefix(int picture) {
     char prefix[24];
     std::snprintf(prefix, sizeof prefix, "NPC_Plane%02d_", picture);
@@ -93,16 +86,7 @@ void CEnemySprite::createEnemySprite(ENEMY_KINDS kind) {
     data_ = CGlobalData::getSingleton()->getDataByKind(kind);
     setContentSize(kSize);
 
-    engine::SpriteFrameCache& cache = engine::SpriteFrameCache::shared();
-    for (int n = 1; n <= kMaxFrames; ++n) {
-        engine::SpriteFramePtr frame = cache.frameByName(frameName(data_.picture, n));
-        if (!frame) break;
-        auto s = engine::Sprite::createWithFrame(std::move(frame));
-        s->setPosition(kCentre);
-        s->setVisible(false);
-        addChild(s);
-        frames_.push_back(std::move(s));
-    }
+    for (auto& s : addBankingFrames(*this, framePrefix(data_.picture), kCentre)) frames_.push_back(std::move(s));
     if (!frames_.empty()) {
         curFrame_ = int(frames_.size() / 2);
         showFrame(curFrame_, true);
