@@ -96,7 +96,8 @@ void CEnemySprite::createEnemySprite(ENEMY_KINDS kind) {
     addChild(effect);
     effect_ = effect;
 
-    fireInterval_ = 2.f + float(randomUnit());
+    fireTimer_.setElapsed(kFirstFireTimer);
+    fireTimer_.setLimit(2.f + float(randomUnit()));
     setAnchorPoint({0.5f, 0.5f});
     setPosition(startPoint_);
     startPath();
@@ -129,18 +130,18 @@ void CEnemySprite::startPath() {
     case ATTITUDE_HELI: return;  // stays at its start point until destroyed
     case ATTITUDE_MINELAYER:
         path = engine::MoveTo::create(crossing, {-kOffScreen, p.y});
-        fireInterval_ = kMineLayerInterval;
-        fireTimer_ = 0.f;
+        fireTimer_.setLimit(kMineLayerInterval);
+        fireTimer_.reset();
         break;
     case ATTITUDE_MINE:
         EnemyAnimation();
         path = engine::MoveTo::create(crossing, {p.x, -kOffScreen});
-        fireInterval_ = kMineInterval;
+        fireTimer_.setLimit(kMineInterval);
         break;
     case ATTITUDE_GUNSHIP:
         setScale(kGunshipScale);
         path = engine::MoveTo::create(crossing, {p.x, -kOffScreen});
-        fireInterval_ = kGunshipInterval;
+        fireTimer_.setLimit(kGunshipInterval);
         break;
     default:  // the arcs turn about the node's position by the signed difference
         path = engine::RotateBy::create(kPathSeconds, a.target - a.rotation);
@@ -194,10 +195,7 @@ void CEnemySprite::JetBullet(float dt) {
             dropMine();
         return;
     }
-    fireTimer_ += dt;
-    if (fireTimer_ <= fireInterval_) return;
-    fireTimer_ = 0.f;
-    fireTick();
+    if (fireTimer_.tick(dt)) fireTick();
 }
 
 void CEnemySprite::dropMine() {
@@ -325,5 +323,5 @@ void CEnemySprite::dumpState(skybolt::JsonWriter& out) const {
     out.field("attitude", attitude_);
     out.field("weapon", weapon_);
     out.field("shots", shotCount_);
-    out.field("fireTimer", fireTimer_);
+    out.field("fireTimer", fireTimer_.elapsed());
 }
