@@ -74,6 +74,7 @@ void CArmySprite::createArmySprite(ARMY_KINDS kind) {
     win_ = engine::kScreenSize;
     data_ = CGlobalData::getSingleton()->getDataByKind(kind);
     setContentSize(kSize);
+    fireTimer_.setLimit(kShotInterval);
     variant_ = kind == ARMY_TANK_02 || (kind == ARMY_TANK_01 && randomUnit() > kVariantChance);
 
     // A missing picture leaves an empty sprite: the unit still scrolls, fires
@@ -154,13 +155,11 @@ void CArmySprite::UpdateEnemy(float dt) {
 }
 
 void CArmySprite::JetBullet(float dt) {
-    fireTimer_ += dt;
-    if (fireTimer_ <= kShotInterval) return;
+    if (!fireTimer_.tick(dt)) return;
     if (burstShots_ > kShotsPerBurst) {
         burstTimer_ = 0.f;
         burstShots_ = 0;
     }
-    fireTimer_ = 0.f;
     const int n = ++burstShots_;
     auto player = enemy_rules::battlePlayer(*this);
     if (!player) return;  // nothing to aim at: the shot is skipped, the rhythm goes on

@@ -14,6 +14,7 @@
 #include "game/rules/CDumpable.h"
 #include "game/rules/CHittable.h"
 #include "game/rules/HitFlash.h"
+#include "game/rules/IntervalTimer.h"
 #include "game/state/ContentTables.h"
 #include "game/state/ItemKinds.h"
 
@@ -100,10 +101,12 @@ public:
     const std::shared_ptr<engine::Sprite>& shadow() const { return shadow_; }
     float gunAge() const { return age_; }
     float burstTimer() const { return burstTimer_; }
-    float volleyTimer() const { return volleyTimer_; }
+    float volleyTimer() const { return volleyTimer_.elapsed(); }
     void dumpState(skybolt::JsonWriter& out) const override;
 
 private:
+    static constexpr float kVolleyInterval = 0.07f;  // between the main gun's volleys
+
     void fireVolley();
     void runMuzzleFlash();
     void tintFrames(engine::Color3B c);
@@ -156,7 +159,7 @@ private:
     std::vector<ITEM_KINDS> items_;
     engine::Vec2 tilt_;
     float age_ = 0.f;
-    float volleyTimer_ = 0.f;
+    IntervalTimer volleyTimer_{kVolleyInterval};
     float burstTimer_ = 0.f;
     bool invincible_ = false;
 };
