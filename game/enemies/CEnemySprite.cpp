@@ -240,8 +240,8 @@ void CEnemySprite::fireTick() {
 
 void CEnemySprite::boundToPlayer() {
     if (lifeState_ != kConstructed && lifeState_ != kFlying) return;
-    auto player = enemy_rules::battlePlayer(*this);
-    if (!player || player->isDead() || !player->boundingBox().intersectsRect(boundingBox())) return;
+    auto player = enemy_rules::rammedPlayer(*this);
+    if (!player) return;
     Music::playExplode1Effect();
     player->underAttack(data_.attack);
     die(position());

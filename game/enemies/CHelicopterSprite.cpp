@@ -167,9 +167,7 @@ void CHelicopterSprite::UpdateEnemy(float dt) {
 
 void CHelicopterSprite::boundPlayer() {
     if (state_ >= kExploding) return;
-    auto player = enemy_rules::battlePlayer(*this);
-    if (!player || player->isDead() || !player->boundingBox().intersectsRect(boundingBox())) return;
-    player->underAttack(data_.attack + kContactDamage);
+    if (auto player = enemy_rules::rammedPlayer(*this)) player->underAttack(data_.attack + kContactDamage);
 }
 
 bool CHelicopterSprite::isInScene() const {

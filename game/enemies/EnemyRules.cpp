@@ -52,6 +52,12 @@ std::shared_ptr<CPlayerSprite> battlePlayer(const engine::Node& object) {
     return field ? field->player() : nullptr;
 }
 
+std::shared_ptr<CPlayerSprite> rammedPlayer(const engine::Node& object) {
+    auto player = battlePlayer(object);
+    if (!player || player->isDead() || !player->boundingBox().intersectsRect(object.boundingBox())) return nullptr;
+    return player;
+}
+
 float noseDownHeading(engine::Vec2 from, engine::Vec2 to) { return headingOf(to - from) + 180.f; }
 
 void showKillPopups(engine::Node& parent, engine::Vec2 at, int secondKind, float bodyHeight) {

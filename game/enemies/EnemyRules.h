@@ -32,6 +32,10 @@ void removeShadow(std::weak_ptr<engine::Sprite>& shadow);
 // The battle's current plane, or null (between planes, or off a battle layer).
 std::shared_ptr<CPlayerSprite> battlePlayer(const engine::Node& object);
 
+// The battle's plane when it is alive and its box meets `object`'s: the
+// plane an enemy rams. Null otherwise.
+std::shared_ptr<CPlayerSprite> rammedPlayer(const engine::Node& object);
+
 // The rotation that turns a picture drawn nose-down at rotation 0 towards
 // `to` from `from` (degrees, clockwise).
 float noseDownHeading(engine::Vec2 from, engine::Vec2 to);
