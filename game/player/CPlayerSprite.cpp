@@ -57,9 +57,8 @@ std::shared_ptr<CPlayerSprite> CPlayerSprite::createPlayer(PLAYER_KINDS kind) {
 
 void CPlayerSprite::createSprite(PLAYER_KINDS kind) {
     win_ = engine::kScreenSize;
-    CGlobalData* g = CGlobalData::getSingleton();
-    data_ = g->getDataByKind(kind);
-    baseData_ = g->getDataByKind(kind);
+    data_ = CGlobalData::getSingleton()->getDataByKind(kind);
+    baseData_ = data_;
     setContentSize(kSize);
     setAnchorPoint({0.5f, 0.5f});
 
