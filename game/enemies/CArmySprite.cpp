@@ -40,9 +40,7 @@ constexpr float kBurstPause = 2.f;    // active time before the bursts start, an
 constexpr float kShotInterval = 0.5f;
 constexpr int kShotsPerBurst = 1;     // a counter above this ends the burst
 constexpr float kShellSpeed = 300.f;
-constexpr float kRocketSpeed = 200.f;
 constexpr int kAimedMode = 2;
-constexpr int kRocketMode = 5;
 constexpr float kMuzzle = 48.f;       // below the centre, turned with the turret
 constexpr float kHudStrip = 70.f;
 constexpr int kRocketShot = 2;        // the rocket tank fires on the second shot of each pair
@@ -185,12 +183,7 @@ void CArmySprite::fireShell(engine::Vec2 toPlayer) {
 void CArmySprite::fireRocket(engine::Vec2 toPlayer) {
     engine::NodePtr parent = this->parent();
     if (!parent) return;
-    BULLET_DATA rocket;
-    rocket.mode = kRocketMode;
-    rocket.speed = kRocketSpeed;
-    rocket.direction = toPlayer;
-    rocket.damage = 2 * data_.attack;
-    enemy_rules::fireEnemyBullet(*parent, rocket, BULLET_TRACKROCKET, position());
+    enemy_rules::fireEnemyRocket(*parent, toPlayer, data_.attack, position());
 }
 
 bool CArmySprite::isArmyInScene() const {

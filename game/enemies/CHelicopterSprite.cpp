@@ -29,9 +29,7 @@ constexpr float kHudStrip = 70.f;
 constexpr float kExplosionFrameDelay = 0.1f;
 constexpr float kVolleySpread = 25.f;  // degrees either side of the nose
 constexpr float kVolleySpeed = 300.f;
-constexpr float kRocketSpeed = 200.f;
 constexpr int kAimedMode = 2;
-constexpr int kRocketMode = 5;
 
 const engine::Vec2 kCentre{CHelicopterSprite::kSize.width * 0.5f, CHelicopterSprite::kSize.height * 0.5f};
 
@@ -144,12 +142,7 @@ void CHelicopterSprite::fireBullet() {
         }
         return;
     }
-    BULLET_DATA rocket;
-    rocket.mode = kRocketMode;
-    rocket.speed = kRocketSpeed;
-    rocket.direction = {-1.f, 0.f};
-    rocket.damage = 2 * data_.attack;
-    enemy_rules::fireEnemyBullet(*parent, rocket, BULLET_TRACKROCKET, position());
+    enemy_rules::fireEnemyRocket(*parent, {-1.f, 0.f}, data_.attack, position());
 }
 
 void CHelicopterSprite::UpdateEnemy(float dt) {

@@ -18,6 +18,7 @@ namespace {
 constexpr int kDropQuietSeconds = 5;
 constexpr double kDropChance = 0.6;
 constexpr float kShadowScale = 0.8f;
+constexpr float kRocketSpeed = 200.f;
 constexpr double kSecondRatingChance = 0.5;  // kill rating 1 above it, 0 otherwise
 }  // namespace
 
@@ -76,6 +77,15 @@ void fireEnemyBullet(engine::Node& parent, const BULLET_DATA& data, BULLET_KINDS
     auto bullet = CBullet::createBullet(Tag::EnemyBullet, data, kind);
     bullet->setPosition(at);
     parent.addChild(bullet, ZOrder::EnemyBullet);
+}
+
+void fireEnemyRocket(engine::Node& parent, engine::Vec2 direction, int attack, engine::Vec2 at) {
+    BULLET_DATA rocket;
+    rocket.mode = BULLET_TRACKROCKET;
+    rocket.speed = kRocketSpeed;
+    rocket.direction = direction;
+    rocket.damage = 2 * attack;
+    fireEnemyBullet(parent, rocket, BULLET_TRACKROCKET, at);
 }
 
 void dropItemChance(engine::Node& parent, engine::Vec2 at) {

@@ -50,6 +50,10 @@ void runExplosion(engine::Sprite& holder, std::string_view prefix, float frameDe
 // One enemy shot on `parent` at `at`.
 void fireEnemyBullet(engine::Node& parent, const BULLET_DATA& data, BULLET_KINDS kind, engine::Vec2 at);
 
+// The homing rocket of a helicopter or a rocket tank, starting along
+// `direction` at `at`: slow, and twice the shooter's `attack`.
+void fireEnemyRocket(engine::Node& parent, engine::Vec2 direction, int attack, engine::Vec2 at);
+
 // The drop rule of every destroyed enemy: more than 5 whole seconds of battle
 // clock since the last drop, then a chance of 0.6, gives a random pickup at
 // `at` on `parent`.
