@@ -12,9 +12,9 @@
 #include <cstdlib>
 
 #include "bench/support/Allocations.h"
+#include "bench/support/BenchField.h"
 #include "engine/assets/SpriteFrameCache.h"
 #include "engine/assets/TextureCache.h"
-#include "engine/core/Layer.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Sprite.h"
 #include "engine/runtime/Director.h"
@@ -23,7 +23,6 @@
 #include "game/rules/BattleTags.h"
 #include "game/rules/BattleWalk.h"
 #include "game/rules/BattleZOrder.h"
-#include "game/rules/CBattleField.h"
 #include "game/rules/CHittable.h"
 #include "game/state/CGlobalData.h"
 
@@ -33,12 +32,6 @@ constexpr float kFrame = 1.f / 60.f;
 constexpr int kEnemies = 40;
 constexpr int kBullets = 300;
 constexpr float kCrawl = 0.01f;  // points per second: in flight, yet nothing arrives during the run
-
-class BenchLayer : public engine::Layer, public CBattleField {
-public:
-    std::shared_ptr<CPlayerSprite> player() const override { return player_.lock(); }
-    std::weak_ptr<CPlayerSprite> player_;
-};
 
 class Enemy : public engine::Sprite, public CHittable {
 public:
@@ -50,7 +43,7 @@ public:
 
 struct Battle {
     std::shared_ptr<engine::Scene> scene;
-    std::shared_ptr<BenchLayer> layer;
+    std::shared_ptr<BenchField> layer;
 };
 
 Battle busyBattle(int otherChildren) {
@@ -64,7 +57,7 @@ Battle busyBattle(int otherChildren) {
     CGlobalData* g = CGlobalData::getSingleton();
     g->levelNumber = 3;
 
-    Battle b{engine::Scene::create(), std::make_shared<BenchLayer>()};
+    Battle b{engine::Scene::create(), std::make_shared<BenchField>()};
     b.scene->addChild(b.layer);
     d.runWithScene(b.scene);
 

@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/BenchField.h"
 #include "engine/assets/SpriteFrameCache.h"
-#include "engine/core/Layer.h"
 #include "engine/core/Scene.h"
 #include "engine/runtime/Director.h"
 #include "engine/services/Store.h"
@@ -29,19 +29,12 @@
 #include "game/rules/BattleTags.h"
 #include "game/rules/BattleWalk.h"
 #include "game/rules/BattleZOrder.h"
-#include "game/rules/CBattleField.h"
 #include "game/state/CGlobalData.h"
 
 namespace {
 
 constexpr float kFrame = 1.f / 60.f;
 constexpr long kSeed = 42;
-
-class BenchField : public engine::Layer, public CBattleField {
-public:
-    std::shared_ptr<CPlayerSprite> player() const override { return player_.lock(); }
-    std::weak_ptr<CPlayerSprite> player_;
-};
 
 // The level's scripts spawned by their clock, one air and one ground entry a
 // frame at most, as the battle does.

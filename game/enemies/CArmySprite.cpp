@@ -40,9 +40,7 @@ constexpr float kBurstPause = 2.f;    // active time before the bursts start, an
 constexpr float kShotInterval = 0.5f;
 constexpr int kShotsPerBurst = 1;     // a counter above this ends the burst
 constexpr float kShellSpeed = 300.f;
-constexpr float kRocketSpeed = 200.f;
 constexpr int kAimedMode = 2;
-constexpr int kRocketMode = 5;
 constexpr float kMuzzle = 48.f;       // below the centre, turned with the turret
 constexpr float kHudStrip = 70.f;
 constexpr int kRocketShot = 2;        // the rocket tank fires on the second shot of each pair
@@ -74,6 +72,7 @@ void CArmySprite::createArmySprite(ARMY_KINDS kind) {
     win_ = engine::kScreenSize;
     data_ = CGlobalData::getSingleton()->getDataByKind(kind);
     setContentSize(kSize);
+    fireTimer_.setLimit(kShotInterval);
     variant_ = kind == ARMY_TANK_02 || (kind == ARMY_TANK_01 && randomUnit() > kVariantChance);
 
     // A missing picture leaves an empty sprite: the unit still scrolls, fires
@@ -154,13 +153,11 @@ void CArmySprite::UpdateEnemy(float dt) {
 }
 
 void CArmySprite::JetBullet(float dt) {
-    fireTimer_ += dt;
-    if (fireTimer_ <= kShotInterval) return;
+    if (!fireTimer_.tick(dt)) return;
     if (burstShots_ > kShotsPerBurst) {
         burstTimer_ = 0.f;
         burstShots_ = 0;
     }
-    fireTimer_ = 0.f;
     const int n = ++burstShots_;
     auto player = enemy_rules::battlePlayer(*this);
     if (!player) return;  // nothing to aim at: the shot is skipped, the rhythm goes on
@@ -186,17 +183,11 @@ void CArmySprite::fireShell(engine::Vec2 toPlayer) {
 void CArmySprite::fireRocket(engine::Vec2 toPlayer) {
     engine::NodePtr parent = this->parent();
     if (!parent) return;
-    BULLET_DATA rocket;
-    rocket.mode = kRocketMode;
-    rocket.speed = kRocketSpeed;
-    rocket.direction = toPlayer;
-    rocket.damage = 2 * data_.attack;
-    enemy_rules::fireEnemyBullet(*parent, rocket, BULLET_TRACKROCKET, position());
+    enemy_rules::fireEnemyRocket(*parent, toPlayer, data_.attack, position());
 }
 
 bool CArmySprite::isArmyInScene() const {
-    const engine::Rect box = boundingBox();
-    return box.midX() > 0.f && box.midX() < win_.width && box.midY() > 0.f && box.midY() < win_.height - kHudStrip;
+    return enemy_rules::isInPlayArea(boundingBox(), win_, kHudStrip);
 }
 
 void CArmySprite::underAttack(int damage) {

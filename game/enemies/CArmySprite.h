@@ -12,6 +12,7 @@
 #include "game/rules/CDumpable.h"
 #include "game/rules/CHittable.h"
 #include "game/rules/HitFlash.h"
+#include "game/rules/IntervalTimer.h"
 #include "game/state/ArmyKinds.h"
 #include "game/state/ContentTables.h"
 #include "game/state/LevelScripts.h"
@@ -71,7 +72,7 @@ private:
     std::weak_ptr<engine::Sprite> hatch_;   // kinds 3 and 4 only
     std::weak_ptr<engine::Sprite> effect_;
     int state_ = kConstructed;
-    float fireTimer_ = 0.f;
+    IntervalTimer fireTimer_;  // the shots of a burst
     float burstTimer_ = 0.f;
     int burstShots_ = 0;
     engine::Vec2 startPoint_;

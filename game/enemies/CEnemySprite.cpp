@@ -5,11 +5,11 @@
 #include <string>
 
 #include "engine/actions/Actions.h"
-#include "engine/assets/SpriteFrameCache.h"
 #include "engine/core/Screen.h"
 #include "engine/core/WeakCall.h"
 #include "game/enemies/EnemyRules.h"
 #include "game/player/CPlayerSprite.h"
+#include "game/rules/BankingFrames.h"
 #include "game/rules/BattleTags.h"
 #include "game/rules/BattleZOrder.h"
 #include "game/state/CGlobalData.h"
@@ -18,7 +18,6 @@
 
 namespace {
 
-constexpr int kMaxFrames = 32;
 constexpr float kPathSeconds = 3.f;
 constexpr float kOffScreen = 100.f;      // paths end this far beyond the edge
 constexpr float kRightExit = 580.f;
@@ -32,7 +31,6 @@ constexpr float kMineFrameDelay = 0.111f;
 constexpr float kExplosionFrameDelay = 0.066f;
 constexpr int kFighterHpPerLevel = 2;
 constexpr int kAttackPerLevel = 2;
-constexpr float kShadowScale = 0.8f;
 constexpr float kAimedSpeed = 250.f;
 constexpr float kFanSpeed = 400.f;
 constexpr int kFanBullets = 10;
@@ -61,12 +59,6 @@ constexpr Attitude kAttitudes[] = {
     {0, 0.5f, 0.f, 0.f},     {0, 0.5f, 0.f, 0.f},     {0, 0.5f, 0.f, 0.f},     {0, 0.5f, 0.f, 0.f},
 };
 
-std::string frameName(int picture, int n) {
-    char name[40];
-    std::snprintf(name, sizeof name, "NPC_Plane%02d_%04d.png", picture, n);
-    return name;
-}
-
 std::string framePrefix(int picture) {
     char prefix[24];
     std::snprintf(prefix, sizeof prefix, "NPC_Plane%02d_", picture);
@@ -94,16 +86,7 @@ void CEnemySprite::createEnemySprite(ENEMY_KINDS kind) {
     data_ = CGlobalData::getSingleton()->getDataByKind(kind);
     setContentSize(kSize);
 
-    engine::SpriteFrameCache& cache = engine::SpriteFrameCache::shared();
-    for (int n = 1; n <= kMaxFrames; ++n) {
-        engine::SpriteFramePtr frame = cache.frameByName(frameName(data_.picture, n));
-        if (!frame) break;
-        auto s = engine::Sprite::createWithFrame(std::move(frame));
-        s->setPosition(kCentre);
-        s->setVisible(false);
-        addChild(s);
-        frames_.push_back(std::move(s));
-    }
+    for (auto& s : addBankingFrames(*this, framePrefix(data_.picture), kCentre)) frames_.push_back(std::move(s));
     if (!frames_.empty()) {
         curFrame_ = int(frames_.size() / 2);
         showFrame(curFrame_, true);
@@ -113,7 +96,8 @@ void CEnemySprite::createEnemySprite(ENEMY_KINDS kind) {
     addChild(effect);
     effect_ = effect;
 
-    fireInterval_ = 2.f + float(randomUnit());
+    fireTimer_.setElapsed(kFirstFireTimer);
+    fireTimer_.setLimit(2.f + float(randomUnit()));
     setAnchorPoint({0.5f, 0.5f});
     setPosition(startPoint_);
     startPath();
@@ -146,18 +130,18 @@ void CEnemySprite::startPath() {
     case ATTITUDE_HELI: return;  // stays at its start point until destroyed
     case ATTITUDE_MINELAYER:
         path = engine::MoveTo::create(crossing, {-kOffScreen, p.y});
-        fireInterval_ = kMineLayerInterval;
-        fireTimer_ = 0.f;
+        fireTimer_.setLimit(kMineLayerInterval);
+        fireTimer_.reset();
         break;
     case ATTITUDE_MINE:
         EnemyAnimation();
         path = engine::MoveTo::create(crossing, {p.x, -kOffScreen});
-        fireInterval_ = kMineInterval;
+        fireTimer_.setLimit(kMineInterval);
         break;
     case ATTITUDE_GUNSHIP:
         setScale(kGunshipScale);
         path = engine::MoveTo::create(crossing, {p.x, -kOffScreen});
-        fireInterval_ = kGunshipInterval;
+        fireTimer_.setLimit(kGunshipInterval);
         break;
     default:  // the arcs turn about the node's position by the signed difference
         path = engine::RotateBy::create(kPathSeconds, a.target - a.rotation);
@@ -184,27 +168,17 @@ void CEnemySprite::EnemyAnimation() {
 }
 
 void CEnemySprite::createEnemyShadow() {
-    engine::NodePtr parent = this->parent();
-    if (!parent || shadow_.lock()) return;
-    auto shadow = engine::Sprite::createWithFrameName(attitude_ == ATTITUDE_MINE ? "Shadow_Mine.png" : "Shadow.png");
-    shadow->setPosition(boundingBox().origin + engine::Vec2{kSize.width, 0.f});
-    shadow->setRotation(rotation());
-    shadow->setScale(kShadowScale);
-    parent->addChild(shadow, ZOrder::Shadow);
-    shadow_ = shadow;
+    if (shadow_.lock()) return;
+    shadow_ = enemy_rules::addShadow(*this, attitude_ == ATTITUDE_MINE ? "Shadow_Mine.png" : "Shadow.png", kSize.width);
 }
 
 void CEnemySprite::onExit() {
-    if (auto shadow = shadow_.lock()) shadow->removeFromParent(true);
-    shadow_.reset();
+    enemy_rules::removeShadow(shadow_);
 }
 
 void CEnemySprite::UpdateEnemy(float dt) {
     if (lifeState_ == kFlying) {
-        if (auto shadow = shadow_.lock()) {
-            shadow->setPosition(boundingBox().origin + engine::Vec2{kSize.width, 0.f});
-            shadow->setRotation(rotation());
-        }
+        if (auto shadow = shadow_.lock()) enemy_rules::followShadow(*shadow, *this, kSize.width);
         JetBullet(dt);
         boundToPlayer();
     }
@@ -221,10 +195,7 @@ void CEnemySprite::JetBullet(float dt) {
             dropMine();
         return;
     }
-    fireTimer_ += dt;
-    if (fireTimer_ <= fireInterval_) return;
-    fireTimer_ = 0.f;
-    fireTick();
+    if (fireTimer_.tick(dt)) fireTick();
 }
 
 void CEnemySprite::dropMine() {
@@ -269,8 +240,8 @@ void CEnemySprite::fireTick() {
 
 void CEnemySprite::boundToPlayer() {
     if (lifeState_ != kConstructed && lifeState_ != kFlying) return;
-    auto player = enemy_rules::battlePlayer(*this);
-    if (!player || player->isDead() || !player->boundingBox().intersectsRect(boundingBox())) return;
+    auto player = enemy_rules::rammedPlayer(*this);
+    if (!player) return;
     Music::playExplode1Effect();
     player->underAttack(data_.attack);
     die(position());
@@ -281,8 +252,7 @@ bool CEnemySprite::isCheck() const {
 }
 
 bool CEnemySprite::isEnemyInScene() const {
-    const engine::Rect box = boundingBox();
-    return box.midX() > 0.f && box.midX() < win_.width && box.midY() > 0.f && box.midY() < win_.height - kHudStrip;
+    return enemy_rules::isInPlayArea(boundingBox(), win_, kHudStrip);
 }
 
 void CEnemySprite::underAttack(int damage) {
@@ -305,8 +275,7 @@ void CEnemySprite::die(engine::Vec2 popupAt) {
     if (engine::NodePtr parent = this->parent()) enemy_rules::showKillPopups(*parent, popupAt, 2, kSize.height);
 
     stopAllActions();
-    if (auto shadow = shadow_.lock()) shadow->removeFromParent(true);
-    shadow_.reset();
+    enemy_rules::removeShadow(shadow_);
     runEnemyEffect();
 }
 
@@ -354,5 +323,5 @@ void CEnemySprite::dumpState(skybolt::JsonWriter& out) const {
     out.field("attitude", attitude_);
     out.field("weapon", weapon_);
     out.field("shots", shotCount_);
-    out.field("fireTimer", fireTimer_);
+    out.field("fireTimer", fireTimer_.elapsed());
 }

@@ -13,6 +13,7 @@
 #include "game/rules/CDumpable.h"
 #include "game/rules/CHittable.h"
 #include "game/rules/HitFlash.h"
+#include "game/rules/IntervalTimer.h"
 #include "game/state/ContentTables.h"
 #include "game/state/EnemyKinds.h"
 #include "game/state/LevelScripts.h"
@@ -51,8 +52,8 @@ public:
     int weapon() const { return weapon_; }
     int attitude() const { return attitude_; }
     int shotCount() const { return shotCount_; }
-    float fireInterval() const { return fireInterval_; }
-    float fireTimer() const { return fireTimer_; }
+    float fireInterval() const { return fireTimer_.limit(); }
+    float fireTimer() const { return fireTimer_.elapsed(); }
     int currentFrame() const { return curFrame_; }
     std::vector<std::shared_ptr<engine::Sprite>> frames() const;
     bool isColorNormal() const { return flash_.isNormal(); }
@@ -78,8 +79,7 @@ private:
     std::weak_ptr<engine::Sprite> effect_;  // the explosion plays here
     int lifeState_ = kConstructed;
     std::weak_ptr<engine::Sprite> shadow_;    // on the parent, not a child
-    float fireInterval_ = 0.f;
-    float fireTimer_ = 3.0f;
+    IntervalTimer fireTimer_;  // the firing ticks; its limit is the attitude's interval
     int weapon_ = WEAPON_SINGLE;
     int shotCount_ = 0;  // firing ticks taken, or mines dropped
     int attitude_ = ATTITUDE_DOWN;

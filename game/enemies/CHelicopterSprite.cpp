@@ -10,7 +10,6 @@
 #include "game/player/CPlayerSprite.h"
 #include "game/rules/AimAngle.h"
 #include "game/rules/BattleTags.h"
-#include "game/rules/BattleZOrder.h"
 #include "game/state/CGlobalData.h"
 #include "game/state/Music.h"
 
@@ -27,13 +26,10 @@ constexpr float kRocketPause = 1.f;
 constexpr float kPropellerSpin = 180.f;  // degrees per second
 constexpr float kPropellerHeight = 0.36f;
 constexpr float kHudStrip = 70.f;
-constexpr float kShadowScale = 0.8f;
 constexpr float kExplosionFrameDelay = 0.1f;
 constexpr float kVolleySpread = 25.f;  // degrees either side of the nose
 constexpr float kVolleySpeed = 300.f;
-constexpr float kRocketSpeed = 200.f;
 constexpr int kAimedMode = 2;
-constexpr int kRocketMode = 5;
 
 const engine::Vec2 kCentre{CHelicopterSprite::kSize.width * 0.5f, CHelicopterSprite::kSize.height * 0.5f};
 
@@ -87,8 +83,7 @@ void CHelicopterSprite::onEnter() {
 }
 
 void CHelicopterSprite::onExit() {
-    if (auto shadow = shadow_.lock()) shadow->removeFromParent(true);
-    shadow_.reset();
+    enemy_rules::removeShadow(shadow_);
 }
 
 void CHelicopterSprite::runThen(engine::FiniteTimeActionPtr step) {
@@ -147,12 +142,7 @@ void CHelicopterSprite::fireBullet() {
         }
         return;
     }
-    BULLET_DATA rocket;
-    rocket.mode = kRocketMode;
-    rocket.speed = kRocketSpeed;
-    rocket.direction = {-1.f, 0.f};
-    rocket.damage = 2 * data_.attack;
-    enemy_rules::fireEnemyBullet(*parent, rocket, BULLET_TRACKROCKET, position());
+    enemy_rules::fireEnemyRocket(*parent, {-1.f, 0.f}, data_.attack, position());
 }
 
 void CHelicopterSprite::UpdateEnemy(float dt) {
@@ -161,10 +151,7 @@ void CHelicopterSprite::UpdateEnemy(float dt) {
         return;
     }
     if (state_ < kExploding) {
-        if (auto shadow = shadow_.lock()) {
-            shadow->setPosition(boundingBox().origin + engine::Vec2{kSize.width, 0.f});
-            shadow->setRotation(rotation());
-        }
+        if (auto shadow = shadow_.lock()) enemy_rules::followShadow(*shadow, *this, kSize.width);
         if (auto propeller = propeller_.lock()) propeller->setRotation(propeller->rotation() + dt * kPropellerSpin);
         boundPlayer();
     }
@@ -173,14 +160,11 @@ void CHelicopterSprite::UpdateEnemy(float dt) {
 
 void CHelicopterSprite::boundPlayer() {
     if (state_ >= kExploding) return;
-    auto player = enemy_rules::battlePlayer(*this);
-    if (!player || player->isDead() || !player->boundingBox().intersectsRect(boundingBox())) return;
-    player->underAttack(data_.attack + kContactDamage);
+    if (auto player = enemy_rules::rammedPlayer(*this)) player->underAttack(data_.attack + kContactDamage);
 }
 
 bool CHelicopterSprite::isInScene() const {
-    const engine::Rect box = boundingBox();
-    return box.midX() > 0.f && box.midX() < win_.width && box.midY() > 0.f && box.midY() < win_.height - kHudStrip;
+    return enemy_rules::isInPlayArea(boundingBox(), win_, kHudStrip);
 }
 
 void CHelicopterSprite::underAttack(int damage) {
@@ -199,21 +183,14 @@ void CHelicopterSprite::underAttack(int damage) {
     g->addScore(data_.score);
     g->addDesAirScore(flyKind_);
     if (engine::NodePtr parent = this->parent()) enemy_rules::showKillPopups(*parent, position(), 3, kSize.height);
-    if (auto shadow = shadow_.lock()) shadow->removeFromParent(true);
-    shadow_.reset();
+    enemy_rules::removeShadow(shadow_);
     stopAllActions();  // no volley after the kill
     runHeliEffect();
 }
 
 void CHelicopterSprite::createHeliShadow() {
-    engine::NodePtr parent = this->parent();
-    if (!parent || shadow_.lock()) return;
-    auto shadow = engine::Sprite::createWithFrameName("Shadow_H.png");
-    shadow->setPosition(boundingBox().origin + engine::Vec2{kSize.width, 0.f});
-    shadow->setRotation(rotation());
-    shadow->setScale(kShadowScale);
-    parent->addChild(shadow, ZOrder::Shadow);
-    shadow_ = shadow;
+    if (shadow_.lock()) return;
+    shadow_ = enemy_rules::addShadow(*this, "Shadow_H.png", kSize.width);
 }
 
 void CHelicopterSprite::tintBody(engine::Color3B c) {

@@ -6,18 +6,17 @@
 #include <string>
 
 #include "engine/actions/Actions.h"
-#include "engine/assets/SpriteFrameCache.h"
 #include "engine/core/Screen.h"
 #include "engine/core/WeakCall.h"
 #include "engine/runtime/Director.h"
 #include "game/player/CItemSprite.h"
+#include "game/rules/BankingFrames.h"
 #include "game/rules/BattleTags.h"
 #include "game/rules/BattleZOrder.h"
 #include "game/state/CGlobalData.h"
 
 namespace {
 
-constexpr int kMaxBankingFrames = 32;
 constexpr float kShadowRotation = 180.f;
 constexpr float kShadowScale = 0.8f;
 constexpr float kEntryStartY = -0.1f;  // fractions of the screen height
@@ -41,10 +40,10 @@ constexpr int kAirportLevel = 1;
 
 const engine::Vec2 kCentre{CPlayerSprite::kSize.width * 0.5f, CPlayerSprite::kSize.height * 0.5f};
 
-std::string bankingFrameName(int picture, int i) {
-    char name[40];
-    std::snprintf(name, sizeof name, "PC_Plane%02d_%04d.png", picture, i);
-    return name;
+std::string bankingPrefix(int picture) {
+    char prefix[24];
+    std::snprintf(prefix, sizeof prefix, "PC_Plane%02d_", picture);
+    return prefix;
 }
 
 }  // namespace
@@ -58,9 +57,8 @@ std::shared_ptr<CPlayerSprite> CPlayerSprite::createPlayer(PLAYER_KINDS kind) {
 
 void CPlayerSprite::createSprite(PLAYER_KINDS kind) {
     win_ = engine::kScreenSize;
-    CGlobalData* g = CGlobalData::getSingleton();
-    data_ = g->getDataByKind(kind);
-    baseData_ = g->getDataByKind(kind);
+    data_ = CGlobalData::getSingleton()->getDataByKind(kind);
+    baseData_ = data_;
     setContentSize(kSize);
     setAnchorPoint({0.5f, 0.5f});
 
@@ -71,16 +69,7 @@ void CPlayerSprite::createSprite(PLAYER_KINDS kind) {
     shadow_->setPosition(kCentre.x + ss.width * 0.5f, kCentre.y - ss.height * 0.5f);
     addChild(shadow_);
 
-    engine::SpriteFrameCache& cache = engine::SpriteFrameCache::shared();
-    for (int i = 1; i <= kMaxBankingFrames; ++i) {
-        engine::SpriteFramePtr frame = cache.frameByName(bankingFrameName(data_.picture, i));
-        if (!frame) break;
-        auto s = engine::Sprite::createWithFrame(std::move(frame));
-        s->setPosition(kCentre);
-        s->setVisible(false);
-        addChild(s);
-        frames_.push_back(std::move(s));
-    }
+    frames_ = addBankingFrames(*this, bankingPrefix(data_.picture), kCentre);
 
     shield_ = engine::Sprite::createWithFrameName("ShieldTaken_01.png");
     shield_->setPosition(kCentre);

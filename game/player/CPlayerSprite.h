@@ -14,6 +14,7 @@
 #include "game/rules/CDumpable.h"
 #include "game/rules/CHittable.h"
 #include "game/rules/HitFlash.h"
+#include "game/rules/IntervalTimer.h"
 #include "game/state/ContentTables.h"
 #include "game/state/ItemKinds.h"
 
@@ -100,13 +101,20 @@ public:
     const std::shared_ptr<engine::Sprite>& shadow() const { return shadow_; }
     float gunAge() const { return age_; }
     float burstTimer() const { return burstTimer_; }
-    float volleyTimer() const { return volleyTimer_; }
+    float volleyTimer() const { return volleyTimer_.elapsed(); }
     void dumpState(skybolt::JsonWriter& out) const override;
 
 private:
+    static constexpr float kVolleyInterval = 0.07f;  // between the main gun's volleys
+
     void fireVolley();
     void runMuzzleFlash();
     void tintFrames(engine::Color3B c);
+    // A running power-up's clock: past `lifetime` it restarts and the entry
+    // ends (true). A timed weapon also counts its shot interval and says
+    // whether it shoots this frame; on the frame it ends it does not.
+    bool itemExpires(ITEM_KINDS& entry, float& timer, float lifetime, float dt);
+    bool weaponShoots(ITEM_KINDS& entry, float& timer, float& interval, float lifetime, float every, float dt);
     // The power-ups' weapons: one shot of the player on the battle layer.
     void firePlayerBullet(BULLET_KINDS kind, float speed, engine::Vec2 direction, float baseDamage, engine::Vec2 at);
     void sendWingmenAway();
@@ -151,7 +159,7 @@ private:
     std::vector<ITEM_KINDS> items_;
     engine::Vec2 tilt_;
     float age_ = 0.f;
-    float volleyTimer_ = 0.f;
+    IntervalTimer volleyTimer_{kVolleyInterval};
     float burstTimer_ = 0.f;
     bool invincible_ = false;
 };

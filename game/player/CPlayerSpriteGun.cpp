@@ -13,7 +13,6 @@ namespace {
 
 constexpr float kBurstFiring = 0.28f;  // fires for 0.28 s of every 0.42 s
 constexpr float kBurstCycle = 0.42f;
-constexpr float kVolleyInterval = 0.07f;
 constexpr float kFlashFrameDelay = 0.015f;
 constexpr int kFlashZ = -1;  // under the plane's pictures
 const engine::Vec2 kFlashPosition{CPlayerSprite::kSize.width * 0.5f, CPlayerSprite::kSize.height * 2.f};
@@ -27,10 +26,7 @@ void CPlayerSprite::fireBullet(float dt) {
         if (burstTimer_ > kBurstCycle) burstTimer_ = 0.f;
         return;
     }
-    volleyTimer_ += dt;
-    if (volleyTimer_ <= kVolleyInterval) return;
-    volleyTimer_ = 0.f;
-    fireVolley();
+    if (volleyTimer_.tick(dt)) fireVolley();
 }
 
 void CPlayerSprite::fireVolley() {

@@ -117,39 +117,13 @@ void CPlayerSprite::itemUpdate(float dt) {
     for (std::size_t i = 0; i < items_.size(); ++i) {
         ITEM_KINDS& entry = items_[i];
         switch (entry) {
-        case ITEM_FIREDEFAULT:
-            fireDefaultTimer_ += dt;
-            if (fireDefaultTimer_ > kFireDefaultSeconds) {
-                fireDefaultTimer_ = 0.f;
-                removeItemByKind(entry);
-                entry = ITEM_NONE;
-            }
-            break;
+        case ITEM_FIREDEFAULT: itemExpires(entry, fireDefaultTimer_, kFireDefaultSeconds, dt); break;
         case ITEM_FIREBALL:
-            fireBallTimer_ += dt;
-            fireBallInterval_ += dt;
-            if (fireBallTimer_ > kWeaponSeconds) {
-                fireBallTimer_ = 0.f;
-                fireBallInterval_ = kFireBallEvery;
-                removeItemByKind(entry);
-                entry = ITEM_NONE;
-            }
-            if (fireBallInterval_ > kFireBallEvery) {
-                fireBallInterval_ = 0.f;
+            if (weaponShoots(entry, fireBallTimer_, fireBallInterval_, kWeaponSeconds, kFireBallEvery, dt))
                 firePlayerBullet(BULLET_FIREBALL, 600.f, {0.f, 1.f}, 20.f, at);
-            }
             break;
-        case ITEM_IRONCURTAIN:
-        case ITEM_SHIELDTAKEN: {
-            float& timer = entry == ITEM_IRONCURTAIN ? ironCurtainTimer_ : shieldTimer_;
-            timer += dt;
-            if (timer > protection) {
-                timer = 0.f;
-                removeItemByKind(entry);
-                entry = ITEM_NONE;
-            }
-            break;
-        }
+        case ITEM_IRONCURTAIN: itemExpires(entry, ironCurtainTimer_, protection, dt); break;
+        case ITEM_SHIELDTAKEN: itemExpires(entry, shieldTimer_, protection, dt); break;
         case ITEM_TRACKROCKET:
             rocketInterval_ += dt;
             if (g->rockets < 1) {
@@ -163,31 +137,14 @@ void CPlayerSprite::itemUpdate(float dt) {
             }
             break;
         case ITEM_SUPERGUN:
-            superGunTimer_ += dt;
-            superGunInterval_ += dt;
-            if (superGunTimer_ > kWeaponSeconds) {
-                superGunTimer_ = 0.f;
-                superGunInterval_ = kSuperGunEvery;
-                entry = ITEM_NONE;
-            }
-            if (superGunInterval_ > kSuperGunEvery) {
-                superGunInterval_ = 0.f;
+            if (weaponShoots(entry, superGunTimer_, superGunInterval_, kWeaponSeconds, kSuperGunEvery, dt)) {
                 superGunPhase_ += kSuperGunStep;
                 const float weave = std::sin(superGunPhase_) * kSize.width * 0.5f;
                 firePlayerBullet(BULLET_SUPERGUN, 1000.f, {0.f, 1.f}, 10.f, {at.x + weave, at.y});
             }
             break;
         case ITEM_WINGMAN:
-            wingmanTimer_ += dt;
-            wingmanInterval_ += dt;
-            if (wingmanTimer_ > kWingmanSeconds) {
-                wingmanTimer_ = 0.f;
-                wingmanInterval_ = kWingmanEvery;
-                removeItemByKind(entry);
-                entry = ITEM_NONE;
-            }
-            if (wingmanInterval_ > kWingmanEvery) {
-                wingmanInterval_ = 0.f;
+            if (weaponShoots(entry, wingmanTimer_, wingmanInterval_, kWingmanSeconds, kWingmanEvery, dt)) {
                 for (const auto& w : {leftWingman_, rightWingman_}) {
                     if (!w) continue;
                     const engine::Vec2 p = w->position();
@@ -196,15 +153,7 @@ void CPlayerSprite::itemUpdate(float dt) {
             }
             break;
         case ITEM_SIDEBULLET:
-            sideBulletTimer_ += dt;
-            sideBulletInterval_ += dt;
-            if (sideBulletTimer_ > kWeaponSeconds) {
-                sideBulletTimer_ = 0.f;
-                sideBulletInterval_ = kSideBulletEvery;
-                entry = ITEM_NONE;
-            }
-            if (sideBulletInterval_ > kSideBulletEvery) {
-                sideBulletInterval_ = 0.f;
+            if (weaponShoots(entry, sideBulletTimer_, sideBulletInterval_, kWeaponSeconds, kSideBulletEvery, dt)) {
                 firePlayerBullet(BULLET_01, 700.f, {1.f, 0.f}, 100.f, at);
                 firePlayerBullet(BULLET_01, 700.f, {-1.f, 0.f}, 100.f, at);
             }
@@ -213,6 +162,24 @@ void CPlayerSprite::itemUpdate(float dt) {
         }
     }
     removeItemIndex(ITEM_NONE);  // one ended entry per frame leaves the list
+}
+
+bool CPlayerSprite::itemExpires(ITEM_KINDS& entry, float& timer, float lifetime, float dt) {
+    timer += dt;
+    if (timer <= lifetime) return false;
+    timer = 0.f;
+    removeItemByKind(entry);
+    entry = ITEM_NONE;
+    return true;
+}
+
+bool CPlayerSprite::weaponShoots(ITEM_KINDS& entry, float& timer, float& interval, float lifetime, float every,
+                                 float dt) {
+    interval += dt;
+    if (itemExpires(entry, timer, lifetime, dt)) interval = every;  // full again: a new pickup fires at once
+    if (interval <= every) return false;
+    interval = 0.f;
+    return true;
 }
 
 void CPlayerSprite::firePlayerBullet(BULLET_KINDS kind, float speed, engine::Vec2 direction, float baseDamage,

@@ -102,6 +102,14 @@ CBullet* asBullet(engine::Node& node) {
     return dynamic_cast<CBullet*>(&node);
 }
 
+// A frame's turn towards a heading `error` degrees away at `rate` degrees per
+// second, never more than one second's worth.
+float fixedRateTurn(float error, float rate, float dt) {
+    float s = error > 0.f ? rate * dt : -rate * dt;
+    if (int(std::fabs(s)) > int(rate)) s = s > 0.f ? rate : -rate;
+    return s;
+}
+
 bool isHomingTargetTag(int tag) { return tag == Tag::Enemy || tag == Tag::Army || tag == Tag::Helicopter; }
 
 }  // namespace
@@ -274,9 +282,7 @@ void CBullet::homeRocket(float dt, engine::Node& target) {
     } else if (targetTag_ == Tag::Player) {
         homingTime_ += dt;
         turnRate_ = homingTime_ <= kPlayerHomingFastSeconds ? kPlayerHomingFast : kPlayerHomingSlow;
-        float s = e > 0.f ? turnRate_ * dt : -turnRate_ * dt;
-        if (int(std::fabs(s)) > int(turnRate_)) s = s > 0.f ? turnRate_ : -turnRate_;
-        next = r + s;
+        next = r + fixedRateTurn(e, turnRate_, dt);
     } else {
         return;
     }
@@ -290,10 +296,9 @@ void CBullet::homeThunderBall(float dt, engine::Node& target) {
     float r = std::fmod(rotationSnapshot_, 360.f);
     rotationSnapshot_ = r;
     const float e = headingError(headingOf(target.position() - position()), r);
-    float s = e > 0.f ? kThunderTurnRate * dt : -kThunderTurnRate * dt;
-    if (int(std::fabs(s)) > int(kThunderTurnRate)) s = s > 0.f ? kThunderTurnRate : -kThunderTurnRate;
-    setRotation(r + s);
-    data_.direction = directionOf(r + s);
+    const float next = r + fixedRateTurn(e, kThunderTurnRate, dt);
+    setRotation(next);
+    data_.direction = directionOf(next);
 }
 
 bool CBullet::targetStillValid() const {
@@ -362,11 +367,7 @@ void CBullet::hitAsPlayerBullet(engine::Node& layer) {
             const int wanted = hittableBossKind(levelNumber_, CGlobalData::getSingleton()->endlessBoss);
             auto* boss = dynamic_cast<CBossIdentity*>(&child);
             if (wanted == 0 || !boss || int(boss->bossKind()) != wanted) return true;
-            CHittable* h = hittableOf(child);
-            if (!h || !h->isCheck() || !box.intersectsRect(h->getCurBoundbox())) return true;
-            h->underAttack(data_.damage);
-            state_ = kRemoved;
-            return false;
+            [[fallthrough]];  // the level's own boss is hit like a drone, by its current box
         }
         case Tag::Drone: {
             CHittable* h = hittableOf(child);

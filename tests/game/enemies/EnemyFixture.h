@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "engine/assets/SpriteFrameCache.h"
-#include "engine/core/Layer.h"
 #include "engine/core/Scene.h"
 #include "engine/runtime/Director.h"
 #include "engine/services/Audio.h"
@@ -27,18 +26,9 @@
 #include "game/projectiles/CBullet.h"
 #include "game/rules/BattleTags.h"
 #include "game/rules/BattleZOrder.h"
-#include "game/rules/CBattleField.h"
 #include "game/state/CGlobalData.h"
+#include "tests/game/player/FakeBattleLayer.h"
 #include "tests/support/LiveNodes.h"
-
-class FakeBattleLayer : public engine::Layer, public CBattleField {
-public:
-    std::shared_ptr<CPlayerSprite> player() const override { return player_.lock(); }
-    void setPlayer(const std::shared_ptr<CPlayerSprite>& p) { player_ = p; }
-
-private:
-    std::weak_ptr<CPlayerSprite> player_;
-};
 
 // A plane that only records what hits it.
 class RecordingPlayer : public CPlayerSprite {

@@ -14,25 +14,15 @@
 
 #include "engine/assets/SpriteFrameCache.h"
 #include "engine/assets/TextureCache.h"
-#include "engine/core/Layer.h"
 #include "engine/core/Scene.h"
 #include "engine/runtime/Director.h"
 #include "engine/runtime/EngineReset.h"
 #include "engine/services/Store.h"
 #include "game/player/CPlayerSprite.h"
 #include "game/rules/BattleZOrder.h"
-#include "game/rules/CBattleField.h"
 #include "game/state/CGlobalData.h"
+#include "tests/game/player/FakeBattleLayer.h"
 #include "tests/support/LiveNodes.h"
-
-class FakeBattleLayer : public engine::Layer, public CBattleField {
-public:
-    std::shared_ptr<CPlayerSprite> player() const override { return player_.lock(); }
-    void setPlayer(const std::shared_ptr<CPlayerSprite>& p) { player_ = p; }
-
-private:
-    std::weak_ptr<CPlayerSprite> player_;
-};
 
 class BattleTest : public ::testing::Test {
 protected:
