@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <fstream>
 
+#include "tests/engine/support/TempDir.h"
 #include "tests/layering/IncludeRules.h"
 
 namespace fs = std::filesystem;
@@ -18,9 +18,9 @@ TEST(Layering, EveryIncludeOfTheProjectPointsDownwards) {
 }
 
 TEST(Layering, WrongIncludesAreCaught) {
-    std::string pattern = (fs::temp_directory_path() / "skybolt-layers-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    const fs::path root = pattern;
+    TempDir dir;
+    ASSERT_FALSE(dir.path().empty());
+    const fs::path root = dir.path();
     auto write = [&](const std::string& rel, const std::string& text) {
         fs::create_directories((root / rel).parent_path());
         std::ofstream(root / rel) << text;
@@ -43,5 +43,4 @@ TEST(Layering, WrongIncludesAreCaught) {
                          "game/player/D.cpp:1: #include game/menus/CMainUILayer.h",
                          "game/state/C.h:1: #include game/battle/CGameLayer.h",
                      }));
-    fs::remove_all(root);
 }

@@ -32,12 +32,9 @@
 #include "game/rules/CBattleField.h"
 #include "game/rules/CDumpable.h"
 #include "game/state/CGlobalData.h"
+#include "tests/engine/support/TempDir.h"
+#include "tests/game/player/FakeBattleLayer.h"
 #include "tests/support/LiveNodes.h"
-
-class FakeBattleLayer : public engine::Layer, public CBattleField {
-public:
-    std::shared_ptr<CPlayerSprite> player() const override { return nullptr; }
-};
 
 // What a bullet was fired with, kept after the bullet itself is gone.
 struct Shot {
@@ -76,10 +73,8 @@ protected:
     void SetUp() override {
         skybolt::resetGame();
         liveNodes_.start();
-        std::string pattern = (std::filesystem::temp_directory_path() / "skybolt-bosses-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-        engine::Store::shared().open(dir_);
+        ASSERT_FALSE(dir_.path().empty());
+        engine::Store::shared().open(dir_.path());
         engine::TextureCache::shared().setResourceRoot(SKYBOLT_BUILD_RESOURCES);
         for (const char* sheet : {"myenemy/EnemyPlane.plist", "mybullet/MyBullet.plist", "myeffect/MyEffect.plist"})
             ASSERT_TRUE(engine::SpriteFrameCache::shared().addFramesWithFile(sheet)) << sheet;
@@ -99,8 +94,6 @@ protected:
         scene_.reset();
         liveNodes_.expectNoneLeaked();
         skybolt::resetGame();
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
     }
 
     void frames(int n) {
@@ -240,7 +233,7 @@ protected:
 
 private:
     LiveNodes liveNodes_;
-    std::string dir_;
+    TempDir dir_;
 };
 
 // Vectors compared within float noise.

@@ -27,6 +27,7 @@
 #include "game/rules/BattleTags.h"
 #include "game/rules/BattleZOrder.h"
 #include "game/state/CGlobalData.h"
+#include "tests/engine/support/TempDir.h"
 #include "tests/game/player/FakeBattleLayer.h"
 #include "tests/support/LiveNodes.h"
 
@@ -44,10 +45,8 @@ protected:
 
     void SetUp() override {
         skybolt::resetGame();
-        std::string pattern = (std::filesystem::temp_directory_path() / "skybolt-enemies-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-        engine::Store::shared().open(dir_);
+        ASSERT_FALSE(dir_.path().empty());
+        engine::Store::shared().open(dir_.path());
         engine::Device::setLanguage(engine::Language::English);
         skybolt::useResources(SKYBOLT_BUILD_RESOURCES);
         for (const char* sheet : {"myarmy/MyArmy.plist", "mybullet/MyBullet.plist", "myeffect/MyEffect.plist",
@@ -72,8 +71,6 @@ protected:
         liveNodes_.expectNoneLeaked();
         skybolt::resetGame();
         engine::Device::clearLanguage();
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
     }
 
     void frames(int n, float dt = kFrame) {
@@ -132,6 +129,6 @@ protected:
     std::shared_ptr<FakeBattleLayer> layer;
 
 private:
-    std::string dir_;
+    TempDir dir_;
     LiveNodes liveNodes_;
 };

@@ -21,6 +21,7 @@
 #include "game/player/CPlayerSprite.h"
 #include "game/rules/BattleZOrder.h"
 #include "game/state/CGlobalData.h"
+#include "tests/engine/support/TempDir.h"
 #include "tests/game/player/FakeBattleLayer.h"
 #include "tests/support/LiveNodes.h"
 
@@ -32,10 +33,8 @@ protected:
     void SetUp() override {
         engine::resetEngine();
         liveNodes_.start();
-        std::string pattern = (std::filesystem::temp_directory_path() / "skybolt-battle-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-        engine::Store::shared().open(dir_);
+        ASSERT_FALSE(dir_.path().empty());
+        engine::Store::shared().open(dir_.path());
         engine::TextureCache::shared().setResourceRoot(SKYBOLT_BUILD_RESOURCES);
         for (const char* sheet : {"myplayer/MyPlayer.plist", "mybullet/MyBullet.plist", "myeffect/MyEffect.plist"})
             ASSERT_TRUE(engine::SpriteFrameCache::shared().addFramesWithFile(sheet)) << sheet;
@@ -53,8 +52,6 @@ protected:
         scene_.reset();
         liveNodes_.expectNoneLeaked();
         engine::resetEngine();
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
     }
 
     void frames(int n, float dt = kFrame) {
@@ -85,5 +82,5 @@ protected:
 
 private:
     LiveNodes liveNodes_;
-    std::string dir_;
+    TempDir dir_;
 };
