@@ -12,6 +12,7 @@
 #include "game/player/CPlayerSprite.h"
 #include "game/rules/AimAngle.h"
 #include "game/rules/BattleTags.h"
+#include "game/rules/CBattleField.h"
 #include "game/state/CGlobalData.h"
 #include "game/state/Music.h"
 #include "game/state/Random.h"
@@ -142,7 +143,7 @@ void CArmySprite::UpdateEnemy(float dt) {
         return;
     }
     if (state_ <= kActive && turretTracks(data_.kind)) {
-        auto player = enemy_rules::battlePlayer(*this);
+        auto player = battlePlayer(*this);
         auto turret = turret_.lock();
         if (player && turret) turret->setRotation(enemy_rules::noseDownHeading(position(), player->position()));
     }
@@ -159,7 +160,7 @@ void CArmySprite::JetBullet(float dt) {
         burstShots_ = 0;
     }
     const int n = ++burstShots_;
-    auto player = enemy_rules::battlePlayer(*this);
+    auto player = battlePlayer(*this);
     if (!player) return;  // nothing to aim at: the shot is skipped, the rhythm goes on
     const engine::Vec2 toPlayer = (player->position() - position()).normalized();
     if (data_.kind != ARMY_TANK_02) fireShell(toPlayer);

@@ -12,6 +12,7 @@
 #include "game/rules/BankingFrames.h"
 #include "game/rules/BattleTags.h"
 #include "game/rules/BattleZOrder.h"
+#include "game/rules/CBattleField.h"
 #include "game/state/CGlobalData.h"
 #include "game/state/Music.h"
 #include "game/state/Random.h"
@@ -231,7 +232,7 @@ void CEnemySprite::fireTick() {
     if (weapon_ != WEAPON_REPEAT && weapon_ != WEAPON_SINGLE) return;
     if (weapon_ == WEAPON_SINGLE && (n != 1 || randomUnit() > kSingleShotChance)) return;
     // Aimed shots need a plane to aim at; without one the tick passes unused.
-    auto player = enemy_rules::battlePlayer(*this);
+    auto player = battlePlayer(*this);
     if (!player) return;
     shot.speed = kAimedSpeed;
     shot.direction = (player->position() - boundingBox().origin).normalized();

@@ -10,6 +10,7 @@
 #include "game/player/CPlayerSprite.h"
 #include "game/rules/AimAngle.h"
 #include "game/rules/BattleTags.h"
+#include "game/rules/CBattleField.h"
 #include "game/state/CGlobalData.h"
 #include "game/state/Music.h"
 
@@ -94,7 +95,7 @@ void CHelicopterSprite::runThen(engine::FiniteTimeActionPtr step) {
 void CHelicopterSprite::nextAction() {
     switch (state_) {
     case kEntering: {
-        auto player = enemy_rules::battlePlayer(*this);
+        auto player = battlePlayer(*this);
         if (!player) return;  // keeps hovering
         state_ = kTurned;
         runThen(engine::RotateTo::create(kTurnSeconds, enemy_rules::noseDownHeading(position(), player->position())));

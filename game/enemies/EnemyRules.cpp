@@ -48,11 +48,6 @@ void removeShadow(std::weak_ptr<engine::Sprite>& shadow) {
     shadow.reset();
 }
 
-std::shared_ptr<CPlayerSprite> battlePlayer(const engine::Node& object) {
-    CBattleField* field = battleFieldOf(object);
-    return field ? field->player() : nullptr;
-}
-
 std::shared_ptr<CPlayerSprite> rammedPlayer(const engine::Node& object) {
     auto player = battlePlayer(object);
     if (!player || player->isDead() || !player->boundingBox().intersectsRect(object.boundingBox())) return nullptr;

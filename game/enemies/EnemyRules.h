@@ -29,9 +29,6 @@ std::shared_ptr<engine::Sprite> addShadow(const engine::Node& caster, const std:
 void followShadow(engine::Sprite& shadow, const engine::Node& caster, float width);
 void removeShadow(std::weak_ptr<engine::Sprite>& shadow);
 
-// The battle's current plane, or null (between planes, or off a battle layer).
-std::shared_ptr<CPlayerSprite> battlePlayer(const engine::Node& object);
-
 // The battle's plane when it is alive and its box meets `object`'s: the
 // plane an enemy rams. Null otherwise.
 std::shared_ptr<CPlayerSprite> rammedPlayer(const engine::Node& object);

@@ -118,8 +118,7 @@ void CItemSprite::UpdateItem(float dt) {
 
 void CItemSprite::LogicOfCollision() {
     if (state_ == kFinished) return;
-    CBattleField* field = battleFieldOf(*this);
-    std::shared_ptr<CPlayerSprite> plane = field ? field->player() : nullptr;
+    std::shared_ptr<CPlayerSprite> plane = battlePlayer(*this);
     if (!plane || plane->isDead() || !plane->boundingBox().intersectsRect(boundingBox())) return;
 
     state_ = kFinished;

@@ -6,3 +6,8 @@ CBattleField* battleFieldOf(const engine::Node& object) {
     std::shared_ptr<engine::Node> parent = object.parent();
     return parent ? dynamic_cast<CBattleField*>(parent.get()) : nullptr;
 }
+
+std::shared_ptr<CPlayerSprite> battlePlayer(const engine::Node& object) {
+    CBattleField* field = battleFieldOf(object);
+    return field ? field->player() : nullptr;
+}

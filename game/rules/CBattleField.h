@@ -20,3 +20,5 @@ public:
 
 // The battle layer that `object` is a child of, or null when it is not on one.
 CBattleField* battleFieldOf(const engine::Node& object);
+// The player plane of the battle `object` is on, or null (no battle, no plane).
+std::shared_ptr<CPlayerSprite> battlePlayer(const engine::Node& object);
