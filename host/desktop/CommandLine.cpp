@@ -167,6 +167,7 @@ bool parseCommandLine(int argc, const char* const* argv, HostOptions& o, std::st
                 return false;
             }
             o.hostMusic = v[0] - '0';
+            o.hostMusicGiven = true;
         } else if (arg == "--seed") {
             if (!(v = needValue(i, "--seed"))) return false;
             long long s = 0;

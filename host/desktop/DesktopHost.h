@@ -68,6 +68,10 @@ private:
     // Runs script lines until one asks for frames or the script ends.
     Step runScript();
     Step execute(const ScriptCommand& command);
+    // A recording's end line: the replay must stand where the recording ended.
+    Step checkRecordingEnd(const std::string& line);
+    // Writes the recording's end line and puts the file in place; false (reported) on a failure.
+    bool finishRecording();
     void drawFrame();
     void toggleFullscreen();
     void saveWindowSettings();
@@ -104,6 +108,8 @@ private:
     bool tapUpPending_ = false;
     float tapX_ = 0.f, tapY_ = 0.f;
     ScriptRecorder recorder_;
+    bool scriptIsRecording_ = false;  // the script has a "# run" header: it must end with its end line
+    bool recordingEndSeen_ = false;
     std::unique_ptr<PlayReport> playReport_;  // headless autopilot play without a script
     bool quit_ = false;
     bool inBackground_ = false;
