@@ -32,8 +32,9 @@ std::shared_ptr<FolderLock> FolderLock::acquire(const std::string& dir, int& err
         err = errno;
         return nullptr;
     }
-    // The same folder under any name is one key.
-    const std::string key = std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino);
+    // The same folder under any name is one key; a forked child holds none of its parent's locks.
+    const std::string key =
+        std::to_string(::getpid()) + ":" + std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino);
     std::lock_guard<std::mutex> guard(lockMutex());
     if (std::shared_ptr<FolderLock> held = heldLocks()[key].lock()) return held;
     const std::string file = dir + "/" + kFileName;

@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -184,4 +185,37 @@ TEST(StoreSafety, ConversionsToIntegerSaturateInsteadOfOverflowing) {
     }
     s.setString("k", "1e99");
     EXPECT_EQ(s.getFloat("k"), HUGE_VALF);
+}
+
+TEST(StoreSafety, AFileFarTooBigOrNotRegularIsLeftInPlaceUnread) {
+    TempDir dir;
+    // Sparse: 1.5 GB on paper, nothing on the disk.
+    writeFile(dir.file("settings.xml"), kSaved);
+    fs::resize_file(dir.file("settings.xml"), 1536ull << 20);
+    testing::internal::CaptureStderr();
+    Store s;
+    s.open(dir.path());
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(has(err, "larger than 1048576 bytes")) << err;
+    EXPECT_TRUE(s.entries().empty());
+    s.setInteger("PlayerPoint", 1);
+    EXPECT_FALSE(s.flush());
+    EXPECT_EQ(fs::file_size(dir.file("settings.xml")), 1536ull << 20);
+    EXPECT_FALSE(fs::exists(dir.file("settings.xml.corrupt-1")));
+
+    // A FIFO is not waited on, a device not read.
+    fs::remove(dir.file("settings.xml"));
+    ASSERT_EQ(::mkfifo(dir.file("settings.xml").c_str(), 0644), 0);
+    testing::internal::CaptureStderr();
+    s.open(dir.path());
+    err = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(has(err, "cannot read settings file")) << err;
+    fs::remove(dir.file("settings.xml"));
+    fs::create_symlink("/dev/zero", dir.file("settings.xml"));
+    testing::internal::CaptureStderr();
+    s.open(dir.path());
+    err = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(has(err, "cannot read settings file")) << err;
+    EXPECT_FALSE(s.flush());
+    EXPECT_TRUE(fs::is_symlink(dir.file("settings.xml")));
 }
