@@ -31,13 +31,17 @@ std::optional<long long> wholeNumber(const std::string& text) {
 bool WindowSettings::validSize(long long w, long long h) { return w >= 48 && h >= 80 && w <= 16384 && h <= 16384; }
 
 WindowSettings WindowSettings::load(const std::string& dataDir) {
-    WindowSettings s;
-    if (dataDir.empty()) return s;
+    if (dataDir.empty()) return {};
     std::string text;
     int err = 0;
     if (engine::readRegularFile((std::filesystem::path(dataDir) / kFileName).string(), kMaxFileBytes, text, err) !=
         engine::FileRead::Read)
-        return s;
+        return {};
+    return parse(text);
+}
+
+WindowSettings WindowSettings::parse(const std::string& text) {
+    WindowSettings s;
     std::istringstream in(text);
     std::optional<long long> w, h;
     for (std::string line; std::getline(in, line);) {
@@ -57,14 +61,17 @@ WindowSettings WindowSettings::load(const std::string& dataDir) {
     return s;
 }
 
+std::string WindowSettings::text() const {
+    return "width=" + std::to_string(width) + "\nheight=" + std::to_string(height) +
+           "\nfullscreen=" + (fullscreen ? "1" : "0") + "\n";
+}
+
 bool WindowSettings::save(const std::string& dataDir) const {
     if (dataDir.empty()) return false;
     std::error_code ec;
     std::filesystem::create_directories(dataDir, ec);
-    const std::string text = "width=" + std::to_string(width) + "\nheight=" + std::to_string(height) +
-                             "\nfullscreen=" + (fullscreen ? "1" : "0") + "\n";
     int err = 0;
-    return engine::AtomicFile::replace((std::filesystem::path(dataDir) / kFileName).string(), text, err) !=
+    return engine::AtomicFile::replace((std::filesystem::path(dataDir) / kFileName).string(), text(), err) !=
            engine::AtomicFile::Result::Failed;
 }
 

@@ -22,6 +22,9 @@ struct WindowSettings {
     static bool validSize(long long width, long long height);
 
     static WindowSettings load(const std::string& dataDir);
+    // The file's text, read and written.
+    static WindowSettings parse(const std::string& text);
+    std::string text() const;
     // Replaces the file atomically (engine::AtomicFile).
     bool save(const std::string& dataDir) const;
     // The window no larger than the display's usable area, nor smaller than a playable size.
