@@ -34,9 +34,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ::close(fd);
 
     skybolt::HostOptions options;
-    bool recording = false;
+    skybolt::RecordedRun recording;
     const std::vector<std::string> comments = reader.leadingComments();
     if (skybolt::applyRecordingHeader(comments, options, recording, error)) {
+        // The settings read write back as the same lines.
+        const std::string header = skybolt::recordingHeader(options, "en", recording.settings);
+        std::vector<std::string> lines;
+        for (size_t at = 0, next; (next = header.find('\n', at)) != std::string::npos; at = next + 1)
+            lines.push_back(header.substr(at, next - at));
+        skybolt::HostOptions reread;
+        skybolt::RecordedRun again;
+        FUZZ_CHECK(skybolt::applyRecordingHeader(lines, reread, again, error));
+        FUZZ_CHECK(again.settings.size() == recording.settings.size());
         FUZZ_CHECK(!options.battleLevel || (options.battleLevel >= 1 && options.battleLevel <= 8));
         FUZZ_CHECK(options.language.empty() || options.language == "en" || options.language == "zh");
     } else {

@@ -127,6 +127,13 @@ void Store::setAside(const std::string& why) {
                  excerpt(path_).c_str(), why.c_str(), excerpt(aside).c_str());
 }
 
+void Store::useWithoutSaving(std::map<std::string, Value> values, const std::string& why) {
+    values_ = std::move(values);
+    saved_ = false;
+    if (!keepFile_ && !path_.empty()) std::fprintf(stderr, "skybolt: %s; progress will not be saved\n", why.c_str());
+    keepFile_ = true;
+}
+
 void Store::reset() {
     values_.clear();
     path_.clear();

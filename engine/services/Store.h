@@ -47,6 +47,10 @@ public:
     // When no value changed since the file was last read or written, nothing is written.
     bool flush();
 
+    // Plays on with `values` in place of what was read, never saving them over
+    // the player's file; `why` is said once (a replay running with a recording's settings).
+    void useWithoutSaving(std::map<std::string, Value> values, const std::string& why);
+
     const std::map<std::string, Value>& entries() const { return values_; }
     const std::string& filePath() const { return path_; }
     // Whether this game owns its data folder (no other game running on it) and so may save there.

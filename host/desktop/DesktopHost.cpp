@@ -132,13 +132,14 @@ bool DesktopHost::setUp(int& status) {
             status = 2;
             return false;
         }
-        if (!applyRecordingHeader(script_.leadingComments(), options_, scriptIsRecording_, why)) {
+        if (!applyRecordingHeader(script_.leadingComments(), options_, recorded_, why)) {
             std::fprintf(stderr, "skybolt: the recording '%s' has a bad run line (%s)\n",
                          excerpt(options_.scriptPath).c_str(), why.c_str());
             status = 2;
             return false;
         }
         scriptRunning_ = true;
+        scriptIsRecording_ = recorded_.isRecording;
     }
     if (options_.seed) setFixedTimeMillis(*options_.seed);
     if (options_.language == "zh") engine::Device::setLanguage(engine::Language::Chinese);
@@ -151,11 +152,13 @@ bool DesktopHost::setUp(int& status) {
         std::fprintf(stderr, "skybolt: no data folder (set SKYBOLT_DATA_DIR, XDG_DATA_HOME or HOME, or use "
                              "--data-dir); progress will not be saved\n");
     }
+    useRecordedSettings();
     setHostBridge(std::make_shared<FixedAnswerBridge>(options_.hostMusic));
 
     if (!options_.recordPath.empty()) {
         std::string why;
-        const std::string header = recordingHeader(options_, engine::Device::isChinese() ? "zh" : "en");
+        const std::string header = recordingHeader(options_, engine::Device::isChinese() ? "zh" : "en",
+                                                   engine::Store::shared().entries());
         if (!recorder_.open(options_.recordPath, header, why)) {
             std::fprintf(stderr, "skybolt: cannot write the recording '%s' (%s)\n",
                          excerpt(options_.recordPath).c_str(), why.c_str());
@@ -184,6 +187,19 @@ bool DesktopHost::setUp(int& status) {
         playReport_ = std::make_unique<PlayReport>(options_.screenshotsDir);
     }
     return true;
+}
+
+// A replay starts from the settings the recording started from; the player's
+// own file is never saved over with them.
+void DesktopHost::useRecordedSettings() {
+    if (!scriptIsRecording_) return;
+    engine::Store& store = engine::Store::shared();
+    if (settingsThatShapeARun(store.entries()) == recorded_.settings) return;
+    engine::StoreValues values = recorded_.settings;
+    for (const auto& [key, value] : store.entries()) {
+        if (std::holds_alternative<std::string>(value)) values.emplace(key, value);
+    }
+    store.useWithoutSaving(std::move(values), "replaying with the recording's settings");
 }
 
 bool DesktopHost::openWindow() {

@@ -24,6 +24,7 @@
 #include "host/desktop/PlayReport.h"
 #include "host/desktop/ScriptCommand.h"
 #include "host/desktop/ScriptReader.h"
+#include "host/desktop/RecordingHeader.h"
 #include "host/desktop/ScriptRecorder.h"
 #include "host/desktop/StepScheduler.h"
 #include "host/desktop/SurfaceScale.h"
@@ -72,6 +73,7 @@ private:
     Step checkRecordingEnd(const std::string& line);
     // Writes the recording's end line and puts the file in place; false (reported) on a failure.
     bool finishRecording();
+    void useRecordedSettings();
     void drawFrame();
     void toggleFullscreen();
     void saveWindowSettings();
@@ -108,6 +110,7 @@ private:
     bool tapUpPending_ = false;
     float tapX_ = 0.f, tapY_ = 0.f;
     ScriptRecorder recorder_;
+    RecordedRun recorded_;            // what the script's header says, when it is a recording
     bool scriptIsRecording_ = false;  // the script has a "# run" header: it must end with its end line
     bool recordingEndSeen_ = false;
     std::unique_ptr<PlayReport> playReport_;  // headless autopilot play without a script

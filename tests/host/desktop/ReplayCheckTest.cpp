@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <regex>
 #include <string>
@@ -77,10 +78,13 @@ TEST_F(ReplayCheck, AnAlteredRecordingStopsWithStatusFour) {
          nullptr},
         {"another seed", recording, "6", "replay: desync at frame 600\n"},
     };
+    int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         write("altered.script", c.script);
-        const RunResult r = run(std::string("--headless --seed ") + c.seed + " --battle 1 --data-dir play --script altered.script");
+        // A fresh folder each time: a replay starts from the recording's (first-run) settings.
+        const RunResult r = run(std::string("--headless --seed ") + c.seed + " --battle 1 --data-dir play" +
+                                std::to_string(++n) + " --script altered.script");
         EXPECT_EQ(r.status, 4) << r.err;
         EXPECT_EQ(r.err.rfind("replay: desync at frame ", 0), 0u) << r.err;
         if (c.message) {
@@ -90,6 +94,10 @@ TEST_F(ReplayCheck, AnAlteredRecordingStopsWithStatusFour) {
 }
 
 TEST_F(ReplayCheck, ARecordingNamesItsRunAndReplaysFromItselfAlone) {
+    // Progress that shapes the battle: armour, and steering by tilt.
+    std::filesystem::create_directories(dir_.file("rec"));
+    write("rec/settings.xml", "<settings><int key=\"PlayerArmor\" value=\"3\"/><bool key=\"Gravity\" value=\"true\"/>"
+                              "<string key=\"Name\" value=\"x\"/></settings>");
     RunResult r = run("--headless --seed 11 --battle 2 --plane 1 --lang zh --autopilot --data-dir rec --record rec.script "
                       "--script -",
                       "frames 700\n");
@@ -97,11 +105,13 @@ TEST_F(ReplayCheck, ARecordingNamesItsRunAndReplaysFromItselfAlone) {
     const std::string recording = read("rec.script");
     EXPECT_NE(recording.find("\n# run --seed 11 --battle 2 --plane 1 --lang zh --host-music 1\n"), std::string::npos)
         << recording;
+    EXPECT_NE(recording.find("\n# setting bool Gravity true\n# setting int PlayerArmor 3\n"), std::string::npos)
+        << recording;
     EXPECT_TRUE(std::regex_search(recording, std::regex(R"(\n# end 700 [0-9a-f]{16}\n$)"))) << recording;
     write("replay.script", recording);
     r = run("--headless --data-dir play --script replay.script");
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.err, "skybolt: replaying with the recording's settings; progress will not be saved\n");
 }
 
 TEST_F(ReplayCheck, ARecordingCutShortOrEndingElsewhereIsRefused) {
@@ -133,6 +143,16 @@ TEST_F(ReplayCheck, ARecordingCutShortOrEndingElsewhereIsRefused) {
         EXPECT_EQ(r.status, c.status) << r.err;
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
     }
+    // A replay in a folder whose settings differ from the recording's plays with the recording's
+    // and leaves the folder's file alone.
+    std::filesystem::create_directories(dir_.file("progress"));
+    write("progress/settings.xml", "<settings><int key=\"PlayerArmor\" value=\"5\"/></settings>");
+    write("replay.script", recording);
+    r = run("--headless --data-dir progress --script replay.script");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "skybolt: replaying with the recording's settings; progress will not be saved\n");
+    EXPECT_EQ(read("progress/settings.xml"), "<settings><int key=\"PlayerArmor\" value=\"5\"/></settings>");
+
     // A hand-written script is no recording: it needs no end line.
     write("plain.script", "# a comment\nframes 2\n");
     EXPECT_EQ(run("--headless --data-dir play --script plain.script").status, 0);
