@@ -79,7 +79,8 @@ std::optional<PictureHeader> pngHeader(const unsigned char* bytes, size_t size) 
 
 std::optional<PictureHeader> readPictureHeader(const unsigned char* bytes, size_t size) {
     if (size >= 8 && png_sig_cmp(bytes, 0, 8) == 0) return pngHeader(bytes, size);
-    if (size >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF) return jpegHeader(bytes, size);
+    // libjpeg needs only the start-of-image marker: what follows it may be anything until the next marker.
+    if (size >= 2 && bytes[0] == 0xFF && bytes[1] == 0xD8) return jpegHeader(bytes, size);
     return std::nullopt;
 }
 
