@@ -78,7 +78,7 @@ TEST_F(PowerUpTest, RenewalRestartsTheTimerButNotTheRhythm) {
     EXPECT_GT(at.front(), 1) << "the rhythm goes on where it was";
     EXPECT_LE(at.front(), 25);
     EXPECT_NEAR(float(at.back()) / 60.f, 10.f, 0.45f) << "ten seconds from the renewal";
-    EXPECT_EQ(std::count(plane->items().begin(), plane->items().end(), ITEM_FIREBALL), 0);
+    EXPECT_EQ(std::ranges::count(plane->items(), ITEM_FIREBALL), 0);
 }
 
 TEST_F(PowerUpTest, RocketsWaitForAnEnemyAndUseTheStock) {
@@ -100,7 +100,7 @@ TEST_F(PowerUpTest, RocketsWaitForAnEnemyAndUseTheStock) {
     plane->addItem(ITEM_TRACKROCKET);
     plane->addItem(ITEM_TRACKROCKET);
     EXPECT_EQ(g->rockets, 99);
-    EXPECT_EQ(std::count(plane->items().begin(), plane->items().end(), ITEM_TRACKROCKET), 1);
+    EXPECT_EQ(std::ranges::count(plane->items(), ITEM_TRACKROCKET), 1);
 }
 
 TEST_F(PowerUpTest, WithRunOffHoldableKindsWaitInTheSlot) {
