@@ -18,7 +18,6 @@
 #include "engine/services/MixerAudioBackend.h"
 #include "engine/services/Store.h"
 #include "game/state/GameClock.h"
-#include "game/app/GameView.h"
 #include "game/app/HostBridge.h"
 #include "game/app/HostPaths.h"
 #include "game/app/NativeEntry.h"
@@ -346,9 +345,7 @@ DesktopHost::Step DesktopHost::execute(const ScriptCommand& c) {
     case Kind::FocusLost: focusLost(); break;
     case Kind::Screenshot:
         makeParentFolder(c.path);
-        if (!engine::Renderer::screenshot(c.path, [](engine::Canvas& canvas) {
-                engine::Director::shared().drawScene(canvas);
-            })) {
+        if (!engine::Renderer::screenshot(c.path, [](engine::Canvas& canvas) { nativeDraw(canvas); })) {
             std::fprintf(stderr, "script:%lld: cannot write the screenshot '%s'\n", script_.lineNumber(),
                          excerpt(c.path).c_str());
             return Step::Fail;
@@ -388,9 +385,8 @@ void DesktopHost::drawFrame() {
 }
 
 void DesktopHost::touch(Kind kind, float lx, float ly) {
-    const engine::Vec2 p = GameView::shared().toSurface(lx, ly);
     const int phase = kind == Kind::Down ? TOUCH_BEGAN : kind == Kind::Move ? TOUCH_MOVED : TOUCH_ENDED;
-    nativeTouch(phase, p.x, p.y);
+    nativeTouchPoint(phase, lx, ly);
     recorder_.record(command(kind, lx, ly));
 }
 
@@ -510,15 +506,14 @@ void DesktopHost::pollEvents() {
             const bool down = e.type == SDL_MOUSEBUTTONDOWN;
             if (!down && !mouseDown_) break;
             mouseDown_ = down;
-            const engine::Vec2 px = scale_.toPixels(float(e.button.x), float(e.button.y));
-            const engine::Vec2 p = GameView::shared().toLogical(px.x, px.y);
+            // The renderer maps its own window's mouse positions: it alone knows the window's size.
+            const engine::Vec2 p = renderer_->toLogical(e.button.x, e.button.y);
             touch(down ? Kind::Down : Kind::Up, p.x, p.y);
             break;
         }
         case SDL_MOUSEMOTION:
             if (mouseDown_) {
-                const engine::Vec2 px = scale_.toPixels(float(e.motion.x), float(e.motion.y));
-                const engine::Vec2 p = GameView::shared().toLogical(px.x, px.y);
+                const engine::Vec2 p = renderer_->toLogical(e.motion.x, e.motion.y);
                 touch(Kind::Move, p.x, p.y);
             }
             break;
