@@ -10,7 +10,7 @@ PREFIX     ?= /usr/local
 DESTDIR    ?=
 INSTALLED  ?= $(BUILD)/installed-files.txt
 
-.PHONY: all deps configure build play test test-asan fuzz bench install uninstall clean
+.PHONY: all deps configure build play test golden test-asan fuzz bench install uninstall clean
 
 all: build
 
@@ -30,6 +30,11 @@ play: build
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+# Renews the pinned checkpoint hashes (tests/host/desktop/golden/) after a
+# change that is meant to alter play; commit them with the change.
+golden: build
+	SKYBOLT_RENEW_GOLDEN=1 $(BUILD)/bin/test_host_desktop --gtest_filter='GoldenHash.*'
 
 $(ASAN_BUILD)/build.ninja:
 	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSKYBOLT_SANITIZE=ON $(CMAKE_ARGS)
