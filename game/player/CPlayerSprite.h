@@ -127,6 +127,9 @@ private:
     // Where a dropped power-up becomes a pickup on the battle layer.
     void dropPickup(ITEM_KINDS kind);
 
+    // The plane holds only its own children strongly (pictures, shadow,
+    // shield, the muzzle flash, the wingmen in place); a departing pair of
+    // wingmen is held weakly, by its peel-off call-back alone.
     engine::Size win_;
     PLAYER_DATA data_;      // current: hit points change
     PLAYER_DATA baseData_;  // at creation: its hit points are the maximum
