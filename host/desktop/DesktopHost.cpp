@@ -11,15 +11,17 @@
 #include <thread>
 #include <vector>
 
-#include "engine/render/Renderer.h"
-#include "engine/runtime/Director.h"
-#include "engine/services/Audio.h"
-#include "engine/services/Device.h"
+// The host drives the game through NativeEntry.h. It reaches the engine (and
+// game/app's set-up calls) directly only for what it owns or was given itself:
+#include "engine/render/Renderer.h"        // the window, and its mouse positions
+#include "engine/runtime/Director.h"       // the frame count and the end: its scripts, recordings and exit follow them
+#include "engine/services/Audio.h"          // the sound device it opens and closes
+#include "engine/services/Device.h"         // the language of --lang
 #include "engine/services/MixerAudioBackend.h"
-#include "engine/services/Store.h"
-#include "game/state/GameClock.h"
-#include "game/app/HostBridge.h"
-#include "game/app/HostPaths.h"
+#include "engine/services/Store.h"          // the data folder of --data-dir
+#include "game/state/GameClock.h"           // the fixed clock of --seed
+#include "game/app/HostBridge.h"            // its answer to "is_open_music"
+#include "game/app/HostPaths.h"             // the folders it resolves
 #include "game/app/NativeEntry.h"
 #include "host/desktop/Checkpoint.h"
 #include "host/desktop/KeyMap.h"
@@ -105,10 +107,7 @@ float quantised(float v) { return std::round(v * 100.f) / 100.f; }
 
 DesktopHost::DesktopHost(HostOptions options) : options_(std::move(options)) {}
 
-DesktopHost::~DesktopHost() {
-    engine::Director::shared().setCanvasProvider(nullptr);
-    recorder_.finish();
-}
+DesktopHost::~DesktopHost() { recorder_.finish(); }
 
 void DesktopHost::NativeSink::hostAction(int action) { nativeHostAction(action); }
 
