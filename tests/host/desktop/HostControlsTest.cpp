@@ -125,7 +125,9 @@ TEST_F(HostControlsTest, ActionsReachTheRunningScreenAndAScreenWithoutThemIgnore
     show(engine::Layer::create());  // a plain layer: every call is dropped
     skybolt::nativeSteer(1.f, 0.f);
     skybolt::nativeHostAction(skybolt::HOST_FOCUS_LOST);
+    skybolt::nativeHostAction(skybolt::HOST_FIRE_SUPER_BOMB);
     EXPECT_FALSE(engine::Director::shared().isPaused());
+    EXPECT_EQ(battle->bombs, 1) << "a screen that has left takes nothing, though it still lives";
 }
 
 TEST_F(HostControlsTest, LosingTheFocusPausesABattleAndNotAMenu) {
