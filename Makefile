@@ -10,7 +10,7 @@ PREFIX     ?= /usr/local
 DESTDIR    ?=
 INSTALLED  ?= $(BUILD)/installed-files.txt
 
-.PHONY: all deps configure build play test test-asan fuzz bench install uninstall clean
+.PHONY: all deps configure build play test test-asan fuzz bench install uninstall deb clean
 
 all: build
 
@@ -58,6 +58,10 @@ install: build
 
 uninstall:
 	scripts/uninstall $(INSTALLED)
+
+# The Debian package of what `make install` installs: $(BUILD)/skybolt_VERSION_ARCH.deb.
+deb: build
+	cd $(BUILD) && cpack -G DEB
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

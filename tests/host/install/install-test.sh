@@ -20,37 +20,30 @@ make -s -C "$src" install BUILD="$(realpath "$build")" DESTDIR="$root" PREFIX="$
 
 for f in bin/skybolt lib/skybolt/libskybolt.so share/skybolt/MyUI/MyUI.png share/skybolt/MainBG.jpg \
          share/skybolt/sounds share/applications/skybolt.desktop \
-         share/icons/hicolor/256x256/apps/skybolt.png share/man/man6/skybolt.6; do
+         share/icons/hicolor/256x256/apps/skybolt.png share/icons/hicolor/scalable/apps/skybolt.svg \
+         share/man/man6/skybolt.6.gz share/metainfo/org.skybolt.Skybolt.metainfo.xml share/doc/skybolt/copyright; do
   [ -e "$root$prefix/$f" ] || fail "not installed: $f"
 done
 if find "$root" -name '*.stamp' | grep -q .; then fail "build stamps were installed"; fi
 if command -v desktop-file-validate > /dev/null; then desktop-file-validate "$root$prefix/share/applications/skybolt.desktop"; fi
 if command -v groff > /dev/null; then
-  warnings=$(groff -man -Tutf8 -ww -z "$root$prefix/share/man/man6/skybolt.6" 2>&1)
+  warnings=$(zcat "$root$prefix/share/man/man6/skybolt.6.gz" | groff -man -Tutf8 -ww -z 2>&1)
   [ -z "$warnings" ] || fail "man page: $warnings"
 fi
 
 # The installed game from an unrelated folder, with nothing in the environment pointing at the build.
-script='wait 9
-dump dump.json
-screenshot menu.png
-'
-mkdir -p "$tmp/elsewhere" "$tmp/built"
-printf '%s' "$script" > "$tmp/menu.script"
-run() {  # folder, executable
-  (cd "$1" && env -u SKYBOLT_RESOURCES -u SKYBOLT_DATA_DIR SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
-     "$2" --headless --seed 7 --data-dir "$1/data" --script "$tmp/menu.script")
-}
-run "$tmp/elsewhere" "$root$prefix/bin/skybolt" || fail "the installed game failed"
-grep -q '"scene": *"CMainUIScene"' "$tmp/elsewhere/dump.json" || fail "the installed game did not reach the main menu"
+. "$(dirname "$0")/menu-run.sh"
+menu_run "$tmp" "$tmp/elsewhere" "$root$prefix/bin/skybolt" --data-dir "$tmp/elsewhere/data" || fail "the installed game failed"
 ldd "$root$prefix/bin/skybolt" | grep -q "$root$prefix/bin/../lib/skybolt/libskybolt.so" \
   || fail "the installed game does not use the installed library"
 # Without its resources the menu would be black: the same picture as the build's proves they were found.
-run "$tmp/built" "$(realpath "$build")/bin/skybolt" || fail "the built game failed"
+menu_run "$tmp" "$tmp/built" "$(realpath "$build")/bin/skybolt" --data-dir "$tmp/built/data" || fail "the built game failed"
 cmp -s "$tmp/elsewhere/menu.png" "$tmp/built/menu.png" || fail "the installed game's main menu differs from the build's"
 
 make -s -C "$src" uninstall BUILD="$(realpath "$build")" INSTALLED="$installed" > /dev/null || fail "make uninstall failed"
 left=$(find "$root" -type f)
 [ -z "$left" ] || fail "left after uninstall: $left"
-[ ! -e "$root$prefix/share/skybolt" ] || fail "share/skybolt was not removed"
+for d in share/skybolt share/doc/skybolt lib/skybolt; do
+  [ ! -e "$root$prefix/$d" ] || fail "$d was not removed"
+done
 echo "install-test: ok"
