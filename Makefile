@@ -29,6 +29,7 @@ play: build
 	scripts/play $(BUILD)
 
 test: build
+	@scripts/install-deps test
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 $(ASAN_BUILD)/build.ninja:

@@ -46,11 +46,10 @@ appstreamcli validate --no-net "$root"/usr/share/metainfo/*.metainfo.xml > "$tmp
   || { cat "$tmp/appstream.log" >&2; fail "the metainfo does not validate"; }
 lintian --fail-on error "$deb" > "$tmp/lintian.log" 2>&1 || { cat "$tmp/lintian.log" >&2; fail "lintian found errors"; }
 
-. "$(dirname "$0")/menu-run.sh"
+. "$(dirname "$0")/installed-game.sh"
 menu_run "$tmp" "$tmp/unpacked" "$root/usr/games/skybolt" --data-dir "$tmp/unpacked/data" \
   || fail "the packaged game failed"
-ldd "$root/usr/games/skybolt" | grep -q "$root/usr/games/../lib/skybolt/libskybolt.so" \
-  || fail "the packaged game does not use the packaged library"
+uses_library "$root/usr/games/skybolt" "$(find "$root/usr/lib" -name libskybolt.so)" || fail "the packaged game does not use the packaged library"
 menu_run "$tmp" "$tmp/built" "$build/bin/skybolt" --data-dir "$tmp/built/data" || fail "the built game failed"
 cmp -s "$tmp/unpacked/menu.png" "$tmp/built/menu.png" || fail "the packaged game's main menu differs from the build's"
 echo "deb-test: ok"

@@ -18,7 +18,7 @@ installed=$tmp/installed-files.txt
 make -s -C "$src" install BUILD="$(realpath "$build")" DESTDIR="$root" PREFIX="$prefix" INSTALLED="$installed" JOBS=2 > "$tmp/install.log" \
   || { cat "$tmp/install.log" >&2; fail "make install failed"; }
 
-for f in bin/skybolt lib/skybolt/libskybolt.so share/skybolt/MyUI/MyUI.png share/skybolt/MainBG.jpg \
+for f in bin/skybolt share/skybolt/MyUI/MyUI.png share/skybolt/MainBG.jpg \
          share/skybolt/sounds share/applications/skybolt.desktop \
          share/icons/hicolor/256x256/apps/skybolt.png share/icons/hicolor/scalable/apps/skybolt.svg \
          share/man/man6/skybolt.6.gz share/metainfo/org.skybolt.Skybolt.metainfo.xml share/doc/skybolt/copyright; do
@@ -32,10 +32,11 @@ if command -v groff > /dev/null; then
 fi
 
 # The installed game from an unrelated folder, with nothing in the environment pointing at the build.
-. "$(dirname "$0")/menu-run.sh"
+. "$(dirname "$0")/installed-game.sh"
 menu_run "$tmp" "$tmp/elsewhere" "$root$prefix/bin/skybolt" --data-dir "$tmp/elsewhere/data" || fail "the installed game failed"
-ldd "$root$prefix/bin/skybolt" | grep -q "$root$prefix/bin/../lib/skybolt/libskybolt.so" \
-  || fail "the installed game does not use the installed library"
+library=$(find "$root$prefix/lib" -name libskybolt.so)
+[ -n "$library" ] || fail "not installed: libskybolt.so"
+uses_library "$root$prefix/bin/skybolt" "$library" || fail "the installed game does not use the installed library"
 # Without its resources the menu would be black: the same picture as the build's proves they were found.
 menu_run "$tmp" "$tmp/built" "$(realpath "$build")/bin/skybolt" --data-dir "$tmp/built/data" || fail "the built game failed"
 cmp -s "$tmp/elsewhere/menu.png" "$tmp/built/menu.png" || fail "the installed game's main menu differs from the build's"
@@ -43,7 +44,7 @@ cmp -s "$tmp/elsewhere/menu.png" "$tmp/built/menu.png" || fail "the installed ga
 make -s -C "$src" uninstall BUILD="$(realpath "$build")" INSTALLED="$installed" > /dev/null || fail "make uninstall failed"
 left=$(find "$root" -type f)
 [ -z "$left" ] || fail "left after uninstall: $left"
-for d in share/skybolt share/doc/skybolt lib/skybolt; do
-  [ ! -e "$root$prefix/$d" ] || fail "$d was not removed"
+for d in share/skybolt share/doc/skybolt "${library#"$root$prefix/"}"; do
+  [ ! -e "$root$prefix/${d%/libskybolt.so}" ] || fail "${d%/libskybolt.so} was not removed"
 done
 echo "install-test: ok"

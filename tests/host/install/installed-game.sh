@@ -1,4 +1,4 @@
-# Sourced by the install tests: runs an installed game headless to the main menu.
+# Sourced by the install tests: running an installed game, and which library it loads.
 # menu_run FROM OUT EXECUTABLE [ARGS...]: runs EXECUTABLE from the folder FROM with
 # nothing in the environment pointing at the build, leaves OUT/menu.png and
 # OUT/dump.json, and fails unless the main menu showed.
@@ -12,4 +12,11 @@ menu_run() {
     || { echo "menu_run: $exe failed" >&2; return 1; }
   grep -q '"scene": *"CMainUIScene"' "$out/dump.json" \
     || { echo "menu_run: $exe did not reach the main menu" >&2; return 1; }
+}
+
+# uses_library EXECUTABLE LIBRARY: whether the executable loads exactly that libskybolt.so.
+uses_library() {
+  local used
+  used=$(ldd "$1" | sed -n 's/^[[:space:]]*libskybolt\.so => \(.*\) (0x[0-9a-f]*)$/\1/p')
+  [ -n "$used" ] && [ "$(realpath "$used")" = "$(realpath "$2")" ]
 }
