@@ -61,7 +61,9 @@ uninstall:
 	scripts/uninstall $(INSTALLED)
 
 # The Debian package of what `make install` installs: $(BUILD)/skybolt_VERSION_ARCH.deb.
-deb: build
+# Builds only what is installed (the game, its resources and the desktop files).
+deb: configure
+	cmake --build $(BUILD) -j $(JOBS) --target skybolt desktop_files
 	cd $(BUILD) && cpack -G DEB
 
 clean:
