@@ -89,7 +89,7 @@ bool CGameLayer::init() {
     setSwallowsTouches(true);
 
     loadScripts();
-    phase_ = 2;
+    phase_ = BattlePhase::Spawning;
     Music::playLevel_1_BgMusic();
     buildBigClouds();
     buildSmallClouds();

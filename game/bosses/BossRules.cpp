@@ -11,8 +11,8 @@
 #include "game/projectiles/CBullet.h"
 #include "game/rules/BattleTags.h"
 #include "game/rules/BattleWalk.h"
-#include "game/rules/CBossIdentity.h"
 #include "game/state/CGlobalData.h"
+#include "game/state/LevelRules.h"
 #include "game/state/Music.h"
 
 namespace {

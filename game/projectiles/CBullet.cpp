@@ -364,7 +364,7 @@ void CBullet::hitAsPlayerBullet(engine::Node& layer) {
             return false;
         }
         case Tag::Boss: {
-            const int wanted = hittableBossKind(levelNumber_, CGlobalData::getSingleton()->endlessBoss);
+            const int wanted = bulletBossKind(levelNumber_, CGlobalData::getSingleton()->endlessBoss);
             auto* boss = dynamic_cast<CBossIdentity*>(&child);
             if (wanted == 0 || !boss || int(boss->bossKind()) != wanted) return true;
             [[fallthrough]];  // the level's own boss is hit like a drone, by its current box
