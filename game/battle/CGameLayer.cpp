@@ -186,6 +186,12 @@ void CGameLayer::addPlayer() {
     player_ = plane;
 }
 
+// A plane goes only onto this layer, so one with a parent is still on it.
+std::shared_ptr<CPlayerSprite> CGameLayer::player() const {
+    std::shared_ptr<CPlayerSprite> plane = player_.lock();
+    return plane && plane->hasParent() ? plane : nullptr;
+}
+
 void CGameLayer::loadScripts() {
     CGlobalData* g = CGlobalData::getSingleton();
     airScript_ = g->getLevelPlaneData(levelNumber_);

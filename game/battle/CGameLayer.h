@@ -71,7 +71,7 @@ public:
     void giveItem(int kind);
     void setBombGauge(float percent);
 
-    std::shared_ptr<CPlayerSprite> player() const override { return player_.lock(); }
+    std::shared_ptr<CPlayerSprite> player() const override;
     void dumpBattle(skybolt::JsonWriter& out) const override;
 
     BattlePhase phase() const { return phase_; }

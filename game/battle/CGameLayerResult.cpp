@@ -169,13 +169,12 @@ void CGameLayer::dumpBattle(skybolt::JsonWriter& out) const {
     out.field("airLeft", airEntriesLeft());
     out.field("groundLeft", groundEntriesLeft());
     out.field("superBombs", superBombsFired_);
-    auto& self = const_cast<CGameLayer&>(*this);  // the walk does not change the children
     out.key("children").beginObject();
     constexpr std::pair<const char*, int> kTags[] = {
         {"enemy", Tag::Enemy},   {"army", Tag::Army},     {"boss", Tag::Boss},
         {"helicopter", Tag::Helicopter}, {"drone", Tag::Drone}, {"player", Tag::Player},
         {"enemyBullet", Tag::EnemyBullet}, {"playerBullet", Tag::PlayerBullet},
     };
-    for (const auto& [name, tag] : kTags) out.field(name, countTagged(self, tag));
+    for (const auto& [name, tag] : kTags) out.field(name, countTagged(*this, tag));
     out.endObject();
 }

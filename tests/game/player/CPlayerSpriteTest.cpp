@@ -6,11 +6,11 @@
 #include "engine/actions/Actions.h"
 #include "game/rules/BattleTags.h"
 #include "game/rules/BattleWalk.h"
-#include "tests/game/player/BattleFixture.h"
+#include "tests/game/player/PlayerFieldFixture.h"
 
 namespace {
 
-using PlayerTest = BattleTest;
+using PlayerTest = PlayerFieldTest;
 
 TEST_F(PlayerTest, EntersFromBelowBlinkingAndBecomesActive) {
     auto p = addPlayer(PLAYER_PLANE_03);
