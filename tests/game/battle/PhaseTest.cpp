@@ -166,7 +166,7 @@ TEST_F(BattleTest, ALostPlaneIsReplacedUntilTheLastLifeThenTheGameFreezesOnTheRe
 
 TEST_F(BattleTest, AnEndlessBossDeathReloadsTheScriptsAndSpawnsAgain) {
     BattleAutomation::setInvincible(true);  // the phases, not the fight
-    openBattle(8);
+    openBattle(kEndlessLevel);
     step(242, 0.5f);
     ASSERT_EQ(layer()->phase(), BattlePhase::BossFight);
     EXPECT_GE(g()->endlessBoss, 2);
@@ -181,7 +181,7 @@ TEST_F(BattleTest, AnEndlessBossDeathReloadsTheScriptsAndSpawnsAgain) {
 
 TEST_F(BattleTest, EndlessBossNumbersAreDrawnFromTwoToSeven) {
     BattleAutomation::setInvincible(true);  // the phases, not the fight
-    openBattle(8);
+    openBattle(kEndlessLevel);
     std::set<int> seen;
     for (int wave = 0; wave < 40; ++wave) {
         step(242, 0.5f);

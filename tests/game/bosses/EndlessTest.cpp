@@ -51,7 +51,7 @@ protected:
 
 TEST_F(EndlessRun, SixWavesOfGrowingBossesThenTheGameOverStoresTheBestScore) {
     skybolt::nativeSetInvincible(true);
-    openBattle(8, 2, [](CGlobalData&) {});
+    openBattle(kEndlessLevel, 2, [](CGlobalData&) {});
     skybolt::nativeGiveItem(ITEM_SUPERGUN);
     skybolt::nativeGiveItem(ITEM_WINGMAN);
     EXPECT_EQ(g()->endlessWave, 0);

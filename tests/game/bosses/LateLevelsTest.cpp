@@ -47,7 +47,7 @@ TEST_P(LateLevels, TheBossFallsAndTheLevelEnds) {
     ASSERT_TRUE(stepUntil([&] { return layer()->phase() == BattlePhase::TallyDone; }, 60 * 60));
     layer()->onBackKey();
     step(2);
-    EXPECT_EQ(scene(), level == 7 ? "CMainUIScene" : "CMissionScene");
+    EXPECT_EQ(scene(), level == kLastCampaignLevel ? "CMainUIScene" : "CMissionScene");
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, LateLevels, ::testing::Values(5, 6, 7));

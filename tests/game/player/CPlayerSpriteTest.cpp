@@ -81,7 +81,7 @@ TEST_F(PlayerTest, ExactlyZeroHitPointsStillFliesAndTheNextRealHitDestroys) {
     EXPECT_EQ(p->hp(), 0);
     EXPECT_FALSE(p->shadow()->isVisible());
     const int before = countTagged(*layer_, Tag::PlayerBullet);
-    frames(100);  // the explosion (0.08 s a frame) ends in state 6; the plane never fires again
+    frames(100);  // the explosion (0.08 s a frame) ends in kRemoved; the plane never fires again
     EXPECT_EQ(p->state(), CPlayerSprite::kRemoved);
     EXPECT_LE(countTagged(*layer_, Tag::PlayerBullet), before);
     p->setAutoFly();
