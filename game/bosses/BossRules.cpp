@@ -8,11 +8,12 @@
 #include "engine/actions/Sequence.h"
 #include "engine/core/Node.h"
 #include "engine/core/Sprite.h"
+#include "game/player/CPlayerSprite.h"
 #include "game/projectiles/CBullet.h"
 #include "game/rules/BattleTags.h"
-#include "game/rules/BattleWalk.h"
-#include "game/rules/CBossIdentity.h"
+#include "game/rules/CBattleField.h"
 #include "game/state/CGlobalData.h"
+#include "game/state/LevelRules.h"
 #include "game/state/Music.h"
 
 namespace {
@@ -85,12 +86,8 @@ engine::Vec2 rotatedCounterClockwise(engine::Vec2 v, float degrees) {
 engine::Vec2 rotatedClockwise(engine::Vec2 v, float degrees) { return rotatedCounterClockwise(v, -degrees); }
 
 std::optional<engine::Vec2> playerPosition(engine::Node& layer) {
-    std::optional<engine::Vec2> at;
-    forEachTagged(layer, Tag::Player, [&](engine::Node& plane) {
-        at = plane.position();
-        return false;
-    });
-    return at;
+    if (std::shared_ptr<CPlayerSprite> plane = layerPlayer(layer)) return plane->position();
+    return std::nullopt;
 }
 
 engine::Vec2 bossCorner(const engine::Node& boss) {

@@ -88,8 +88,8 @@ void fireGunLaser(engine::Node& layer, engine::Vec2 pivot, float turn, float muz
 engine::Vec2 rotatedCounterClockwise(engine::Vec2 v, float degrees);
 engine::Vec2 rotatedClockwise(engine::Vec2 v, float degrees);
 
-// Where the player's plane is (the first child of the layer tagged as the
-// player), or nothing when there is none.
+// Where the player's plane is (layerPlayer: also while it explodes), or
+// nothing when the layer has none.
 std::optional<engine::Vec2> playerPosition(engine::Node& layer);
 
 // The boss's lower-left corner in the battle layer (the boss at scale 1):

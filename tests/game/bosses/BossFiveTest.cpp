@@ -232,7 +232,7 @@ TEST_F(BossFiveTest, BreaksTheNoseAndTheLeftTrackAndRestsAfterEach) {
 }
 
 TEST_F(BossFiveTest, EndlessStagesGrowFromTheirBases) {
-    g->levelNumber = 8;
+    g->levelNumber = kEndlessLevel;
     g->endlessWave = 3;  // x 2.2
     auto boss = inStage<CBossFive>(BossStage::StageOne);
     EXPECT_EQ(boss->hitPoints(), int(2.2f * 8000.f));

@@ -25,6 +25,7 @@
 #include "game/bosses/BossRules.h"
 #include "game/bosses/CDrone.h"
 #include "game/enemies/CEnemySprite.h"
+#include "game/player/CPlayerSprite.h"
 #include "game/projectiles/CBullet.h"
 #include "game/rules/BattleTags.h"
 #include "game/rules/BattleWalk.h"
@@ -76,7 +77,8 @@ protected:
         ASSERT_FALSE(dir_.path().empty());
         engine::Store::shared().open(dir_.path());
         engine::TextureCache::shared().setResourceRoot(SKYBOLT_BUILD_RESOURCES);
-        for (const char* sheet : {"myenemy/EnemyPlane.plist", "mybullet/MyBullet.plist", "myeffect/MyEffect.plist"})
+        for (const char* sheet : {"myenemy/EnemyPlane.plist", "mybullet/MyBullet.plist", "myeffect/MyEffect.plist",
+                                  "myplayer/MyPlayer.plist"})
             ASSERT_TRUE(engine::SpriteFrameCache::shared().addFramesWithFile(sheet)) << sheet;
         srand48(kSeed);
         g = CGlobalData::resetSingleton();
@@ -157,12 +159,14 @@ protected:
         return boss;
     }
 
-    // A stand-in plane: bosses find the player by its tag.
-    std::shared_ptr<engine::Node> addPlane(engine::Vec2 at) {
-        auto plane = engine::Node::create();
-        plane->setTag(Tag::Player);
+    // The battle's plane, held still at `at` in its entry: bosses aim at it,
+    // but it neither fires nor can be hurt.
+    std::shared_ptr<CPlayerSprite> addPlane(engine::Vec2 at) {
+        auto plane = CPlayerSprite::createPlayer(PLAYER_PLANE_01);
+        plane->stopAllActions();
         plane->setPosition(at);
         layer_->addChild(plane, ZOrder::Player);
+        layer_->setPlayer(plane);
         return plane;
     }
 

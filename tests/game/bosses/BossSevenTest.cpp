@@ -157,7 +157,7 @@ TEST_F(BossSevenTest, DiesWithoutShrinkingAndTakesItsWrecksAlong) {
 }
 
 TEST_F(BossSevenTest, EndlessMainGunGrowsFromItsBase) {
-    g->levelNumber = 8;
+    g->levelNumber = kEndlessLevel;
     g->endlessWave = 5;  // x 3.0
     auto boss = addBoss<CBossSeven>();
     EXPECT_EQ(boss->hitPoints(), 12000);

@@ -212,7 +212,7 @@ TEST_F(BossSixTest, DiesWithEveryPartBrokenAndShrinks) {
 }
 
 TEST_F(BossSixTest, EndlessStagesUseTheirOwnBases) {
-    g->levelNumber = 8;
+    g->levelNumber = kEndlessLevel;
     g->endlessWave = 2;  // x 1.8
     auto boss = inStage<CBossSix>(BossStage::StageOne);
     EXPECT_EQ(boss->hitPoints(), 18000);
