@@ -20,15 +20,6 @@ constexpr float kDeathShrink = 0.5f, kDeathShrinkTime = 10.f;
 constexpr float kRemovalDelay = 1.f;
 }  // namespace
 
-std::shared_ptr<engine::Sprite> addBossBase(engine::Node& boss, engine::Size size, const std::string& frame, int z) {
-    boss.setAnchorPoint({0.5f, 0.5f});
-    boss.setContentSize(size);
-    auto base = engine::Sprite::createWithFrameName(frame);
-    base->setPosition(size.width * 0.5f, size.height * 0.5f);
-    boss.addChild(base, z);
-    return base;
-}
-
 void bossStopsLevelMusic() { Music::stopBackgroundMusic(false); }
 void bossWarning() { Music::playWarnEffect(); }
 void bossStartsMusic() { Music::playBoss_1_BgMusic(); }
