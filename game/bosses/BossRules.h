@@ -62,6 +62,15 @@ BULLET_DATA bossShot(float speed, engine::Vec2 direction, int damage, int mode =
 void fireBossBullet(engine::Node& layer, BULLET_KINDS kind, const BULLET_DATA& data, engine::Vec2 at,
                     int z = ZOrder::EnemyBullet);
 
+// A ring of `bullets` plain shots from `at`: the first straight up, each next
+// turned `step` degrees clockwise.
+void fireBossRing(engine::Node& layer, engine::Vec2 at, int bullets, float step, float speed, int damage,
+                  int z = ZOrder::EnemyBullet);
+
+// A homing rocket from `at`, first heading along `heading`, drawn among the
+// enemies; every boss's rocket flies at the same speed.
+void fireBossRocket(engine::Node& layer, engine::Vec2 at, engine::Vec2 heading, int damage);
+
 // A laser out of a gun turned `turn` degrees (pointing down at 0) about
 // `pivot`: it leaves `muzzle` points along the gun, flies along it and is drawn
 // turned with it.

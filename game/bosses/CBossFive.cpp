@@ -45,7 +45,7 @@ constexpr float kStreamRate = 2.f, kStreamLimit = 1.f, kFirstFireTimer = 1.f;
 constexpr float kStreamSpeed = 150.f, kStreamMuzzle = 0.4f;
 constexpr int kStreamDamage = 16;
 // Rockets, stages two and three: a pair from one side.
-constexpr float kRocketGap = 2.f, kRocketSpeed = 250.f, kRocketHeight = 0.165f;
+constexpr float kRocketGap = 2.f, kRocketHeight = 0.165f;
 constexpr float kRocketInner = 0.11f, kRocketOuter = 0.225f;
 constexpr int kRocketDamage = 26;
 // Resting points after each break.
@@ -155,8 +155,7 @@ void CBossFive::fireRockets() {
     const float near = side * kRocketInner, far = side * kRocketOuter;
     for (float offset : {std::min(near, far), std::max(near, far)}) {  // left to right
         const Vec2 at{position().x + kSize.width * offset, y};
-        fireBossBullet(*layer, BULLET_TRACKROCKET,
-                       bossShot(kRocketSpeed, {side, 0.f}, kRocketDamage, BULLET_TRACKROCKET), at, ZOrder::Enemy);
+        fireBossRocket(*layer, at, {side, 0.f}, kRocketDamage);
     }
 }
 

@@ -35,7 +35,7 @@ constexpr float kPairSpeed = 150.f;
 constexpr float kRingGap = 2.f, kRingSpeed = 300.f, kRingStep = 45.f, kRingMuzzle = 0.034f;
 constexpr int kRingBullets = 8;
 // Stage two.
-constexpr float kRocketGap = 2.f, kRocketSpeed = 250.f;
+constexpr float kRocketGap = 2.f;
 constexpr int kRocketDamage = 24;
 constexpr int kStreamDirections = 6;
 constexpr float kStreamStep = 18.f, kStreamGap = 0.2f;
@@ -116,10 +116,7 @@ void CBossFour::fireRing() {
     std::shared_ptr<engine::Node> layer = parent();
     if (!layer) return;
     const Vec2 muzzle = position() - Vec2{0.f, kSize.height * kRingMuzzle};
-    for (int i = 0; i < kRingBullets; ++i)
-        fireBossBullet(*layer, BULLET_03,
-                       bossShot(kRingSpeed, rotatedClockwise({0.f, 1.f}, float(i) * kRingStep), kDamage), muzzle,
-                       ZOrder::BossEffect);
+    fireBossRing(*layer, muzzle, kRingBullets, kRingStep, kRingSpeed, kDamage, ZOrder::BossEffect);
 }
 
 void CBossFour::breakStageOne() {
@@ -159,10 +156,7 @@ void CBossFour::stageTwoFire() {
 }
 
 void CBossFour::fireRocket() {
-    std::shared_ptr<engine::Node> layer = parent();
-    if (!layer) return;
-    fireBossBullet(*layer, BULLET_TRACKROCKET,
-                   bossShot(kRocketSpeed, {-1.f, 0.f}, kRocketDamage, BULLET_TRACKROCKET), position(), ZOrder::Enemy);
+    if (std::shared_ptr<engine::Node> layer = parent()) fireBossRocket(*layer, position(), {-1.f, 0.f}, kRocketDamage);
 }
 
 // ---- death ---------------------------------------------------------------------------

@@ -32,7 +32,7 @@ constexpr float kFanGap = 2.f, kFanSpeed = 150.f;
 constexpr int kFanBullets = 8, kFanDamage = 20;
 constexpr float kFanStep = 0.22857143f, kFanLeft = -0.8f;
 // Stage two: rockets.
-constexpr float kRocketGap = 2.f, kRocketSpeed = 250.f;
+constexpr float kRocketGap = 2.f;
 constexpr int kRocketDamage = 30;
 }  // namespace
 
@@ -108,10 +108,7 @@ void CBossSeven::breakStageOne() {
 // ---- stage two: rockets until all five drones are destroyed; no target part -------------
 
 void CBossSeven::fireRocket() {
-    std::shared_ptr<engine::Node> layer = parent();
-    if (!layer) return;
-    fireBossBullet(*layer, BULLET_TRACKROCKET,
-                   bossShot(kRocketSpeed, {-1.f, 0.f}, kRocketDamage, BULLET_TRACKROCKET), position(), ZOrder::Enemy);
+    if (std::shared_ptr<engine::Node> layer = parent()) fireBossRocket(*layer, position(), {-1.f, 0.f}, kRocketDamage);
 }
 
 // A drone that is no longer on the layer counts as dead: it cannot be fought.

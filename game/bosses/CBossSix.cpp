@@ -44,7 +44,7 @@ constexpr float kTurnTime = 0.5f, kAfterTurn = 0.5f, kAfterFire = 0.5f;
 constexpr float kLaserSpeed = 150.f, kMuzzle = 56.f;
 constexpr int kLaserDamage = 28;
 // Stage two.
-constexpr float kRocketGap = 2.f, kFirstRocketTimer = 1.f, kRocketSpeed = 250.f;
+constexpr float kRocketGap = 2.f, kFirstRocketTimer = 1.f;
 constexpr int kRocketDamage = 28;
 constexpr float kRingGap = 2.f, kRingSpeed = 300.f, kRingStep = 45.f, kRingMuzzle = 0.034f;
 constexpr int kRingBullets = 8;
@@ -171,20 +171,14 @@ void CBossSix::breakStageOne() {
 void CBossSix::startStageTwo() { setTarget(rightEngine_); }
 
 void CBossSix::fireRocket() {
-    std::shared_ptr<engine::Node> layer = parent();
-    if (!layer) return;
-    fireBossBullet(*layer, BULLET_TRACKROCKET,
-                   bossShot(kRocketSpeed, {-1.f, 0.f}, kRocketDamage, BULLET_TRACKROCKET), position(), ZOrder::Enemy);
+    if (std::shared_ptr<engine::Node> layer = parent()) fireBossRocket(*layer, position(), {-1.f, 0.f}, kRocketDamage);
 }
 
 void CBossSix::fireRing() {
     std::shared_ptr<engine::Node> layer = parent();
     if (!layer) return;
     const Vec2 muzzle = position() - Vec2{0.f, kSize.height * kRingMuzzle};
-    for (int i = 0; i < kRingBullets; ++i)
-        fireBossBullet(*layer, BULLET_03,
-                       bossShot(kRingSpeed, rotatedClockwise({0.f, 1.f}, float(i) * kRingStep), kShotDamage), muzzle,
-                       ZOrder::BossEffect);
+    fireBossRing(*layer, muzzle, kRingBullets, kRingStep, kRingSpeed, kShotDamage, ZOrder::BossEffect);
 }
 
 // ---- death: the turret loop stops with all the boss's actions ------------------------------

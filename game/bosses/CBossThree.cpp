@@ -43,7 +43,7 @@ constexpr float kStreamStep = 18.f, kStreamGap = 0.1f;
 constexpr int kSweepSteps = 8;
 constexpr float kSweepStep = 90.f / 7.f, kSweepGap = 0.1f;
 // Rockets, stages two and three.
-constexpr float kRocketGap = 2.f, kRocketSpeed = 250.f;
+constexpr float kRocketGap = 2.f;
 constexpr int kRocketDamage = 22;
 // Resting points after each break.
 constexpr float kRestY = 0.65f, kFirstRestX = 0.75f, kSecondRestX = 0.25f, kRestMove = 2.f;
@@ -138,8 +138,7 @@ void CBossThree::fireRocket() {
     std::shared_ptr<engine::Node> layer = parent();
     if (!layer) return;
     const Vec2 start = stage() == BossStage::StageTwo ? Vec2{-1.f, 0.f} : Vec2{1.f, 0.f};
-    fireBossBullet(*layer, BULLET_TRACKROCKET, bossShot(kRocketSpeed, start, kRocketDamage, BULLET_TRACKROCKET),
-                   position(), ZOrder::Enemy);
+    fireBossRocket(*layer, position(), start, kRocketDamage);
 }
 
 void CBossThree::breakStageTwo() {

@@ -31,14 +31,14 @@ public:
 
 private:
     void updateStage(float dt) override;  // the fan or the rockets by stage
+    engine::Vec2 partInLayer(int n) const;
     void startStageOne() override;
     void breakStageOne() override;
     void startStageTwo() override;
     void breakStageTwo() override;
+    void restAndExplode(float restX);  // after each break
     void startStageThree() override;
     void showDeath() override;
-    void restAndExplode(float restX);
-    engine::Vec2 partInLayer(int n) const;
 
     std::shared_ptr<engine::Sprite> body_[4];
     IntervalTimer fireTimer_;  // the fan in stage one, then the rockets

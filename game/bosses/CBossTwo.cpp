@@ -142,9 +142,7 @@ void CBossTwo::stageOneFire() {
 void CBossTwo::fireRing() {
     std::shared_ptr<engine::Node> layer = parent();
     if (!layer) return;
-    for (int i = 0; i < kRingBullets; ++i)
-        fireBossBullet(*layer, BULLET_03,
-                       bossShot(kRingSpeed, rotatedClockwise({0.f, 1.f}, float(i) * kRingStep), kDamage), position());
+    fireBossRing(*layer, position(), kRingBullets, kRingStep, kRingSpeed, kDamage);
 }
 
 // ---- the wings break off, blow up and fly to the top corners ------------------------------
