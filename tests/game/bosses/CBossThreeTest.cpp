@@ -167,7 +167,8 @@ TEST_F(CBossThreeTest, TheSweepStepsDownLeftToDownRightInEight) {
 }
 
 TEST_F(CBossThreeTest, RocketsStartLeftInStageTwoAndRightInStageThree) {
-    const struct { BossStage stage; Vec2 start; } table[] = {{BossStage::StageTwo, {-1.f, 0.f}}, {BossStage::StageThree, {1.f, 0.f}}};
+    const struct { BossStage stage; Vec2 start; } table[] = {{BossStage::StageTwo, {-1.f, 0.f}},
+                                                             {BossStage::StageThree, {1.f, 0.f}}};
     for (const auto& row : table) {
         auto boss = inStage<CBossThree>(row.stage);
         clearShots();
