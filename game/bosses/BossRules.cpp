@@ -19,16 +19,8 @@
 namespace {
 constexpr float kDeathShrink = 0.5f, kDeathShrinkTime = 10.f;
 constexpr float kRemovalDelay = 1.f;
+constexpr float kRocketSpeed = 250.f;
 }  // namespace
-
-std::shared_ptr<engine::Sprite> addBossBase(engine::Node& boss, engine::Size size, const std::string& frame, int z) {
-    boss.setAnchorPoint({0.5f, 0.5f});
-    boss.setContentSize(size);
-    auto base = engine::Sprite::createWithFrameName(frame);
-    base->setPosition(size.width * 0.5f, size.height * 0.5f);
-    boss.addChild(base, z);
-    return base;
-}
 
 void bossStopsLevelMusic() { Music::stopBackgroundMusic(false); }
 void bossWarning() { Music::playWarnEffect(); }
@@ -67,6 +59,16 @@ void fireBossBullet(engine::Node& layer, BULLET_KINDS kind, const BULLET_DATA& d
     auto bullet = CBullet::createBullet(Tag::EnemyBullet, data, kind);
     bullet->setPosition(at);
     layer.addChild(bullet, z);
+}
+
+void fireBossRing(engine::Node& layer, engine::Vec2 at, int bullets, float step, float speed, int damage, int z) {
+    for (int i = 0; i < bullets; ++i)
+        fireBossBullet(layer, BULLET_03, bossShot(speed, rotatedClockwise({0.f, 1.f}, float(i) * step), damage), at, z);
+}
+
+void fireBossRocket(engine::Node& layer, engine::Vec2 at, engine::Vec2 heading, int damage) {
+    fireBossBullet(layer, BULLET_TRACKROCKET, bossShot(kRocketSpeed, heading, damage, BULLET_TRACKROCKET), at,
+                   ZOrder::Enemy);
 }
 
 void fireGunLaser(engine::Node& layer, engine::Vec2 pivot, float turn, float muzzle, float speed, int damage, int z) {

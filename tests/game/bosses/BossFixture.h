@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -143,7 +144,7 @@ protected:
     }
     // Steps (striking) until the boss is in `stage`.
     template <class B>
-    void reach(B& boss, int stage, float limit = 90.f) {
+    void reach(B& boss, BossStage stage, float limit = 90.f) {
         until([&] {
             if (boss.stage() == stage) return true;
             strike(boss);
@@ -153,7 +154,7 @@ protected:
 
     // A boss added and run (striking) to `stage`.
     template <class B>
-    std::shared_ptr<B> inStage(int stage) {
+    std::shared_ptr<B> inStage(BossStage stage) {
         auto boss = addBoss<B>();
         reach(*boss, stage);
         return boss;
@@ -239,6 +240,11 @@ private:
     LiveNodes liveNodes_;
     TempDir dir_;
 };
+
+// The states in failure messages, numbered as the dump shows them.
+inline std::ostream& operator<<(std::ostream& os, BossStage s) { return os << static_cast<int>(s); }
+inline std::ostream& operator<<(std::ostream& os, BossLife s) { return os << static_cast<int>(s); }
+inline std::ostream& operator<<(std::ostream& os, DroneStage s) { return os << static_cast<int>(s); }
 
 // Vectors compared within float noise.
 inline void expectNear(engine::Vec2 got, engine::Vec2 want, float tol = 1e-3f) {
