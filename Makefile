@@ -10,7 +10,7 @@ PREFIX     ?= /usr/local
 DESTDIR    ?=
 INSTALLED  ?= $(BUILD)/installed-files.txt
 
-.PHONY: all deps configure build play test golden test-asan fuzz bench install uninstall clean
+.PHONY: all deps configure build play test golden test-asan fuzz bench install uninstall deb clean
 
 all: build
 
@@ -29,6 +29,7 @@ play: build
 	scripts/play $(BUILD)
 
 test: build
+	@scripts/install-deps test
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 # Renews the pinned checkpoint hashes (tests/host/desktop/golden/) after a
@@ -63,6 +64,12 @@ install: build
 
 uninstall:
 	scripts/uninstall $(INSTALLED)
+
+# The Debian package of what `make install` installs: $(BUILD)/skybolt_VERSION_ARCH.deb.
+# Builds only what is installed (the game, its resources and the desktop files).
+deb: configure
+	cmake --build $(BUILD) -j $(JOBS) --target skybolt desktop_files
+	cd $(BUILD) && cpack -G DEB
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

@@ -92,7 +92,7 @@ public:
     std::vector<ITEM_KINDS> items() const;
 
     // ---- read-outs (HUD, tests, dump) ----
-    int state() const { return state_; }
+    State state() const { return state_; }
     int hp() const { return data_.hp; }
     int fullHp() const { return baseData_.hp; }
     const PLAYER_DATA& data() const { return data_; }
@@ -138,7 +138,7 @@ private:
     float attitudeTimer_ = 0.f;
     int attitudeIndex_ = 0;
     std::shared_ptr<engine::Sprite> effect_;  // the explosion plays here
-    int state_ = kConstructed;
+    State state_ = kConstructed;
     int powerLevel_ = 0;
 
     float superGunPhase_ = 0.f;  // carries over from one super gun to the next
