@@ -10,7 +10,7 @@ PREFIX     ?= /usr/local
 DESTDIR    ?=
 INSTALLED  ?= $(BUILD)/installed-files.txt
 
-.PHONY: all deps configure build play test test-asan fuzz bench install uninstall clean
+.PHONY: all deps configure build play test golden test-asan fuzz bench install uninstall deb clean
 
 all: build
 
@@ -29,7 +29,13 @@ play: build
 	scripts/play $(BUILD)
 
 test: build
+	@scripts/install-deps test
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+# Renews the pinned checkpoint hashes (tests/host/desktop/golden/) after a
+# change that is meant to alter play; commit them with the change.
+golden: build
+	SKYBOLT_RENEW_GOLDEN=1 $(BUILD)/bin/test_host_desktop --gtest_filter='GoldenHash.*'
 
 $(ASAN_BUILD)/build.ninja:
 	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSKYBOLT_SANITIZE=ON $(CMAKE_ARGS)
@@ -58,6 +64,12 @@ install: build
 
 uninstall:
 	scripts/uninstall $(INSTALLED)
+
+# The Debian package of what `make install` installs: $(BUILD)/skybolt_VERSION_ARCH.deb.
+# Builds only what is installed (the game, its resources and the desktop files).
+deb: configure
+	cmake --build $(BUILD) -j $(JOBS) --target skybolt desktop_files
+	cd $(BUILD) && cpack -G DEB
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

@@ -14,6 +14,7 @@
 #include "game/rules/BattleTags.h"
 #include "game/rules/BattleZOrder.h"
 #include "game/state/CGlobalData.h"
+#include "game/state/LevelRules.h"
 
 namespace {
 
@@ -35,8 +36,6 @@ constexpr float kHealBonusRate = 0.05f;
 constexpr float kExplosionFrameDelay = 0.08f;
 constexpr float kLandingSeconds = 1.5f;
 constexpr float kLandingScale = 0.5f;
-constexpr int kAirportEvery = 4;  // levels 1 and 5 end on an airport
-constexpr int kAirportLevel = 1;
 
 const engine::Vec2 kCentre{CPlayerSprite::kSize.width * 0.5f, CPlayerSprite::kSize.height * 0.5f};
 
@@ -216,7 +215,7 @@ void CPlayerSprite::tintFrames(engine::Color3B c) {
 // ---- the end of the plane ---------------------------------------------------------------
 
 void CPlayerSprite::lostPower() {
-    for (ITEM_KINDS kind : items_) dropPickup(kind);
+    for (const RUNNING_POWER_UP& r : items_) dropPickup(r.kind);
     dropPickup(ITEM_FIREDEFAULT);
 }
 
@@ -244,7 +243,7 @@ void CPlayerSprite::setAutoFly() {
 
 void CPlayerSprite::runLand(engine::Vec2 p) {
     const int level = CGlobalData::getSingleton()->levelNumber;
-    if (level % kAirportEvery == kAirportLevel) {
+    if (endsOnRunway(level)) {
         runAction(engine::Spawn::create(engine::MoveTo::create(kLandingSeconds, p),
                                         engine::ScaleTo::create(kLandingSeconds, kLandingScale)));
         shadow_->runAction(engine::MoveTo::create(kLandingSeconds, kCentre));
@@ -254,7 +253,7 @@ void CPlayerSprite::runLand(engine::Vec2 p) {
 }
 
 void CPlayerSprite::dumpState(skybolt::JsonWriter& out) const {
-    out.field("state", state_);
+    out.field("state", int(state_));
     out.field("kind", data_.kind);
     out.field("hp", data_.hp);
     out.field("fullHp", baseData_.hp);
@@ -262,7 +261,7 @@ void CPlayerSprite::dumpState(skybolt::JsonWriter& out) const {
     out.field("target", std::array<float, 2>{target_.x, target_.y});
     out.field("tilt", std::array<float, 2>{tilt_.x, tilt_.y});
     out.key("items").beginArray();
-    for (ITEM_KINDS k : items_) out.value(int(k));
+    for (const RUNNING_POWER_UP& r : items_) out.value(int(r.kind));
     out.endArray();
     out.field("invincible", invincible_);
 }

@@ -111,6 +111,22 @@ TEST_F(BuildTest, RebuildsOnlyWhatChanged) {
     EXPECT_EQ(r.picturesBuilt, 1);
 }
 
+// An .svg picture is its template expanded, includes and parameters filled in:
+// a stand-alone SVG that other programs can read.
+TEST_F(BuildTest, SvgPictureIsTheExpandedTemplate) {
+    fs::path assets = copyFixture();
+    std::ofstream(assets / "manifest/more.xml")
+        << "<manifest>\n<picture file=\"icon/Dot.svg\" src=\"shapes/dot.svg\" radius=\"5\"/>\n</manifest>\n";
+    build(assets, root / "out");
+    std::string svg = readFile(root / "out/icon/Dot.svg");
+    EXPECT_EQ(svg.find("{{"), std::string::npos) << svg;
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_string(svg.c_str())) << svg;
+    EXPECT_STREQ(doc.child("svg").attribute("width").value(), "10");
+    EXPECT_STREQ(doc.child("svg").child("circle").attribute("r").value(), "5");
+    EXPECT_TRUE(doc.child("svg").child("defs")) << "the include is inlined";
+}
+
 TEST_F(BuildTest, BrokenSourcesStopWithFileAndLine) {
     struct Case {
         const char* file;

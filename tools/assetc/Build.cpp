@@ -210,7 +210,10 @@ BuildReport buildAssets(const BuildOptions& options) {
             const Image& img = images[next++];
             std::string ext = target.extension().string();
             std::transform(ext.begin(), ext.end(), ext.begin(), [](char c) { return char(std::tolower(c)); });
-            writeAtomically(target, [&](const std::string& path, std::string& error) {
+            // An SVG picture is the expanded template itself (for scalable icons); it is
+            // rasterised all the same, so librsvg has accepted what is written.
+            if (ext == ".svg") writeText(target, job->svgs.front().text, job->where);
+            else writeAtomically(target, [&](const std::string& path, std::string& error) {
                 return ext == ".png" ? writePng(img, path, error) : writeJpeg(img, path, job->quality, error);
             }, job->where);
             if (options.log) *options.log << "assetc: " << job->file << " " << img.width << "x" << img.height << "\n";

@@ -199,8 +199,8 @@ void ManifestReader::addText(const std::string& text, const std::string& name) {
         } else if (kind == "picture") {
             std::string file = r.required(node, "file");
             std::string ext = lower(std::filesystem::path(file).extension().string());
-            if (ext != ".png" && ext != ".jpg" && ext != ".jpeg")
-                r.fail(node, "a picture file must end in .png, .jpg or .jpeg");
+            if (ext != ".png" && ext != ".jpg" && ext != ".jpeg" && ext != ".svg")
+                r.fail(node, "a picture file must end in .png, .jpg, .jpeg or .svg");
             int quality = 90;
             if (node.attribute("quality")) {
                 quality = int(r.integer(node, "quality"));

@@ -55,12 +55,16 @@ TEST(NodeTree, LookupAndRemovalReleaseTheChild) {
     EXPECT_EQ(root->childrenCount(), 0u);
 }
 
-TEST(NodeTree, AddingAChildThatHasAParentStopsADebugBuild) {
-    auto a = Node::create(), b = Node::create(), c = Node::create();
+// Every build the tests run in stops at the mistake (NDEBUG or not); the
+// tree is left as it was.
+TEST(NodeTree, MisusingTheTreeStopsTheProgram) {
+    auto a = Node::create(), b = Node::create(), c = Node::create(), stranger = Node::create();
     a->addChild(c);
-    // Debug builds stop at the mistake; release builds leave the tree as it was.
-    EXPECT_DEBUG_DEATH(b->addChild(c), "already has a parent");
-    EXPECT_DEBUG_DEATH(a->addChild(a), "its own child");
+    EXPECT_DEATH(b->addChild(c), "already has a parent");
+    EXPECT_DEATH(a->addChild(a), "its own child");
+    EXPECT_DEATH(a->removeChild(stranger), "not a child");
+    EXPECT_DEATH(b->removeChild(c), "not a child");
+    EXPECT_DEATH(a->reorderChild(stranger.get(), 3), "not a child");
     EXPECT_EQ(a->childrenCount(), 1u);
     EXPECT_EQ(b->childrenCount(), 0u);
     EXPECT_EQ(c->parent(), a);
@@ -112,6 +116,22 @@ TEST(NodeTree, WalkSurvivesRemovalsAndAdditions) {
     EXPECT_TRUE(removedSelf.expired());
     // Compacted and sorted once the walk is over.
     EXPECT_EQ(tagsOf(*root), (std::vector<int>{100, 0, 2, 4}));
+}
+
+TEST(NodeTree, AConstWalkSurvivesRemovalsMadeThroughTheOwner) {
+    auto root = Node::create();
+    for (int i = 0; i < 5; ++i) root->addChild(Node::create(), 0, i);
+    const Node& reader = *root;
+    std::vector<int> visited;
+    reader.forEachChild([&](const Node& c) {
+        visited.push_back(c.tag());
+        if (c.tag() == 1) {
+            root->removeChildByTag(1);
+            root->removeChildByTag(3);
+        }
+    });
+    EXPECT_EQ(visited, (std::vector<int>{0, 1, 2, 4}));
+    EXPECT_EQ(tagsOf(*root), (std::vector<int>{0, 2, 4}));
 }
 
 TEST(NodeTree, NestedWalksAndEarlyStop) {

@@ -25,7 +25,7 @@
 #include "tests/game/player/FakeBattleLayer.h"
 #include "tests/support/LiveNodes.h"
 
-class BattleTest : public ::testing::Test {
+class PlayerFieldTest : public ::testing::Test {
 protected:
     static constexpr float kFrame = 1.f / 60.f;
     static constexpr long kSeed = 20261223;
@@ -36,7 +36,8 @@ protected:
         ASSERT_FALSE(dir_.path().empty());
         engine::Store::shared().open(dir_.path());
         engine::TextureCache::shared().setResourceRoot(SKYBOLT_BUILD_RESOURCES);
-        for (const char* sheet : {"myplayer/MyPlayer.plist", "mybullet/MyBullet.plist", "myeffect/MyEffect.plist"})
+        for (const char* sheet : {"myplayer/MyPlayer.plist", "mybullet/MyBullet.plist", "myeffect/MyEffect.plist",
+                                  "myitem/MyItem.plist"})
             ASSERT_TRUE(engine::SpriteFrameCache::shared().addFramesWithFile(sheet)) << sheet;
         srand48(kSeed);
         g = CGlobalData::resetSingleton();
