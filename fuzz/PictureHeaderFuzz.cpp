@@ -1,6 +1,7 @@
 // The picture guard against the decoder: whatever PNG or JPEG the decoder
-// turns into pixels, the guard read first, as that format and with the same
-// size; bytes the guard cannot read are bytes neither decoder decodes.
+// turns into pixels from bytes the game would hand it, the guard read first,
+// as that format and with the same size; bytes the guard cannot read are
+// bytes neither decoder decodes.
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -25,6 +26,8 @@ SDL_Surface* decodeAs(engine::PictureFormat format, const uint8_t* data, size_t 
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::optional<engine::PictureHeader> header = engine::readPictureHeader(data, size);
+    // What the game hands to a decoder at all (the whole file's chunks in place).
+    if (!engine::pictureDataProblem("fuzz", data, size).empty()) return 0;
     for (const engine::PictureFormat format : {engine::PictureFormat::Png, engine::PictureFormat::Jpeg}) {
         // Past this size a decode is slow to fuzz, and the game refuses far smaller.
         if (header && uint64_t(header->width) * header->height > 512 * 512) break;

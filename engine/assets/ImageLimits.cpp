@@ -98,6 +98,19 @@ std::string pictureBytesProblem(const std::string& file, const unsigned char* by
     return pictureSizeProblem(file, header->width, header->height);
 }
 
+std::string pictureDataProblem(const std::string& file, const unsigned char* bytes, size_t size) {
+    if (size < 8 || png_sig_cmp(bytes, 0, 8) != 0) return {};  // JPEG markers are read as they come
+    for (size_t at = 8; at < size;) {
+        if (size - at < 12) break;
+        const uint64_t length = uint64_t(bytes[at]) << 24 | uint64_t(bytes[at + 1]) << 16 |
+                                uint64_t(bytes[at + 2]) << 8 | bytes[at + 3];
+        if (length > size - at - 12) return "picture " + excerpt(file) + " is damaged (a chunk runs past its end)";
+        if (std::memcmp(bytes + at + 4, "IEND", 4) == 0) return {};
+        at += 12 + size_t(length);
+    }
+    return "picture " + excerpt(file) + " is damaged (it has no end chunk)";
+}
+
 std::string pictureFileSizeProblem(const std::string& file) {
     std::vector<unsigned char> header;
     int err = 0;

@@ -37,6 +37,11 @@ std::string pictureBytesProblem(const std::string& file, const unsigned char* by
 // The same for a file on disk (only a regular file is read).
 std::string pictureFileSizeProblem(const std::string& file);
 
+// Empty when the whole file's structure can be handed to the decoder: every
+// PNG chunk up to the end chunk lies inside the file (libpng would otherwise
+// skip a chunk that claims gigabytes a few bytes at a time). Otherwise why not.
+std::string pictureDataProblem(const std::string& file, const unsigned char* bytes, size_t size);
+
 // How much of a file is read to find its declared size: JPEG headers before
 // the frame header are of any length; this much covers ordinary metadata.
 constexpr size_t kPictureHeaderBytes = 65536;

@@ -80,6 +80,10 @@ std::optional<DecodedImage> decodeImage(const EncodedImage& image) {
     g_decodes.fetch_add(1);
     const ImageHeader& header = image.header;
     const std::vector<unsigned char>& bytes = image.bytes;
+    if (const std::string why = pictureDataProblem(image.file, bytes.data(), bytes.size()); !why.empty()) {
+        std::fprintf(stderr, "skybolt: %s\n", why.c_str());
+        return std::nullopt;
+    }
     // Only the decoder of the format the header was read as: no other format is ever decoded.
     SDL_RWops* in = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
     if (!in) return std::nullopt;

@@ -132,6 +132,14 @@ TEST(ImageLimits, PictureClaimingAHugeSizeOrOfAnotherFormatIsRefusedBeforeDecodi
         {"huge.bmp", bmpClaiming(), "not a PNG or JPEG"},
         {"huge.png.gif", gifClaiming(), "not a PNG or JPEG"},
     };
+    // A chunk that claims more bytes than the file has (the decoder would skip it a little at a time).
+    std::string longChunk = pngClaiming(8, 6);
+    longChunk.insert(longChunk.size() - 12, bigEndian(0x76767676) + "vvvv" + bigEndian(0));
+    std::ofstream(dir.file("long-chunk.png"), std::ios::binary) << longChunk;
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(decodeImage(dir.file("long-chunk.png")));
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("is damaged (a chunk runs past its end)"), std::string::npos) << err;
     for (const Case& c : cases) {
         std::ofstream(dir.file(c.name), std::ios::binary) << c.bytes;
         for (bool whole : {false, true}) {
