@@ -10,7 +10,10 @@ PREFIX     ?= /usr/local
 DESTDIR    ?=
 INSTALLED  ?= $(BUILD)/installed-files.txt
 
-.PHONY: all deps configure build play test test-asan fuzz bench install uninstall clean
+WEB_BUILD  ?= build/web-cmake
+WEB_OUT    ?= build/web
+
+.PHONY: all deps configure build play test test-asan fuzz bench install uninstall clean web
 
 all: build
 
@@ -59,5 +62,10 @@ install: build
 uninstall:
 	scripts/uninstall $(INSTALLED)
 
+# The browser build into WEB_OUT from the native build's resources; the
+# libraries it needs are built once and cached (scripts/build-web-libs).
+web: build
+	scripts/build-web $(BUILD) $(WEB_BUILD) $(WEB_OUT)
+
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(WEB_BUILD) $(WEB_OUT)
