@@ -21,6 +21,12 @@ EMSCRIPTEN_KEEPALIVE int skybolt_ready() { return WebHost::shared().ready() ? 1 
 // Animation frames drawn so far.
 EMSCRIPTEN_KEEPALIVE double skybolt_frame() { return double(WebHost::shared().frames()); }
 
+// Main-thread milliseconds of the last animation frame (steps and drawing).
+EMSCRIPTEN_KEEPALIVE double skybolt_frame_ms() { return WebHost::shared().lastFrameMillis(); }
+
+// How frames are drawn: "webgl", "rasteriser" (no WebGL), or "" before the start.
+EMSCRIPTEN_KEEPALIVE const char* skybolt_drawing() { return WebHost::shared().drawing(); }
+
 // The automation dump: one JSON object.
 EMSCRIPTEN_KEEPALIVE const char* skybolt_dump() {
     static std::string text;

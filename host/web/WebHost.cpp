@@ -116,15 +116,22 @@ void WebHost::savesReady() {
     emscripten_set_main_loop(&WebHost::frameThunk, 0, 0);
 }
 
+const char* WebHost::drawing() const {
+    if (!renderer_) return "";
+    return renderer_->drawsWithRasteriser() ? "rasteriser" : "webgl";
+}
+
 void WebHost::frameThunk() { shared().frame(); }
 
 void WebHost::frame() {
     pollEvents();
     if (hidden_) return;
+    const double start = emscripten_get_now();
     const int steps = scheduler_.stepsFor(nowNanos());
     for (int i = 0; i < steps; ++i) step();
     draw();
     ++frames_;
+    lastFrameMillis_ = emscripten_get_now() - start;
 }
 
 void WebHost::step() {

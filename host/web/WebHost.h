@@ -37,6 +37,9 @@ public:
     void savesReady();
     bool ready() const { return started_; }
     long long frames() const { return frames_; }
+    const char* drawing() const;
+    // Main-thread time of the last animation frame's steps and drawing, in ms.
+    double lastFrameMillis() const { return lastFrameMillis_; }
 
     // One script command line. Empty when it ran, else the error message.
     std::string command(const std::string& line);
@@ -73,6 +76,7 @@ private:
     bool started_ = false;
     bool hidden_ = false;
     long long frames_ = 0;
+    double lastFrameMillis_ = 0.0;
     long long pendingSteps_ = 0;  // `frames N` / `wait S` from a command: steps owed at once
     bool tapUpPending_ = false;
     engine::Vec2 tapAt_;
