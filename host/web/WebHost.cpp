@@ -4,6 +4,9 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -12,6 +15,7 @@
 #include "engine/runtime/Director.h"
 #include "engine/services/Audio.h"
 #include "engine/services/MixerAudioBackend.h"
+#include "engine/services/ResourceArrival.h"
 #include "engine/services/Store.h"
 #include "game/app/GameView.h"
 #include "game/app/HostBridge.h"
@@ -44,6 +48,14 @@ EM_JS(void, skybolt_store_saves, (), {
         });
     };
     write();
+});
+
+// The rest of the resources, behind the start scene's: fetched now, without
+// holding the game up.
+EM_JS(void, skybolt_fetch_rest, (), {
+    const script = document.createElement('script');
+    script.src = 'skybolt-rest.js';
+    document.body.appendChild(script);
 });
 
 // The browser's back gesture or button is the back key: the page keeps one
@@ -92,6 +104,8 @@ void WebHost::start() { skybolt_mount_saves(kSavesFolder); }
 void WebHost::savesReady() {
     if (started_) return;
     useResources(kResourcesFolder);
+    engine::ResourceArrival::setArriving(!resourcesComplete());
+    if (engine::ResourceArrival::arriving()) skybolt_fetch_rest();
     engine::Store& store = engine::Store::shared();
     store.open(kSavesFolder);
     store.setSavedHook([] { skybolt_store_saves(); });
@@ -107,7 +121,6 @@ void WebHost::savesReady() {
         return;
     }
     renderer_->setLetterbox(true);
-    if (auto mixer = engine::createMixerAudioBackend()) engine::Audio::shared().setBackend(std::move(mixer));
     nativeSetFrameTime(kStepSeconds);
     skybolt_watch_history_back();
     nativeInit(480, 800);
@@ -123,7 +136,12 @@ const char* WebHost::drawing() const {
 
 void WebHost::frameThunk() { shared().frame(); }
 
+bool WebHost::resourcesComplete() const {
+    return ::access((std::string(kResourcesFolder) + "/.complete").c_str(), F_OK) == 0;
+}
+
 void WebHost::frame() {
+    if (engine::ResourceArrival::arriving() && resourcesComplete()) engine::ResourceArrival::setArriving(false);
     pollEvents();
     if (hidden_) return;
     const double start = emscripten_get_now();
@@ -131,7 +149,14 @@ void WebHost::frame() {
     for (int i = 0; i < steps; ++i) step();
     draw();
     ++frames_;
-    lastFrameMillis_ = emscripten_get_now() - start;
+    const double end = emscripten_get_now();
+    lastFrameMillis_ = end - start;
+    if (frames_ == 1) {
+        firstFrameAt_ = end;
+        // Sound after the first picture: opening it costs tens of ms, and the
+        // start scene plays nothing (its sounds come with the second package).
+        if (auto mixer = engine::createMixerAudioBackend()) engine::Audio::shared().setBackend(std::move(mixer));
+    }
 }
 
 void WebHost::step() {
