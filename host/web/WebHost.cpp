@@ -61,9 +61,9 @@ EM_JS(void, skybolt_fetch_rest, (), {
 // The browser's back gesture or button is the back key: the page keeps one
 // history entry of its own to come back to.
 EM_JS(void, skybolt_watch_history_back, (), {
-    history.pushState({skybolt: true}, '');
+    history.pushState({skybolt: true}, "");
     window.addEventListener('popstate', function() {
-        history.pushState({skybolt: true}, '');
+        history.pushState({skybolt: true}, "");
         Module['_skybolt_command'](0);
     });
 });

@@ -82,7 +82,6 @@ private:
     long long frames_ = 0;
     double lastFrameMillis_ = 0.0;
     double firstFrameAt_ = 0.0;
-    long long pendingSteps_ = 0;  // `frames N` / `wait S` from a command: steps owed at once
     bool tapUpPending_ = false;
     engine::Vec2 tapAt_;
     std::optional<int64_t> finger_;  // the touch the game follows; other fingers are ignored
