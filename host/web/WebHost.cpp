@@ -60,6 +60,14 @@ EM_JS(void, skybolt_fetch_rest, (), {
 
 // The browser's back gesture or button is the back key: the page keeps one
 // history entry of its own to come back to.
+// The page hidden or shown, at once: a hidden page gets no animation frames,
+// so SDL's own events would only come when it is shown again.
+EM_JS(void, skybolt_watch_visibility, (), {
+    document.addEventListener('visibilitychange', function() {
+        Module['_skybolt_visibility'](document.hidden ? 1 : 0);
+    });
+});
+
 EM_JS(void, skybolt_watch_history_back, (), {
     history.pushState({skybolt: true}, "");
     window.addEventListener('popstate', function() {
@@ -123,6 +131,7 @@ void WebHost::savesReady() {
     renderer_->setLetterbox(true);
     nativeSetFrameTime(kStepSeconds);
     skybolt_watch_history_back();
+    skybolt_watch_visibility();
     nativeInit(480, 800);
     started_ = true;
     // On the page's animation frames; the call returns and the page stays live.
@@ -276,10 +285,11 @@ void WebHost::handleEvent(const void* event) {
         break;
     }
     case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_HIDDEN || e.window.event == SDL_WINDOWEVENT_MINIMIZED) setHidden(true);
-        else if (e.window.event == SDL_WINDOWEVENT_SHOWN || e.window.event == SDL_WINDOWEVENT_RESTORED) setHidden(false);
-        else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+        // Hidden and shown come from the page's own listener (skybolt_watch_visibility).
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+            // Keys let go in another window never come back as releases; a battle pauses.
             for (int c = 0; c < kControlCount; ++c) controls_.release(Control(c));
+            nativeHostAction(HOST_FOCUS_LOST);
         }
         break;
     case SDL_RENDER_TARGETS_RESET:
