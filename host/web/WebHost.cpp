@@ -183,17 +183,18 @@ void WebHost::draw() {
     renderer_->endFrame();
 }
 
-std::optional<engine::Vec2> WebHost::toLogical(float x, float y) const {
+engine::Vec2 WebHost::toLogical(float x, float y) const {
     SDL_Window* window = SDL_GetWindowFromID(renderer_->windowId());
     int w = 480, h = 800;
     if (window) SDL_GetWindowSize(window, &w, &h);
     const engine::PixelRect r = engine::letterbox(w, h);
-    if (r.width <= 0 || r.height <= 0) return std::nullopt;
-    const float lx = (x - float(r.x)) * 480.f / float(r.width);
-    const float ly = 800.f - (y - float(r.y)) * 800.f / float(r.height);
-    if (lx < 0.f || lx > 480.f || ly < 0.f || ly > 800.f) return std::nullopt;
-    return engine::Vec2{lx, ly};
+    if (r.width <= 0 || r.height <= 0) return {-1.f, -1.f};
+    return {(x - float(r.x)) * 480.f / float(r.width), 800.f - (y - float(r.y)) * 800.f / float(r.height)};
 }
+
+bool WebHost::inPicture(engine::Vec2 p) { return p.x >= 0.f && p.x <= 480.f && p.y >= 0.f && p.y <= 800.f; }
+
+engine::Vec2 WebHost::clamped(engine::Vec2 p) { return {std::clamp(p.x, 0.f, 480.f), std::clamp(p.y, 0.f, 800.f)}; }
 
 void WebHost::touch(Kind kind, engine::Vec2 p) {
     const engine::Vec2 s = GameView::shared().toSurface(p.x, p.y);
@@ -231,46 +232,39 @@ void WebHost::handleEvent(const void* event) {
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
+        // Fingers come in parts of the canvas; the picture may not fill it.
         const int64_t id = int64_t(e.tfinger.fingerId);
-        if (e.type == SDL_FINGERDOWN && finger_) break;
-        if (e.type != SDL_FINGERDOWN && finger_ != id) break;
         SDL_Window* window = SDL_GetWindowFromID(renderer_->windowId());
         int w = 480, h = 800;
         if (window) SDL_GetWindowSize(window, &w, &h);
-        const std::optional<engine::Vec2> p = toLogical(e.tfinger.x * float(w), e.tfinger.y * float(h));
+        const engine::Vec2 p = toLogical(e.tfinger.x * float(w), e.tfinger.y * float(h));
         if (e.type == SDL_FINGERDOWN) {
-            if (!p) break;
+            if (finger_ || !inPicture(p)) break;
             finger_ = id;
-            touch(Kind::Down, *p);
-        } else if (e.type == SDL_FINGERMOTION) {
-            if (p) touch(Kind::Move, *p);
-        } else {
-            finger_.reset();
-            touch(Kind::Up, p.value_or(engine::Vec2{
-                std::clamp(e.tfinger.x, 0.f, 1.f) * 480.f, 800.f - std::clamp(e.tfinger.y, 0.f, 1.f) * 800.f}));
+            touch(Kind::Down, p);
+        } else if (finger_ == id) {
+            if (e.type == SDL_FINGERUP) finger_.reset();
+            touch(e.type == SDL_FINGERUP ? Kind::Up : Kind::Move, clamped(p));
         }
         break;
     }
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
         if (e.button.button != SDL_BUTTON_LEFT || e.button.which == SDL_TOUCH_MOUSEID) break;
-        const std::optional<engine::Vec2> p = toLogical(float(e.button.x), float(e.button.y));
+        const engine::Vec2 p = toLogical(float(e.button.x), float(e.button.y));
         if (e.type == SDL_MOUSEBUTTONDOWN) {
-            if (!p || mouseDown_) break;
+            if (mouseDown_ || !inPicture(p)) break;
             mouseDown_ = true;
-            touch(Kind::Down, *p);
+            touch(Kind::Down, p);
         } else if (mouseDown_) {
             mouseDown_ = false;
-            if (p) touch(Kind::Up, *p);
-            else touch(Kind::Up, {0.f, 0.f});
+            touch(Kind::Up, clamped(p));
         }
         break;
     }
     case SDL_MOUSEMOTION:
-        if (mouseDown_ && e.motion.which != SDL_TOUCH_MOUSEID) {
-            if (const std::optional<engine::Vec2> p = toLogical(float(e.motion.x), float(e.motion.y)))
-                touch(Kind::Move, *p);
-        }
+        if (mouseDown_ && e.motion.which != SDL_TOUCH_MOUSEID)
+            touch(Kind::Move, clamped(toLogical(float(e.motion.x), float(e.motion.y))));
         break;
     case SDL_KEYDOWN:
     case SDL_KEYUP: {

@@ -68,8 +68,11 @@ private:
     void pollEvents();
     void handleEvent(const void* event);
     std::string execute(const ScriptCommand& c);
-    // A point of the canvas in CSS pixels to a logical point; none in the bars.
-    std::optional<engine::Vec2> toLogical(float x, float y) const;
+    // A point of the canvas in CSS pixels as a logical point (outside the
+    // logical screen when it lies in the bars).
+    engine::Vec2 toLogical(float x, float y) const;
+    static bool inPicture(engine::Vec2 p);
+    static engine::Vec2 clamped(engine::Vec2 p);
     void touch(Kind kind, engine::Vec2 logical);
     void back();
 
