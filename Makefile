@@ -61,3 +61,15 @@ uninstall:
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
+
+# The browser build's page, server and tests (the build itself: `web` above).
+WEB_BUILD ?= $(BUILD)/web
+WEB_PORT  ?= 8080
+
+.PHONY: web-serve test-web
+
+web-serve:
+	scripts/web-serve --dir $(WEB_BUILD) --port $(WEB_PORT)
+
+test-web: web build
+	scripts/test-web $(WEB_BUILD) $(BUILD)

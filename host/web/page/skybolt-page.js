@@ -1,0 +1,225 @@
+// The page around the game: downloads the module with a progress bar, places the
+// canvas, and hands the browser's tilt, back, visibility and first-tap events to
+// the game. The build replaces BUILD below with what it wrote (see scripts/web-page).
+'use strict';
+(function () {
+  const BUILD = /*@BUILD@*/ {version: 'dev', glue: 'skybolt.js', wasm: 'skybolt.wasm', preload: [], sizes: {}};
+  const LOGICAL_W = 480, LOGICAL_H = 800;
+  const EARTH_GRAVITY = 9.80665;
+
+  const canvas = document.getElementById('canvas');
+  const loading = document.getElementById('loading');
+  const loadingText = loading.querySelector('.text');
+  const loadingFill = loading.querySelector('.fill');
+  const fullscreenButton = document.getElementById('fullscreen');
+
+  // ---- The picture: the canvas fills the window and has a pixel for each device
+  // pixel; the game draws its 480 x 800 picture as large as fits, centred, with
+  // bars elsewhere (the same rectangle as engine/render/Letterbox.h).
+  function view() {
+    const width = canvas.clientWidth, height = canvas.clientHeight;
+    if (width * LOGICAL_H > height * LOGICAL_W) {
+      const w = Math.floor(height * LOGICAL_W / LOGICAL_H);
+      return {left: Math.floor((width - w) / 2), top: 0, width: w, height};
+    }
+    const h = Math.floor(width * LOGICAL_H / LOGICAL_W);
+    return {left: 0, top: Math.floor((height - h) / 2), width, height: h};
+  }
+
+  // ---- Loading: every file the game needs before it starts is fetched here, so
+  // the bar counts real bytes. Sizes come from the build (bodies are counted as
+  // decoded, whatever compression the server used).
+  const received = new Map();
+  const total = [BUILD.wasm, BUILD.glue, ...BUILD.preload]
+    .reduce((sum, name) => sum + (BUILD.sizes[name] || 0), 0);
+  function showProgress() {
+    let done = 0;
+    for (const n of received.values()) done += n;
+    const percent = total > 0 ? Math.min(100, Math.floor(done * 100 / total)) : 0;
+    loadingFill.style.width = percent + '%';
+    loading.setAttribute('aria-valuenow', String(percent));
+    loadingText.textContent = 'Loading… ' + percent + '%';
+  }
+  function fail(message) {
+    loading.hidden = false;
+    loading.classList.add('failed');
+    loadingText.textContent = message;
+    loadingFill.style.width = '0';
+  }
+
+  async function fetchCounted(name) {
+    const response = await fetch(name);
+    if (!response.ok) throw new Error(name + ': HTTP ' + response.status);
+    const reader = response.body.getReader();
+    const parts = [];
+    let length = 0;
+    for (;;) {
+      const {done, value} = await reader.read();
+      if (done) break;
+      parts.push(value);
+      length += value.length;
+      received.set(name, length);
+      showProgress();
+    }
+    const bytes = new Uint8Array(length);
+    let at = 0;
+    for (const p of parts) { bytes.set(p, at); at += p.length; }
+    return bytes;
+  }
+
+  const wasmBytes = fetchCounted(BUILD.wasm);
+  const packages = new Map();
+  const packagesReady = Promise.all(BUILD.preload.map(name =>
+    fetchCounted(name).then(bytes => packages.set(name, bytes.buffer))));
+  const glueReady = fetchCounted(BUILD.glue);
+
+  // ---- The module.
+  const Module = window.Module = {
+    canvas,
+    // The glue runs from a blob, so its files are found beside the page.
+    locateFile: path => path,
+    print: text => console.log(text),
+    printErr: text => console.warn(text),
+    // The data packages were fetched above; anything else the module fetches itself.
+    getPreloadedPackage(name) {
+      const key = name.split('/').pop();
+      const buffer = packages.get(key);
+      packages.delete(key);
+      return buffer || null;
+    },
+    instantiateWasm(imports, done) {
+      wasmBytes
+        .then(bytes => WebAssembly.instantiate(bytes, imports))
+        .then(result => done(result.instance, result.module))
+        .catch(error => fail('Could not start the game: ' + error.message));
+      return {};
+    },
+    setStatus(text) {
+      // Packages the page did not fetch report "(loaded/total)" themselves.
+      const m = /\((\d+(?:\.\d+)?)\/(\d+(?:\.\d+)?)\)/.exec(text || '');
+      if (m) { received.set('status', Number(m[1])); showProgress(); }
+    },
+    onAbort: what => fail('The game stopped: ' + what),
+    postRun: [() => {
+      loading.hidden = true;
+      game.started = true;
+      for (const resolve of startedWaiters.splice(0)) resolve();
+      if (document.fullscreenEnabled || document.webkitFullscreenEnabled) fullscreenButton.hidden = false;
+    }],
+  };
+
+  Promise.all([glueReady, packagesReady])
+    .then(([glue]) => {
+      const script = document.createElement('script');
+      script.src = URL.createObjectURL(new Blob([glue], {type: 'text/javascript'}));
+      script.onerror = () => fail('Could not start the game.');
+      document.body.appendChild(script);
+    })
+    .catch(error => fail('Could not load the game (' + error.message + '). Check the connection and reload.'));
+
+  // ---- What the page and the browser tests ask of the game (exports of host/web).
+  const startedWaiters = [];
+  function call(name, ...args) {
+    const fn = Module['_' + name];
+    return typeof fn === 'function' ? fn(...args) : undefined;
+  }
+  const game = window.skybolt = {
+    build: BUILD,
+    started: false,
+    whenStarted: () => game.started ? Promise.resolve() : new Promise(r => startedWaiters.push(r)),
+    // Animation frames the game has drawn (0 until its saves are read and it runs).
+    frames: () => game.started ? call('skybolt_frame') || 0 : 0,
+    // The automation dump, parsed.
+    dump() {
+      const text = Module.ccall('skybolt_dump', 'string', [], []);
+      return JSON.parse(text);
+    },
+    // One line of the desktop's script language; returns "" when it ran, else the error.
+    command: line => Module.ccall('skybolt_command', 'string', ['string'], [line]),
+    // Logical point (origin lower left) to a point in the page's client area.
+    toClient(x, y) {
+      const v = view();
+      return {x: v.left + x * v.width / LOGICAL_W, y: v.top + (LOGICAL_H - y) * v.height / LOGICAL_H};
+    },
+    view,
+  };
+
+  // ---- Tilt. The game takes the accelerometer in units of g with gravity pointing
+  // down the reported axis (flat, screen up: z = -1), which is the W3C reading
+  // negated; Safari on iOS reports it the other way round already.
+  const appleTouch = /iPad|iPhone|iPod/.test(navigator.userAgent) ||
+    (navigator.platform === 'MacIntel' && navigator.maxTouchPoints > 1);
+  function onMotion(event) {
+    const a = event.accelerationIncludingGravity;
+    if (!game.started || !a || a.x === null) return;
+    let x = a.x, y = a.y;
+    // Keep "right" and "up" those of the picture if the screen turned anyway.
+    const angle = (screen.orientation && screen.orientation.angle) || window.orientation || 0;
+    if (angle === 90) [x, y] = [-y, x];
+    else if (angle === -90 || angle === 270) [x, y] = [y, -x];
+    else if (angle === 180) [x, y] = [-x, -y];
+    const sign = appleTouch ? 1 : -1;
+    call('skybolt_tilt', sign * x / EARTH_GRAVITY, sign * y / EARTH_GRAVITY, sign * (a.z || 0) / EARTH_GRAVITY,
+      event.timeStamp / 1000);
+  }
+  let motionAsked = false;
+  function askMotion() {
+    if (motionAsked) return;
+    motionAsked = true;
+    const askers = [window.DeviceMotionEvent, window.DeviceOrientationEvent]
+      .filter(k => k && typeof k.requestPermission === 'function');
+    if (askers.length === 0) {
+      window.addEventListener('devicemotion', onMotion);
+      return;
+    }
+    Promise.all(askers.map(k => k.requestPermission().catch(() => 'denied')))
+      .then(answers => { if (answers[0] === 'granted') window.addEventListener('devicemotion', onMotion); });
+  }
+
+  // ---- The first tap: browsers let sound and motion sensors start only on a gesture.
+  function onGesture() {
+    askMotion();
+    if (!game.started) return;
+    // SDL resumes its audio on input too; this covers a tap that lands before it listens.
+    const audio = Module.SDL2 && Module.SDL2.audioContext;
+    if (audio && audio.state === 'suspended') audio.resume();
+    for (const type of ['pointerdown', 'touchend', 'keydown']) window.removeEventListener(type, onGesture, true);
+  }
+  for (const type of ['pointerdown', 'touchend', 'keydown']) window.addEventListener(type, onGesture, true);
+
+  // ---- Back: the browser's back button or gesture is the game's back key. One
+  // extra history entry is kept, so going back stays on the page.
+  if (!(history.state && history.state.skybolt)) {
+    history.replaceState({skybolt: 'base'}, '');
+    history.pushState({skybolt: 'game'}, '');
+  }
+  window.addEventListener('popstate', () => {
+    if (game.started) game.command('back');
+    history.pushState({skybolt: 'game'}, '');
+  });
+
+  // ---- Hidden page: the game pauses (the battle shows its pause menu).
+  document.addEventListener('visibilitychange', () => {
+    if (!game.started) return;
+    call('skybolt_visibility', document.hidden ? 1 : 0);
+  });
+
+  // ---- Full screen on request.
+  fullscreenButton.addEventListener('click', () => {
+    const root = document.documentElement;
+    const request = root.requestFullscreen || root.webkitRequestFullscreen;
+    if (request) Promise.resolve(request.call(root, {navigationUI: 'hide'})).catch(() => {});
+    if (screen.orientation && screen.orientation.lock) screen.orientation.lock('portrait').catch(() => {});
+    canvas.focus();
+  });
+  document.addEventListener('fullscreenchange', () => {
+    fullscreenButton.hidden = !!document.fullscreenElement;
+  });
+
+  // ---- Offline: the service worker keeps every file of this build.
+  if ('serviceWorker' in navigator && location.protocol !== 'file:') {
+    window.addEventListener('load', () => {
+      navigator.serviceWorker.register('sw.js').catch(error => console.info('offline play unavailable:', error.message));
+    });
+  }
+})();
