@@ -10,7 +10,10 @@ PREFIX     ?= /usr/local
 DESTDIR    ?=
 INSTALLED  ?= $(BUILD)/installed-files.txt
 
-.PHONY: all deps configure build play test test-asan fuzz bench install uninstall clean
+WEB_BUILD  ?= build/web-cmake
+WEB_OUT    ?= build/web
+
+.PHONY: all deps configure build play test test-asan fuzz bench install uninstall clean web
 
 all: build
 
@@ -59,17 +62,21 @@ install: build
 uninstall:
 	scripts/uninstall $(INSTALLED)
 
-clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
+# The browser build into WEB_OUT from the native build's resources; the
+# libraries it needs are built once and cached (scripts/build-web-libs).
+web: build
+	scripts/build-web $(BUILD) $(WEB_BUILD) $(WEB_OUT)
 
-# The browser build's page, server and tests (the build itself: `web` above).
-WEB_BUILD ?= $(BUILD)/web
+clean:
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(WEB_BUILD) $(WEB_OUT)
+
+# The browser build's server and tests. WEB_PORT: where web-serve listens.
 WEB_PORT  ?= 8080
 
 .PHONY: web-serve test-web
 
 web-serve:
-	scripts/web-serve --dir $(WEB_BUILD) --port $(WEB_PORT)
+	scripts/web-serve --dir $(WEB_OUT) --port $(WEB_PORT)
 
-test-web: web build
-	scripts/test-web $(WEB_BUILD) $(BUILD)
+test-web: web
+	scripts/test-web $(WEB_OUT) $(BUILD)

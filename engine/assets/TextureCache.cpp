@@ -32,7 +32,7 @@ std::string TextureCache::fullPath(const std::string& path) const {
 }
 
 TexturePtr TextureCache::readFile(const std::string& path, const std::string& file) {
-    if (decoding_ == Decoding::Ahead) {
+    if (decoding_ == Decoding::Ahead || decoding_ == Decoding::BetweenFrames) {
         // Read whole now, so that decoding needs no second opening.
         std::optional<EncodedImage> image = readImageFile(file);
         if (!image) return nullptr;
@@ -43,7 +43,7 @@ TexturePtr TextureCache::readFile(const std::string& path, const std::string& fi
             std::lock_guard lock(mutex_);
             jobs_.push_back(job);
         }
-        startLoader();
+        if (decoding_ == Decoding::Ahead) startLoader();
         return texture;
     }
     std::optional<ImageHeader> header = readImageHeader(file);
@@ -52,6 +52,7 @@ TexturePtr TextureCache::readFile(const std::string& path, const std::string& fi
 }
 
 void TextureCache::startLoader() {
+    if constexpr (!kThreadsAvailable) return;
     if (!loader_.joinable()) loader_ = std::thread([this] { loaderMain(); });
     wake_.notify_one();
 }
@@ -94,7 +95,7 @@ void TextureCache::addImageAsync(const std::string& path, std::function<void(Tex
     load->file = fullPath(path);
     load->generation = generation_;
     pending_.push_back({path, std::move(done), load, nullptr});
-    if (decoding_ != Decoding::WithLoad) {
+    if (decoding_ != Decoding::WithLoad || !kThreadsAvailable) {
         // The header (or the bytes) read here: the load completes with no decode to wait for.
         load->started = load->done = true;
         load->texture = readFile(path, load->file);
@@ -179,8 +180,19 @@ void TextureCache::deliverOne() {
     if (p.done) p.done(p.texture);
 }
 
+void TextureCache::decodeOneAhead() {
+    while (!jobs_.empty()) {
+        std::shared_ptr<DecodeJob> job = jobs_.front().lock();
+        jobs_.pop_front();
+        if (!job) continue;  // its picture is gone
+        job->run();
+        return;
+    }
+}
+
 void TextureCache::deliverCompletions() {
     if (delivering_) return;  // a call-back asked for delivery again
+    if (decoding_ == Decoding::BetweenFrames) decodeOneAhead();
     // Called every frame: with nothing requested there is nothing to lock or allocate.
     if (pending_.empty()) return;
     delivering_ = true;

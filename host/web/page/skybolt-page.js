@@ -3,7 +3,7 @@
 // the game. The build replaces BUILD below with what it wrote (see scripts/web-page).
 'use strict';
 (function () {
-  const BUILD = /*@BUILD@*/ {version: 'dev', glue: 'skybolt.js', wasm: 'skybolt.wasm', preload: [], sizes: {}};
+  const BUILD = /*@BUILD@*/ {version: 'dev', scripts: ['skybolt.js'], wasm: 'skybolt.wasm', preload: [], sizes: {}};
   const LOGICAL_W = 480, LOGICAL_H = 800;
   const EARTH_GRAVITY = 9.80665;
 
@@ -30,7 +30,7 @@
   // the bar counts real bytes. Sizes come from the build (bodies are counted as
   // decoded, whatever compression the server used).
   const received = new Map();
-  const total = [BUILD.wasm, BUILD.glue, ...BUILD.preload]
+  const total = [BUILD.wasm, ...BUILD.scripts, ...BUILD.preload]
     .reduce((sum, name) => sum + (BUILD.sizes[name] || 0), 0);
   function showProgress() {
     let done = 0;
@@ -71,11 +71,14 @@
   const packages = new Map();
   const packagesReady = Promise.all(BUILD.preload.map(name =>
     fetchCounted(name).then(bytes => packages.set(name, bytes.buffer))));
-  const glueReady = fetchCounted(BUILD.glue);
+  const scriptsReady = Promise.all(BUILD.scripts.map(fetchCounted));
 
   // ---- The module.
   const Module = window.Module = {
     canvas,
+    // The game decodes its own pictures and sounds; the browser need not.
+    noImageDecoding: true,
+    noAudioDecoding: true,
     // The glue runs from a blob, so its files are found beside the page.
     locateFile: path => path,
     print: text => console.log(text),
@@ -108,13 +111,19 @@
     }],
   };
 
-  Promise.all([glueReady, packagesReady])
-    .then(([glue]) => {
+  // The scripts run in their order once the data is here (the data package's own
+  // script asks for it at once).
+  function run(source) {
+    return new Promise((resolve, reject) => {
       const script = document.createElement('script');
-      script.src = URL.createObjectURL(new Blob([glue], {type: 'text/javascript'}));
-      script.onerror = () => fail('Could not start the game.');
+      script.src = URL.createObjectURL(new Blob([source], {type: 'text/javascript'}));
+      script.onload = resolve;
+      script.onerror = () => reject(new Error('a script did not run'));
       document.body.appendChild(script);
-    })
+    });
+  }
+  Promise.all([scriptsReady, packagesReady])
+    .then(async ([sources]) => { for (const source of sources) await run(source); })
     .catch(error => fail('Could not load the game (' + error.message + '). Check the connection and reload.'));
 
   // ---- What the page and the browser tests ask of the game (exports of host/web).
