@@ -8,7 +8,7 @@
 //   without it the battle is sampled for SKYBOLT_MEASURE_SECONDS (default 20).
 import {writeFileSync} from 'node:fs';
 import {openBrowser} from './lib/browser.mjs';
-import {command, dump, startGame, tapFrame, waitFor, waitScene} from './lib/game.mjs';
+import {command, dump, startGame, tapFrame, waitFor, waitMainMenu, waitScene} from './lib/game.mjs';
 
 const wholeLevel = process.argv.includes('--level');
 const jsonAt = process.argv.indexOf('--json');
@@ -56,7 +56,7 @@ async function startUp(route) {
 
 async function battle(b) {
   const {page} = b;
-  await waitScene(page, 'CMainUIScene', 20000);
+  await waitMainMenu(page);
   for (const [frame, next] of [['EN_NewGame.png', 'CSelectScene'], ['EN_Plane01.png', 'CLevelScene'],
     ['EN_Level01.png', 'CMissionScene']]) {
     await tapFrame(page, frame);

@@ -1,6 +1,5 @@
 // The page around the game: downloads the module with a progress bar, places the
-// canvas, and hands the browser's tilt, back, visibility and first-tap events to
-// the game. The build replaces BUILD below with what it wrote (see scripts/web-page).
+// canvas, and hands the browser's tilt and first-tap events to the game. The build replaces BUILD below with what it wrote (see scripts/web-page).
 'use strict';
 (function () {
   const BUILD = /*@BUILD@*/ {version: 'dev', scripts: ['skybolt.js'], wasm: 'skybolt.wasm', preload: [], sizes: {}};
@@ -107,7 +106,7 @@
       loading.hidden = true;
       game.started = true;
       for (const resolve of startedWaiters.splice(0)) resolve();
-      if (document.fullscreenEnabled || document.webkitFullscreenEnabled) fullscreenButton.hidden = false;
+      placeFullscreenButton();
     }],
   };
 
@@ -168,8 +167,7 @@
     else if (angle === -90 || angle === 270) [x, y] = [y, -x];
     else if (angle === 180) [x, y] = [-x, -y];
     const sign = appleTouch ? 1 : -1;
-    call('skybolt_tilt', sign * x / EARTH_GRAVITY, sign * y / EARTH_GRAVITY, sign * (a.z || 0) / EARTH_GRAVITY,
-      event.timeStamp / 1000);
+    call('skybolt_tilt', sign * x / EARTH_GRAVITY, sign * y / EARTH_GRAVITY, sign * (a.z || 0) / EARTH_GRAVITY);
   }
   let motionAsked = false;
   function askMotion() {
@@ -196,33 +194,37 @@
   }
   for (const type of ['pointerdown', 'touchend', 'keydown']) window.addEventListener(type, onGesture, true);
 
-  // ---- Back: the browser's back button or gesture is the game's back key. One
-  // extra history entry is kept, so going back stays on the page.
-  if (!(history.state && history.state.skybolt)) {
-    history.replaceState({skybolt: 'base'}, '');
-    history.pushState({skybolt: 'game'}, '');
+  // The browser's back, Escape and a hidden page reach the game through the host
+  // (host/web/WebHost.cpp: its history entry, the keyboard, SDL's window events).
+
+  // ---- Full screen on request: a button in a bar beside the picture, where
+  // there is room for one (never over the game).
+  const BUTTON = 44;
+  function placeFullscreenButton() {
+    const can = (document.fullscreenEnabled || document.webkitFullscreenEnabled) && !document.fullscreenElement;
+    const v = view();
+    const style = fullscreenButton.style;
+    fullscreenButton.hidden = true;
+    if (!can || !game.started) return;
+    if (v.top >= BUTTON) {
+      style.top = Math.floor((v.top - 36) / 2) + 'px';
+      style.right = Math.max(8, canvas.clientWidth - v.left - v.width) + 'px';
+    } else if (v.left >= BUTTON) {
+      style.top = '8px';
+      style.right = Math.floor((v.left - 36) / 2) + 'px';
+    } else {
+      return;
+    }
+    fullscreenButton.hidden = false;
   }
-  window.addEventListener('popstate', () => {
-    if (game.started) game.command('back');
-    history.pushState({skybolt: 'game'}, '');
-  });
-
-  // ---- Hidden page: the game pauses (the battle shows its pause menu).
-  document.addEventListener('visibilitychange', () => {
-    if (!game.started) return;
-    call('skybolt_visibility', document.hidden ? 1 : 0);
-  });
-
-  // ---- Full screen on request.
+  window.addEventListener('resize', placeFullscreenButton);
+  document.addEventListener('fullscreenchange', placeFullscreenButton);
   fullscreenButton.addEventListener('click', () => {
     const root = document.documentElement;
     const request = root.requestFullscreen || root.webkitRequestFullscreen;
     if (request) Promise.resolve(request.call(root, {navigationUI: 'hide'})).catch(() => {});
     if (screen.orientation && screen.orientation.lock) screen.orientation.lock('portrait').catch(() => {});
     canvas.focus();
-  });
-  document.addEventListener('fullscreenchange', () => {
-    fullscreenButton.hidden = !!document.fullscreenElement;
   });
 
   // ---- Offline: the service worker keeps every file of this build.

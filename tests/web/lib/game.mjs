@@ -20,8 +20,13 @@ export async function waitFor(page, what, test, timeout = 30000) {
   }
 }
 
-export const waitScene = (page, scene, timeout) =>
-  waitFor(page, scene, d => d.scene === scene && !d.animating, timeout);
+export const waitScene = (page, scene, timeout) => waitFor(page, scene, d => d.scene === scene, timeout);
+
+// The main menu after the start scene, once its fade in is over.
+export async function waitMainMenu(page) {
+  await waitScene(page, 'CMainUIScene', 20000);
+  await page.waitForTimeout(1200);
+}
 
 // Logical point (origin lower left) to the page's client area.
 export const toClient = (page, x, y) => page.evaluate(([x, y]) => window.skybolt.toClient(x, y), [x, y]);

@@ -3,7 +3,7 @@ import assert from 'node:assert/strict';
 import {mkdirSync} from 'node:fs';
 import {test} from 'node:test';
 import {BASE_URL, openBrowser} from '../lib/browser.mjs';
-import {startGame, waitScene} from '../lib/game.mjs';
+import {startGame, waitMainMenu} from '../lib/game.mjs';
 import {decode, nativeScreenshot, offShare, save, shrink} from '../lib/picture.mjs';
 
 const SHOTS = process.env.SKYBOLT_WEB_SHOTS;  // where to keep the pictures, if set
@@ -38,8 +38,7 @@ for (const dpr of [1, 2]) {
     const b = await openBrowser({dpr, width: 540, height: 800});
     try {
       await startGame(b.page);
-      await waitScene(b.page, 'CMainUIScene', 20000);
-      await b.page.waitForTimeout(500);
+      await waitMainMenu(b.page);
       const view = await b.page.evaluate(() => window.skybolt.view());
       assert.deepEqual(view, {left: 30, top: 0, width: 480, height: 800});
       const backing = await b.page.evaluate(() => [document.getElementById('canvas').width, document.getElementById('canvas').height]);

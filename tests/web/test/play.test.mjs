@@ -4,19 +4,18 @@
 import assert from 'node:assert/strict';
 import {test} from 'node:test';
 import {openBrowser} from '../lib/browser.mjs';
-import {command, dump, findNode, startGame, tapFrame, toClient, waitFor, waitScene} from '../lib/game.mjs';
+import {command, dump, findNode, startGame, tapFrame, toClient, waitFor, waitMainMenu, waitScene} from '../lib/game.mjs';
 
 const TALLY_DONE = 8;  // the battle's phase once the result screen has counted up
-// Level 1 flown by the autopilot in real time: its boss comes at 120 s.
-const LEVEL_TIME = Number(process.env.SKYBOLT_LEVEL_TIMEOUT || 400) * 1000;
+const LEVEL_STEPS = 60 * 400;  // level 1's boss comes at 120 s of play
 
 test('from the start scene by touch to level 1, steered, won by the autopilot, kept over a reload',
-  {timeout: LEVEL_TIME + 120000}, async t => {
+  {timeout: 300000}, async t => {
     const b = await openBrowser();
     const {page} = b;
     try {
       await startGame(page);
-      await waitScene(page, 'CMainUIScene', 20000);
+      await waitMainMenu(page);
 
       await t.test('the menus lead to level 1', async () => {
         for (const [frame, next] of [['EN_NewGame.png', 'CSelectScene'], ['EN_Plane01.png', 'CLevelScene'],
@@ -57,7 +56,13 @@ test('from the start scene by touch to level 1, steered, won by the autopilot, k
 
       await t.test('the autopilot flies level 1 to its result', async () => {
         assert.equal(await command(page, 'autopilot on'), '');
-        const d = await waitFor(page, 'the result screen', d => d.battle && d.battle.phase === TALLY_DONE, LEVEL_TIME);
+        // Ten seconds of play at a time, stepped at once by the host.
+        let d = await dump(page);
+        for (let steps = 0; steps < LEVEL_STEPS && d.battle && d.battle.phase !== TALLY_DONE; steps += 600) {
+          assert.equal(await command(page, 'frames 600'), '');
+          d = await dump(page);
+        }
+        assert.equal(d.battle && d.battle.phase, TALLY_DONE, 'the result screen');
         assert.equal(d.global.levelWon, true);
         assert.deepEqual(b.errors, []);
       });
