@@ -25,7 +25,7 @@ function instrument() {
       callback(stamp);
     } finally {
       const m = window.Module;
-      const drawn = m && m._skybolt_frame ? m._skybolt_frame() : 0;
+      const drawn = m && m.calledRun ? m._skybolt_frame() : 0;
       window.__frames.push([stamp, start, performance.now(), drawn]);
     }
   });
@@ -101,12 +101,8 @@ const results = {};
 for (const route of ROUTES) {
   const {b, first} = await startUp(route);
   try {
-    const renderer = await b.page.evaluate(() => {
-      const gl = document.createElement('canvas').getContext('webgl');
-      return gl ? 'webgl' : 'none';
-    });
     results[route.name] = {
-      webglInPage: renderer,
+      drawing: await b.page.evaluate(() => window.Module.ccall('skybolt_drawing', 'string', [], [])),
       firstFrameMs: round(first.at, 1),
       bytesBeforeFirstFrame: first.bytes,
       bytesAtStart: first.all,
