@@ -62,9 +62,11 @@ install: build
 uninstall:
 	scripts/uninstall $(INSTALLED)
 
-# The browser build into WEB_OUT from the native build's resources; the
-# libraries it needs are built once and cached (scripts/build-web-libs).
-web: build
+# The browser build into WEB_OUT from the native build's resources (only the
+# asset tools and what they make are built natively); the libraries it needs
+# are built once and cached (scripts/build-web-libs).
+web: configure
+	cmake --build $(BUILD) -j $(JOBS) --target resources sounds
 	scripts/build-web $(BUILD) $(WEB_BUILD) $(WEB_OUT)
 
 clean:

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "engine/assets/TextureFile.h"
+#include "engine/services/ResourceArrival.h"
 
 namespace engine {
 
@@ -97,6 +98,7 @@ void TextureCache::addImageAsync(const std::string& path, std::function<void(Tex
     pending_.push_back({path, std::move(done), load, nullptr});
     if (decoding_ != Decoding::WithLoad || !kThreadsAvailable) {
         // The header (or the bytes) read here: the load completes with no decode to wait for.
+        if (ResourceArrival::awaited(load->file)) return;  // read when it comes (readArrived)
         load->started = load->done = true;
         load->texture = readFile(path, load->file);
         return;
@@ -190,15 +192,30 @@ void TextureCache::decodeOneAhead() {
     }
 }
 
+// Loads left waiting for their files (ResourceArrival): read those that came,
+// and all of them once nothing more is coming (a file still absent then fails).
+void TextureCache::readArrived() {
+    for (Pending& p : pending_) {
+        Load* load = p.load.get();
+        if (!load || load->started || decoding_ == Decoding::WithLoad) continue;
+        if (ResourceArrival::awaited(load->file)) continue;
+        load->started = load->done = true;
+        load->texture = readFile(load->path, load->file);
+    }
+}
+
 void TextureCache::deliverCompletions() {
     if (delivering_) return;  // a call-back asked for delivery again
     if (decoding_ == Decoding::BetweenFrames) decodeOneAhead();
+    if (!pending_.empty()) readArrived();
     // Called every frame: with nothing requested there is nothing to lock or allocate.
     if (pending_.empty()) return;
     delivering_ = true;
     // Call-backs may request more loads (appended behind) or call removeAll().
     if (scheduled_) {
-        deliverOne();
+        // One a frame, in order; a picture still on its way holds the queue.
+        const Load* front = pending_.front().load.get();
+        if (!front || front->started || !ResourceArrival::awaited(front->file)) deliverOne();
     } else {
         while (!pending_.empty()) {
             if (const std::shared_ptr<Load>& load = pending_.front().load) {

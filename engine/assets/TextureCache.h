@@ -125,6 +125,7 @@ private:
     void warnOnce(const std::string& path);
     void deliverOne();
     void decodeOneAhead();
+    void readArrived();
 
     std::string root_;
     Decoding decoding_ = Decoding::WithLoad;

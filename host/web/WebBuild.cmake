@@ -7,6 +7,9 @@ if(NOT SKYBOLT_WEB_LIBS)
   message(FATAL_ERROR "the browser build needs -DSKYBOLT_WEB_LIBS=<prefix of scripts/build-web-libs>")
 endif()
 list(APPEND CMAKE_FIND_ROOT_PATH ${SKYBOLT_WEB_LIBS})
+# Linking runs Debian's emcc tools under node, which find their modules only so
+# (scripts/web-env); set here too, so that `cmake --build` alone works.
+set(CMAKE_CXX_LINKER_LAUNCHER env NODE_PATH=/usr/share/nodejs NODE_OPTIONS=--no-experimental-fetch)
 set(ENV{PKG_CONFIG_LIBDIR} ${SKYBOLT_WEB_LIBS}/lib/pkgconfig)
 unset(ENV{PKG_CONFIG_PATH})
 find_package(PkgConfig REQUIRED)
@@ -22,9 +25,13 @@ target_include_directories(PkgConfig::STB INTERFACE ${CMAKE_BINARY_DIR}/stb-incl
 # No threads in the browser build: the game runs on the page's main thread.
 add_library(Threads::Threads INTERFACE IMPORTED)
 
-# The store's one catch (an allocation that fails) must be able to fire.
-add_compile_options(-fexceptions)
-add_link_options(-fexceptions)
+# Exceptions on, for the settings store's one catch (an allocation that fails
+# while its file is read, in Store::open). Only that function may catch: the
+# others need no landing pads, which keeps the wasm about 150 KB smaller. The
+# build fails if the name stops naming a function (host/web/CMakeLists.txt).
+set(SKYBOLT_WEB_CATCHING _ZN6engine5Store4openERKNSt3__212basic_stringIcNS1_11char_traitsIcEENS1_9allocatorIcEEEE)
+add_compile_options(-fexceptions "-sEXCEPTION_CATCHING_ALLOWED=[${SKYBOLT_WEB_CATCHING}]")
+add_link_options(-fexceptions "-sEXCEPTION_CATCHING_ALLOWED=[${SKYBOLT_WEB_CATCHING}]")
 
 add_subdirectory(engine)
 add_subdirectory(game)

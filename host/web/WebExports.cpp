@@ -18,6 +18,9 @@ EMSCRIPTEN_KEEPALIVE void skybolt_saves_ready() { WebHost::shared().savesReady()
 // 1 once the game runs (its first frame follows on the next animation frame).
 EMSCRIPTEN_KEEPALIVE int skybolt_ready() { return WebHost::shared().ready() ? 1 : 0; }
 
+// 1 once every resource has arrived (the second data package included).
+EMSCRIPTEN_KEEPALIVE int skybolt_data_complete() { return WebHost::shared().resourcesComplete() ? 1 : 0; }
+
 // Animation frames drawn so far.
 EMSCRIPTEN_KEEPALIVE double skybolt_frame() { return double(WebHost::shared().frames()); }
 
@@ -26,6 +29,9 @@ EMSCRIPTEN_KEEPALIVE double skybolt_frame_ms() { return WebHost::shared().lastFr
 
 // How frames are drawn: "webgl", "rasteriser" (no WebGL), or "" before the start.
 EMSCRIPTEN_KEEPALIVE const char* skybolt_drawing() { return WebHost::shared().drawing(); }
+
+// When the first frame was drawn, in ms since navigation (performance.now()); 0 before.
+EMSCRIPTEN_KEEPALIVE double skybolt_first_frame_at() { return WebHost::shared().firstFrameAt(); }
 
 // The automation dump: one JSON object.
 EMSCRIPTEN_KEEPALIVE const char* skybolt_dump() {

@@ -4,6 +4,9 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -12,6 +15,7 @@
 #include "engine/runtime/Director.h"
 #include "engine/services/Audio.h"
 #include "engine/services/MixerAudioBackend.h"
+#include "engine/services/ResourceArrival.h"
 #include "engine/services/Store.h"
 #include "game/app/GameView.h"
 #include "game/app/HostBridge.h"
@@ -46,12 +50,28 @@ EM_JS(void, skybolt_store_saves, (), {
     write();
 });
 
+// The rest of the resources, behind the start scene's: fetched now, without
+// holding the game up.
+EM_JS(void, skybolt_fetch_rest, (), {
+    const script = document.createElement('script');
+    script.src = 'skybolt-rest.js';
+    document.body.appendChild(script);
+});
+
 // The browser's back gesture or button is the back key: the page keeps one
 // history entry of its own to come back to.
+// The page hidden or shown, at once: a hidden page gets no animation frames,
+// so SDL's own events would only come when it is shown again.
+EM_JS(void, skybolt_watch_visibility, (), {
+    document.addEventListener('visibilitychange', function() {
+        Module['_skybolt_visibility'](document.hidden ? 1 : 0);
+    });
+});
+
 EM_JS(void, skybolt_watch_history_back, (), {
-    history.pushState({skybolt: true}, '');
+    history.pushState({skybolt: true}, "");
     window.addEventListener('popstate', function() {
-        history.pushState({skybolt: true}, '');
+        history.pushState({skybolt: true}, "");
         Module['_skybolt_command'](0);
     });
 });
@@ -92,6 +112,8 @@ void WebHost::start() { skybolt_mount_saves(kSavesFolder); }
 void WebHost::savesReady() {
     if (started_) return;
     useResources(kResourcesFolder);
+    engine::ResourceArrival::setArriving(!resourcesComplete());
+    if (engine::ResourceArrival::arriving()) skybolt_fetch_rest();
     engine::Store& store = engine::Store::shared();
     store.open(kSavesFolder);
     store.setSavedHook([] { skybolt_store_saves(); });
@@ -107,9 +129,9 @@ void WebHost::savesReady() {
         return;
     }
     renderer_->setLetterbox(true);
-    if (auto mixer = engine::createMixerAudioBackend()) engine::Audio::shared().setBackend(std::move(mixer));
     nativeSetFrameTime(kStepSeconds);
     skybolt_watch_history_back();
+    skybolt_watch_visibility();
     nativeInit(480, 800);
     started_ = true;
     // On the page's animation frames; the call returns and the page stays live.
@@ -123,7 +145,12 @@ const char* WebHost::drawing() const {
 
 void WebHost::frameThunk() { shared().frame(); }
 
+bool WebHost::resourcesComplete() const {
+    return ::access((std::string(kResourcesFolder) + "/.complete").c_str(), F_OK) == 0;
+}
+
 void WebHost::frame() {
+    if (engine::ResourceArrival::arriving() && resourcesComplete()) engine::ResourceArrival::setArriving(false);
     pollEvents();
     if (hidden_) return;
     const double start = emscripten_get_now();
@@ -131,7 +158,14 @@ void WebHost::frame() {
     for (int i = 0; i < steps; ++i) step();
     draw();
     ++frames_;
-    lastFrameMillis_ = emscripten_get_now() - start;
+    const double end = emscripten_get_now();
+    lastFrameMillis_ = end - start;
+    if (frames_ == 1) {
+        firstFrameAt_ = end;
+        // Sound after the first picture: opening it costs tens of ms, and the
+        // start scene plays nothing (its sounds come with the second package).
+        if (auto mixer = engine::createMixerAudioBackend()) engine::Audio::shared().setBackend(std::move(mixer));
+    }
 }
 
 void WebHost::step() {
@@ -251,10 +285,11 @@ void WebHost::handleEvent(const void* event) {
         break;
     }
     case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_HIDDEN || e.window.event == SDL_WINDOWEVENT_MINIMIZED) setHidden(true);
-        else if (e.window.event == SDL_WINDOWEVENT_SHOWN || e.window.event == SDL_WINDOWEVENT_RESTORED) setHidden(false);
-        else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+        // Hidden and shown come from the page's own listener (skybolt_watch_visibility).
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+            // Keys let go in another window never come back as releases; a battle pauses.
             for (int c = 0; c < kControlCount; ++c) controls_.release(Control(c));
+            nativeHostAction(HOST_FOCUS_LOST);
         }
         break;
     case SDL_RENDER_TARGETS_RESET:

@@ -38,8 +38,12 @@ public:
     bool ready() const { return started_; }
     long long frames() const { return frames_; }
     const char* drawing() const;
+    // Every resource has arrived (the second data package too).
+    bool resourcesComplete() const;
     // Main-thread time of the last animation frame's steps and drawing, in ms.
     double lastFrameMillis() const { return lastFrameMillis_; }
+    // When the first frame was drawn, in ms since the page's navigation (0 before).
+    double firstFrameAt() const { return firstFrameAt_; }
 
     // One script command line. Empty when it ran, else the error message.
     std::string command(const std::string& line);
@@ -77,7 +81,7 @@ private:
     bool hidden_ = false;
     long long frames_ = 0;
     double lastFrameMillis_ = 0.0;
-    long long pendingSteps_ = 0;  // `frames N` / `wait S` from a command: steps owed at once
+    double firstFrameAt_ = 0.0;
     bool tapUpPending_ = false;
     engine::Vec2 tapAt_;
     std::optional<int64_t> finger_;  // the touch the game follows; other fingers are ignored
