@@ -11,7 +11,8 @@ const LEVEL_STEPS = 60 * 400;  // level 1's boss comes at 120 s of play
 
 test('from the start scene by touch to level 1, steered, won by the autopilot, kept over a reload',
   {timeout: 300000}, async t => {
-    const b = await openBrowser();
+    // A phone's shape: the picture with bars above and below.
+    const b = await openBrowser({width: 412, height: 915});
     const {page} = b;
     try {
       await startGame(page);
