@@ -49,7 +49,9 @@ async function startUp(route) {
     const entries = [...performance.getEntriesByType('navigation'), ...performance.getEntriesByType('resource')];
     const bytes = entries.filter(e => e.responseEnd <= at).reduce((sum, e) => sum + (e.transferSize || 0), 0);
     const all = entries.reduce((sum, e) => sum + (e.transferSize || 0), 0);
-    return {at, bytes, all};
+    const marks = Object.fromEntries(performance.getEntriesByType('mark')
+      .filter(m => m.name.startsWith('skybolt-')).map(m => [m.name.slice(8), Math.round(m.startTime)]));
+    return {at, bytes, all, marks};
   });
   return {b, first};
 }
@@ -104,6 +106,7 @@ for (const route of ROUTES) {
     results[route.name] = {
       drawing: await b.page.evaluate(() => window.Module.ccall('skybolt_drawing', 'string', [], [])),
       firstFrameMs: round(first.at, 1),
+      startUpMs: first.marks,
       bytesBeforeFirstFrame: first.bytes,
       bytesAtStart: first.all,
       battle: await battle(b),

@@ -46,8 +46,7 @@
     loadingFill.style.width = '0';
   }
 
-  async function fetchCounted(name) {
-    const response = await fetch(name);
+  async function readCounted(name, response) {
     if (!response.ok) throw new Error(name + ': HTTP ' + response.status);
     const reader = response.body.getReader();
     const parts = [];
@@ -65,8 +64,17 @@
     for (const p of parts) { bytes.set(p, at); at += p.length; }
     return bytes;
   }
+  const fetchCounted = name => fetch(name).then(response => readCounted(name, response));
 
-  const wasmBytes = fetchCounted(BUILD.wasm);
+  // The wasm compiles while it downloads (and the browser keeps the compiled code
+  // for the next visit); a copy of the stream counts its bytes.
+  const wasmResponse = fetch(BUILD.wasm);
+  const wasmCounted = wasmResponse.then(response => readCounted(BUILD.wasm, response.clone()));
+  function instantiate(imports) {
+    return wasmResponse
+      .then(response => WebAssembly.instantiateStreaming(response, imports))
+      .catch(() => wasmCounted.then(bytes => WebAssembly.instantiate(bytes, imports)));
+  }
   const packages = new Map();
   const packagesReady = Promise.all(BUILD.preload.map(name =>
     fetchCounted(name).then(bytes => packages.set(name, bytes.buffer))));
@@ -90,9 +98,8 @@
       return buffer || null;
     },
     instantiateWasm(imports, done) {
-      wasmBytes
-        .then(bytes => WebAssembly.instantiate(bytes, imports))
-        .then(result => done(result.instance, result.module))
+      instantiate(imports)
+        .then(result => { performance.mark('skybolt-wasm-ready'); done(result.instance, result.module); })
         .catch(error => fail('Could not start the game: ' + error.message));
       return {};
     },
@@ -103,6 +110,7 @@
     },
     onAbort: what => fail('The game stopped: ' + what),
     postRun: [() => {
+      performance.mark('skybolt-main-returned');
       loading.hidden = true;
       game.started = true;
       for (const resolve of startedWaiters.splice(0)) resolve();
@@ -122,7 +130,10 @@
     });
   }
   Promise.all([scriptsReady, packagesReady])
-    .then(async ([sources]) => { for (const source of sources) await run(source); })
+    .then(async ([sources]) => {
+      performance.mark('skybolt-scripts-fetched');
+      for (const source of sources) await run(source);
+    })
     .catch(error => fail('Could not load the game (' + error.message + '). Check the connection and reload.'));
 
   // ---- What the page and the browser tests ask of the game (exports of host/web).
