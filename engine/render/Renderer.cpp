@@ -44,9 +44,8 @@ bool softwareOpenGl(SDL_Renderer* renderer) {
 }
 
 // Whether to load OpenGL at all: only where it may run on a graphics card,
-// or where whoever started us chose SDL's render driver.
-// A browser has no device nodes to look at: it is asked for WebGL, and its
-// answer is the judgement.
+// or where whoever started us chose SDL's render driver. A browser has no
+// device nodes to look at: it is asked for WebGL, and its answer decides.
 bool tryAccelerated(Renderer::Drawing drawing) {
     if (drawing != Renderer::Drawing::Automatic) return drawing == Renderer::Drawing::Accelerated;
     if (SDL_GetHint(SDL_HINT_RENDER_DRIVER)) return true;
@@ -103,7 +102,11 @@ std::unique_ptr<Renderer> Renderer::createWindowed(const std::string& title, int
         r->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                       width > 0 ? width : 480, height > 0 ? height : 800,
                                       flags & ~Uint32(SDL_WINDOW_ALLOW_HIGHDPI));
-        if (!r->window_) return nullptr;
+        if (!r->window_) {
+            std::fprintf(stderr, "skybolt: cannot open a window (%s)\n", SDL_GetError());
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            return nullptr;
+        }
 #endif
         // Straight into the window system's framebuffer: SDL would otherwise
         // put an OpenGL texture behind the software renderer.
@@ -167,8 +170,10 @@ Canvas& Renderer::beginFrame() {
     }
     canvas_->setOutputSize(w, h);
     canvas_->begin({0, 0, 0, 255});  // clears the bars too: clearing ignores the viewport
-    const SDL_Rect viewport{picture_.x, picture_.y, picture_.width, picture_.height};
-    SDL_RenderSetViewport(renderer_, letterbox_ ? &viewport : nullptr);
+    if (letterbox_) {
+        const SDL_Rect viewport{picture_.x, picture_.y, picture_.width, picture_.height};
+        SDL_RenderSetViewport(renderer_, &viewport);
+    }
     return *canvas_;
 }
 

@@ -48,6 +48,15 @@ EMSCRIPTEN_KEEPALIVE const char* skybolt_command(const char* line) {
     return result.c_str();
 }
 
+// The input recorded so far, as a script the desktop host replays headless
+// (its first line gives the seed); empty unless the page set Module.skyboltRecord
+// or the address has "?record".
+EMSCRIPTEN_KEEPALIVE const char* skybolt_recording() {
+    static std::string text;
+    text = WebHost::shared().recording();
+    return text.c_str();
+}
+
 // A tilt reading in the game's units: g, x to the right, y to the top of the screen.
 EMSCRIPTEN_KEEPALIVE void skybolt_tilt(float x, float y, float z) { WebHost::shared().tilt(x, y, z); }
 

@@ -21,6 +21,8 @@
 #include "game/app/HostBridge.h"
 #include "game/app/HostPaths.h"
 #include "game/app/NativeEntry.h"
+#include "game/state/GameClock.h"
+#include "host/desktop/Checkpoint.h"
 #include "host/desktop/Controls.h"
 #include "host/desktop/KeyMap.h"
 
@@ -58,6 +60,14 @@ EM_JS(void, skybolt_fetch_rest, (), {
     document.body.appendChild(script);
 });
 
+// Whether the page asked for the input to be recorded: Module.skyboltRecord,
+// or "record" in the address's query.
+EM_JS(int, skybolt_wants_recording, (), {
+    return (Module['skyboltRecord'] || new URLSearchParams(location.search).has('record')) ? 1 : 0;
+});
+
+EM_JS(double, skybolt_clock_millis, (), { return Date.now(); });
+
 // The browser's back gesture or button is the back key: the page keeps one
 // history entry of its own to come back to.
 // The page hidden or shown, at once: a hidden page gets no animation frames,
@@ -93,6 +103,14 @@ private:
 };
 
 int64_t nowNanos() { return int64_t(emscripten_get_now() * 1e6); }
+
+ScriptCommand scriptLine(ScriptCommand::Kind kind, float x = 0.f, float y = 0.f) {
+    ScriptCommand c;
+    c.kind = kind;
+    c.x = x;
+    c.y = y;
+    return c;
+}
 
 constexpr float kStepSeconds = 1.f / 60.f;
 
@@ -130,6 +148,7 @@ void WebHost::savesReady() {
     }
     renderer_->setLetterbox(true);
     nativeSetFrameTime(kStepSeconds);
+    if (skybolt_wants_recording()) startRecording();
     skybolt_watch_history_back();
     skybolt_watch_visibility();
     nativeInit(480, 800);
@@ -141,6 +160,36 @@ void WebHost::savesReady() {
 const char* WebHost::drawing() const {
     if (!renderer_) return "";
     return renderer_->drawsWithRasteriser() ? "rasteriser" : "webgl";
+}
+
+void WebHost::startRecording() {
+    // A fixed clock gives the run its seed, so that the desktop replays it.
+    const long long seed = (long long)skybolt_clock_millis();
+    setFixedTimeMillis(seed);
+    recorder_.open(kRecordingFile, "recorded in the browser; replay with skybolt --headless --seed " +
+                                       std::to_string(seed) + " --script FILE");
+}
+
+std::string WebHost::recording() {
+    std::FILE* f = std::fopen(kRecordingFile, "rb");
+    if (!f) return {};
+    std::string text;
+    char buf[4096];
+    for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) text.append(buf, n);
+    std::fclose(f);
+    if (framesSinceInput_ > 0) {
+        ScriptCommand wait;
+        wait.kind = Kind::Frames;
+        wait.frames = framesSinceInput_;
+        text += formatScriptCommand(wait) + "\n";
+    }
+    return text;
+}
+
+void WebHost::record(const ScriptCommand& c) {
+    if (!recorder_.isOpen()) return;
+    recorder_.record(c);
+    framesSinceInput_ = 0;
 }
 
 void WebHost::frameThunk() { shared().frame(); }
@@ -169,12 +218,20 @@ void WebHost::frame() {
 }
 
 void WebHost::step() {
+    controls_.beforeStep();
+    nativeStep();
+    if (recorder_.isOpen()) {
+        recorder_.frame();
+        ++framesSinceInput_;
+        if (const std::optional<ScriptCommand> checkpoint =
+                checkpointDue((long long)engine::Director::shared().frameCount()))
+            record(*checkpoint);
+    }
+    // A tap's finger lifts after the one step that saw it down, as in a script.
     if (tapUpPending_) {
         tapUpPending_ = false;
         touch(Kind::Up, tapAt_);
     }
-    controls_.beforeStep();
-    nativeStep();
 }
 
 void WebHost::draw() {
@@ -183,28 +240,67 @@ void WebHost::draw() {
     renderer_->endFrame();
 }
 
-std::optional<engine::Vec2> WebHost::toLogical(float x, float y) const {
+engine::Vec2 WebHost::toLogical(float x, float y) const {
     SDL_Window* window = SDL_GetWindowFromID(renderer_->windowId());
     int w = 480, h = 800;
     if (window) SDL_GetWindowSize(window, &w, &h);
     const engine::PixelRect r = engine::letterbox(w, h);
-    if (r.width <= 0 || r.height <= 0) return std::nullopt;
-    const float lx = (x - float(r.x)) * 480.f / float(r.width);
-    const float ly = 800.f - (y - float(r.y)) * 800.f / float(r.height);
-    if (lx < 0.f || lx > 480.f || ly < 0.f || ly > 800.f) return std::nullopt;
-    return engine::Vec2{lx, ly};
+    if (r.width <= 0 || r.height <= 0) return {-1.f, -1.f};
+    return {(x - float(r.x)) * 480.f / float(r.width), 800.f - (y - float(r.y)) * 800.f / float(r.height)};
 }
+
+bool WebHost::inPicture(engine::Vec2 p) { return p.x >= 0.f && p.x <= 480.f && p.y >= 0.f && p.y <= 800.f; }
+
+engine::Vec2 WebHost::clamped(engine::Vec2 p) { return {std::clamp(p.x, 0.f, 480.f), std::clamp(p.y, 0.f, 800.f)}; }
 
 void WebHost::touch(Kind kind, engine::Vec2 p) {
     const engine::Vec2 s = GameView::shared().toSurface(p.x, p.y);
     const int phase = kind == Kind::Down ? TOUCH_BEGAN : kind == Kind::Move ? TOUCH_MOVED : TOUCH_ENDED;
     nativeTouch(phase, s.x, s.y);
+    record(scriptLine(kind, p.x, p.y));
 }
 
-void WebHost::back() { nativeBackKey(); }
+void WebHost::back() {
+    nativeBackKey();
+    record(scriptLine(Kind::Back));
+}
 
 void WebHost::tilt(float x, float y, float z) {
     nativeAccelerometer(x, y, z, engine::Director::shared().totalTime());
+    record(scriptLine(Kind::Tilt, x, y));
+}
+
+void WebHost::press(Control control, bool down) {
+    if (controls_.isHeld(control) == down) return;
+    ScriptCommand c = scriptLine(down ? Kind::Press : Kind::Release);
+    c.name = std::string(controlName(control));
+    record(c);
+    if (down) controls_.press(control);
+    else controls_.release(control);
+}
+
+void WebHost::stick(float x, float y) {
+    record(scriptLine(Kind::Stick, x, y));
+    controls_.stick(x, y);
+}
+
+void WebHost::focusLost() {
+    // Keys let go in another window never come back as releases; a battle pauses.
+    for (int c = 0; c < kControlCount; ++c) press(Control(c), false);
+    record(scriptLine(Kind::FocusLost));
+    nativeHostAction(HOST_FOCUS_LOST);
+}
+
+void WebHost::setAutopilot(bool on) {
+    nativeSetAutopilot(on);
+    ScriptCommand c = scriptLine(Kind::Autopilot);
+    c.on = on;
+    record(c);
+}
+
+void WebHost::surfaceRecreated() {
+    nativeInit(480, 800);  // the library's re-initialisation reloads every picture
+    record(scriptLine(Kind::Surface));
 }
 
 void WebHost::setHidden(bool hidden) {
@@ -214,9 +310,11 @@ void WebHost::setHidden(bool hidden) {
         // A battle opens its pause menu, as when the window loses focus.
         nativeHostAction(HOST_FOCUS_LOST);
         nativeOnPause();
+        record(scriptLine(Kind::Background));
     } else {
         scheduler_.restart();  // the time away is not played
         nativeOnResume();
+        record(scriptLine(Kind::Foreground));
     }
 }
 
@@ -231,69 +329,57 @@ void WebHost::handleEvent(const void* event) {
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
+        // Fingers come in parts of the canvas; the picture may not fill it.
         const int64_t id = int64_t(e.tfinger.fingerId);
-        if (e.type == SDL_FINGERDOWN && finger_) break;
-        if (e.type != SDL_FINGERDOWN && finger_ != id) break;
         SDL_Window* window = SDL_GetWindowFromID(renderer_->windowId());
         int w = 480, h = 800;
         if (window) SDL_GetWindowSize(window, &w, &h);
-        const std::optional<engine::Vec2> p = toLogical(e.tfinger.x * float(w), e.tfinger.y * float(h));
+        const engine::Vec2 p = toLogical(e.tfinger.x * float(w), e.tfinger.y * float(h));
         if (e.type == SDL_FINGERDOWN) {
-            if (!p) break;
+            if (finger_ || !inPicture(p)) break;
             finger_ = id;
-            touch(Kind::Down, *p);
-        } else if (e.type == SDL_FINGERMOTION) {
-            if (p) touch(Kind::Move, *p);
-        } else {
-            finger_.reset();
-            touch(Kind::Up, p.value_or(engine::Vec2{
-                std::clamp(e.tfinger.x, 0.f, 1.f) * 480.f, 800.f - std::clamp(e.tfinger.y, 0.f, 1.f) * 800.f}));
+            touch(Kind::Down, p);
+        } else if (finger_ == id) {
+            if (e.type == SDL_FINGERUP) finger_.reset();
+            touch(e.type == SDL_FINGERUP ? Kind::Up : Kind::Move, clamped(p));
         }
         break;
     }
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
         if (e.button.button != SDL_BUTTON_LEFT || e.button.which == SDL_TOUCH_MOUSEID) break;
-        const std::optional<engine::Vec2> p = toLogical(float(e.button.x), float(e.button.y));
+        const engine::Vec2 p = toLogical(float(e.button.x), float(e.button.y));
         if (e.type == SDL_MOUSEBUTTONDOWN) {
-            if (!p || mouseDown_) break;
+            if (mouseDown_ || !inPicture(p)) break;
             mouseDown_ = true;
-            touch(Kind::Down, *p);
+            touch(Kind::Down, p);
         } else if (mouseDown_) {
             mouseDown_ = false;
-            if (p) touch(Kind::Up, *p);
-            else touch(Kind::Up, {0.f, 0.f});
+            touch(Kind::Up, clamped(p));
         }
         break;
     }
     case SDL_MOUSEMOTION:
-        if (mouseDown_ && e.motion.which != SDL_TOUCH_MOUSEID) {
-            if (const std::optional<engine::Vec2> p = toLogical(float(e.motion.x), float(e.motion.y)))
-                touch(Kind::Move, *p);
-        }
+        if (mouseDown_ && e.motion.which != SDL_TOUCH_MOUSEID)
+            touch(Kind::Move, clamped(toLogical(float(e.motion.x), float(e.motion.y))));
         break;
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
         if (e.key.repeat) break;
         const KeyMeaning meaning = keyMeaning(e.key.keysym.sym, e.key.keysym.mod);
         if (e.type == SDL_KEYDOWN && meaning.toggleAutopilot) {
-            nativeSetAutopilot(!nativeAutopilot());
+            setAutopilot(!nativeAutopilot());
         } else if (meaning.control) {
-            if (e.type == SDL_KEYDOWN) controls_.press(*meaning.control);
-            else controls_.release(*meaning.control);
+            press(*meaning.control, e.type == SDL_KEYDOWN);
         }
         break;
     }
     case SDL_WINDOWEVENT:
         // Hidden and shown come from the page's own listener (skybolt_watch_visibility).
-        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-            // Keys let go in another window never come back as releases; a battle pauses.
-            for (int c = 0; c < kControlCount; ++c) controls_.release(Control(c));
-            nativeHostAction(HOST_FOCUS_LOST);
-        }
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) focusLost();
         break;
     case SDL_RENDER_TARGETS_RESET:
-    case SDL_RENDER_DEVICE_RESET: nativeInit(480, 800); break;  // WebGL context lost: pictures again
+    case SDL_RENDER_DEVICE_RESET: surfaceRecreated(); break;  // WebGL context lost: pictures again
     default: break;
     }
 }
@@ -328,16 +414,13 @@ std::string WebHost::execute(const ScriptCommand& c) {
     case Kind::Back: back(); break;
     case Kind::Background: setHidden(true); break;
     case Kind::Foreground: setHidden(false); break;
-    case Kind::Surface: nativeInit(480, 800); break;
+    case Kind::Surface: surfaceRecreated(); break;
     case Kind::Press:
     case Kind::Release:
-        if (const std::optional<Control> control = controlFromName(c.name)) {
-            if (c.kind == Kind::Press) controls_.press(*control);
-            else controls_.release(*control);
-        }
+        if (const std::optional<Control> control = controlFromName(c.name)) press(*control, c.kind == Kind::Press);
         break;
-    case Kind::Stick: controls_.stick(c.x, c.y); break;
-    case Kind::FocusLost: nativeHostAction(HOST_FOCUS_LOST); break;
+    case Kind::Stick: stick(c.x, c.y); break;
+    case Kind::FocusLost: focusLost(); break;
     case Kind::Screenshot:
         if (!engine::Renderer::screenshot(c.path, [](engine::Canvas& canvas) {
                 engine::Director::shared().drawScene(canvas);
@@ -352,10 +435,10 @@ std::string WebHost::execute(const ScriptCommand& c) {
         std::fclose(f);
         break;
     }
-    case Kind::Invincible: nativeSetInvincible(c.on); break;
-    case Kind::Give: nativeGiveItem(c.item); break;
-    case Kind::Gauge: nativeSetBombGauge(c.percent); break;
-    case Kind::Autopilot: nativeSetAutopilot(c.on); break;
+    case Kind::Invincible: nativeSetInvincible(c.on); record(c); break;
+    case Kind::Give: nativeGiveItem(c.item); record(c); break;
+    case Kind::Gauge: nativeSetBombGauge(c.percent); record(c); break;
+    case Kind::Autopilot: setAutopilot(c.on); break;
     case Kind::Quit:
     case Kind::Checkpoint: return "not available in the browser";
     }

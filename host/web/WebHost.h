@@ -17,6 +17,7 @@
 #include "engine/core/Geometry.h"
 #include "host/desktop/ControlState.h"
 #include "host/desktop/ScriptCommand.h"
+#include "host/desktop/ScriptRecorder.h"
 #include "host/desktop/StepScheduler.h"
 
 namespace engine {
@@ -29,6 +30,8 @@ class WebHost {
 public:
     static constexpr const char* kSavesFolder = "/saves";
     static constexpr const char* kResourcesFolder = "/resources";
+    // Where the input is recorded when the page asks for it (WebExports.cpp).
+    static constexpr const char* kRecordingFile = "/recording.script";
 
     static WebHost& shared();
 
@@ -50,6 +53,8 @@ public:
     // Device tilt in the game's units (g; x to the right, y to the top of the screen).
     void tilt(float x, float y, float z);
     void setHidden(bool hidden);
+    // The recorded input so far as a script; empty when not recording.
+    std::string recording();
 
 private:
     using Kind = ScriptCommand::Kind;
@@ -68,10 +73,21 @@ private:
     void pollEvents();
     void handleEvent(const void* event);
     std::string execute(const ScriptCommand& c);
-    // A point of the canvas in CSS pixels to a logical point; none in the bars.
-    std::optional<engine::Vec2> toLogical(float x, float y) const;
+    // A point of the canvas in CSS pixels as a logical point (outside the
+    // logical screen when it lies in the bars).
+    engine::Vec2 toLogical(float x, float y) const;
+    static bool inPicture(engine::Vec2 p);
+    static engine::Vec2 clamped(engine::Vec2 p);
+    // Input from the devices and from commands alike; each is recorded.
     void touch(Kind kind, engine::Vec2 logical);
     void back();
+    void press(Control control, bool down);
+    void stick(float x, float y);
+    void focusLost();
+    void setAutopilot(bool on);
+    void surfaceRecreated();
+    void startRecording();
+    void record(const ScriptCommand& command);
 
     std::unique_ptr<engine::Renderer> renderer_;
     NativeSink sink_;
@@ -86,6 +102,8 @@ private:
     engine::Vec2 tapAt_;
     std::optional<int64_t> finger_;  // the touch the game follows; other fingers are ignored
     bool mouseDown_ = false;
+    ScriptRecorder recorder_;
+    long long framesSinceInput_ = 0;  // stepped since the last recorded line
 };
 
 }  // namespace skybolt
