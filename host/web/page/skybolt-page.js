@@ -1,5 +1,6 @@
-// The page around the game: downloads the module with a progress bar, places the
-// canvas, and hands the browser's tilt and first-tap events to the game. The build replaces BUILD below with what it wrote (see scripts/web-page).
+// The page around the game: downloads the module with a progress bar, offers full
+// screen, and hands the browser's tilt and first tap to the game. The build
+// replaces BUILD below with what it wrote (scripts/web-page).
 'use strict';
 (function () {
   const BUILD = /*@BUILD@*/ {version: 'dev', scripts: ['skybolt.js'], wasm: 'skybolt.wasm', preload: [], sizes: {}};
@@ -113,7 +114,6 @@
       performance.mark('skybolt-main-returned');
       loading.hidden = true;
       game.started = true;
-      for (const resolve of startedWaiters.splice(0)) resolve();
       placeFullscreenButton();
     }],
   };
@@ -137,7 +137,6 @@
     .catch(error => fail('Could not load the game (' + error.message + '). Check the connection and reload.'));
 
   // ---- What the page and the browser tests ask of the game (exports of host/web).
-  const startedWaiters = [];
   function call(name, ...args) {
     const fn = Module['_' + name];
     return typeof fn === 'function' ? fn(...args) : undefined;
@@ -145,7 +144,6 @@
   const game = window.skybolt = {
     build: BUILD,
     started: false,
-    whenStarted: () => game.started ? Promise.resolve() : new Promise(r => startedWaiters.push(r)),
     // Animation frames the game has drawn (0 until its saves are read and it runs).
     frames: () => game.started ? call('skybolt_frame') || 0 : 0,
     // The automation dump, parsed.
