@@ -194,6 +194,9 @@ void Renderer::endFrame() {
         }
     }
     if (renderer_) SDL_RenderPresent(renderer_);
+    // SDL maps touches into the renderer's viewport as they arrive, between frames:
+    // without one they stay relative to the whole window, as the hosts read them.
+    if (renderer_ && letterbox_) SDL_RenderSetViewport(renderer_, nullptr);
 }
 
 void Renderer::onSurfaceResized(int width, int height) {
