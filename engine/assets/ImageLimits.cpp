@@ -1,8 +1,13 @@
 #include "engine/assets/ImageLimits.h"
 
+#ifdef SKYBOLT_PICTURE_HEADERS_STB
+#include <stb/stb_image.h>
+#else
 #include <jpeglib.h>
 #include <png.h>
+#endif
 
+#include <climits>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -14,6 +19,20 @@
 namespace engine {
 
 namespace {
+
+const unsigned char kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+
+#ifdef SKYBOLT_PICTURE_HEADERS_STB
+
+// The browser build's SDL_image decodes with stb_image: its header reading is stb's.
+std::optional<PictureHeader> decoderHeader(PictureFormat format, const unsigned char* bytes, size_t size) {
+    int w = 0, h = 0, channels = 0;
+    if (size > size_t(INT_MAX) || !stbi_info_from_memory(bytes, int(size), &w, &h, &channels) || w < 0 || h < 0)
+        return std::nullopt;
+    return PictureHeader{format, uint32_t(w), uint32_t(h)};
+}
+
+#else
 
 // libjpeg reports errors by calling error_exit, which must not return.
 struct JpegError {
@@ -75,12 +94,19 @@ std::optional<PictureHeader> pngHeader(const unsigned char* bytes, size_t size) 
     return header;
 }
 
+// Debian's SDL_image decodes with libpng and libjpeg: their header reading is theirs.
+std::optional<PictureHeader> decoderHeader(PictureFormat format, const unsigned char* bytes, size_t size) {
+    return format == PictureFormat::Png ? pngHeader(bytes, size) : jpegHeader(bytes, size);
+}
+
+#endif
+
 }  // namespace
 
 std::optional<PictureHeader> readPictureHeader(const unsigned char* bytes, size_t size) {
-    if (size >= 8 && png_sig_cmp(bytes, 0, 8) == 0) return pngHeader(bytes, size);
-    // libjpeg needs only the start-of-image marker: what follows it may be anything until the next marker.
-    if (size >= 2 && bytes[0] == 0xFF && bytes[1] == 0xD8) return jpegHeader(bytes, size);
+    if (size >= 8 && std::memcmp(bytes, kPngSignature, 8) == 0) return decoderHeader(PictureFormat::Png, bytes, size);
+    // A JPEG decoder needs only the start-of-image marker: what follows may be anything until the next marker.
+    if (size >= 2 && bytes[0] == 0xFF && bytes[1] == 0xD8) return decoderHeader(PictureFormat::Jpeg, bytes, size);
     return std::nullopt;
 }
 
@@ -99,7 +125,7 @@ std::string pictureBytesProblem(const std::string& file, const unsigned char* by
 }
 
 std::string pictureDataProblem(const std::string& file, const unsigned char* bytes, size_t size) {
-    if (size < 8 || png_sig_cmp(bytes, 0, 8) != 0) return {};  // JPEG markers are read as they come
+    if (size < 8 || std::memcmp(bytes, kPngSignature, 8) != 0) return {};  // JPEG markers are read as they come
     for (size_t at = 8; at < size;) {
         if (size - at < 12) break;
         const uint64_t length = uint64_t(bytes[at]) << 24 | uint64_t(bytes[at + 1]) << 16 |

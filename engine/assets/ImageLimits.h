@@ -2,8 +2,9 @@
 // The pictures the game will decode: PNG and JPEG only, no larger than the
 // largest sheet, checked from the file's header before any pixel memory is
 // taken (a small file can claim a huge size). The header is read by the very
-// libraries that decode the picture (libpng, libjpeg, under SDL_image), so
-// the size checked is the size the decoder will allocate.
+// library that decodes the picture under SDL_image (libpng and libjpeg on
+// Debian, stb_image in the browser build), so the size checked is the size
+// the decoder will allocate.
 
 #include <cstddef>
 #include <cstdint>

@@ -9,6 +9,7 @@
 
 #include "engine/core/TextExcerpt.h"
 #include "engine/services/RegularFile.h"
+#include "engine/services/ResourceArrival.h"
 
 namespace engine {
 
@@ -48,6 +49,7 @@ MixerAudioBackend::~MixerAudioBackend() {
 }
 
 void MixerAudioBackend::warnOnce(const std::string& path, const char* error) {
+    if (ResourceArrival::awaited(path)) return;  // tried again when next played
     if (warned_.insert(path).second)
         std::fprintf(stderr, "skybolt: cannot load sound %s (%s)\n", excerpt(path).c_str(), error);
 }

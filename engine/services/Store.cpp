@@ -29,6 +29,16 @@ bool textIsTrue(const std::string& s) { return s == "true" || s == "yes" || stor
 constexpr size_t kMaxSettingsBytes = 1 << 20;
 
 // Renames `from` to `to` unless `to` exists (also when another process races for it).
+#ifdef __EMSCRIPTEN__
+// A browser's file system has neither the flag nor hard links, and only this
+// page writes to it: a look before the rename has no race to lose.
+int renameNoReplace(const std::string& from, const std::string& to) {
+    struct stat st;
+    if (::lstat(to.c_str(), &st) == 0) return EEXIST;
+    if (errno != ENOENT) return errno;
+    return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+#else
 int renameNoReplace(const std::string& from, const std::string& to) {
     if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
     if (errno != EINVAL && errno != ENOSYS) return errno;
@@ -36,6 +46,7 @@ int renameNoReplace(const std::string& from, const std::string& to) {
     if (::link(from.c_str(), to.c_str()) != 0) return errno;
     return ::unlink(from.c_str()) == 0 ? 0 : errno;
 }
+#endif
 
 std::string folderOf(const std::string& file) {
     const std::string dir = fs::path(file).parent_path().string();
@@ -76,7 +87,13 @@ void Store::open(const std::string& directory) {
 
     std::string text;
     int err = 0;
-    switch (readRegularFile(path_, kMaxSettingsBytes, text, err)) {
+    FileRead read = FileRead::Failed;
+    try {
+        read = readRegularFile(path_, kMaxSettingsBytes, text, err);
+    } catch (const std::bad_alloc&) {  // where the reader itself may not catch (the browser build)
+        err = ENOMEM;
+    }
+    switch (read) {
     case FileRead::Missing: return;  // first run
     case FileRead::TooBig:
         keepFile_ = true;
@@ -223,6 +240,7 @@ bool Store::flush() {
     }
     saved_ = true;
     reportedWriteFailure_ = false;  // a later failure is news again
+    if (savedHook_) savedHook_();
     return true;
 }
 

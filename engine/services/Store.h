@@ -9,6 +9,7 @@
 // 1 MB) is left alone and never saved over; a folder that cannot be written
 // is reported once. Play goes on in every case.
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -51,6 +52,10 @@ public:
     // the player's file; `why` is said once (a replay running with a recording's settings).
     void useWithoutSaving(std::map<std::string, Value> values, const std::string& why);
 
+    // Runs after every write of the file: a host whose files live in memory
+    // (a browser) copies the folder to lasting storage then.
+    void setSavedHook(std::function<void()> hook) { savedHook_ = std::move(hook); }
+
     const std::map<std::string, Value>& entries() const { return values_; }
     const std::string& filePath() const { return path_; }
     // Whether this game owns its data folder (no other game running on it) and so may save there.
@@ -68,6 +73,7 @@ private:
     bool otherGame_ = false;  // another game holds the folder's lock
     bool keepFile_ = false;  // the file on disk is the player's and must stay as it is
     bool saved_ = false;     // the file holds exactly `values_`
+    std::function<void()> savedHook_;
 };
 
 }  // namespace engine
