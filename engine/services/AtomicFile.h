@@ -39,6 +39,8 @@ public:
     // Removes the temporary file, leaving the old file in place.
     void discard();
     int error() const { return error_; }
+    // Where the new contents are while the file is open (empty otherwise).
+    const std::string& temporaryPath() const { return temporary_; }
 
     // The whole file in one call; `err` is the errno of a failure.
     static Result replace(const std::string& path, std::string_view data, int& err);

@@ -24,6 +24,8 @@ public:
     // each ending in a line break. False (and why) when it cannot be created.
     bool open(const std::string& path, const std::string& header, std::string& error);
     bool isOpen() const { return open_; }
+    // Where the recording so far can be read while it runs (empty for standard output).
+    const std::string& inProgressPath() const { return file_.temporaryPath(); }
 
     // One frame was stepped.
     void frame() { ++frames_; }
