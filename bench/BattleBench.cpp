@@ -160,7 +160,8 @@ void runFrames(benchmark::State& state, bool planeFiring) {
 static void BM_BattleFrameLogic(benchmark::State& state) { runFrames(state, true); }
 BENCHMARK(BM_BattleFrameLogic)->Unit(benchmark::kMillisecond);
 
-// The same without the plane: nothing new is made, so nothing may be allocated.
+// The same without the plane: no new shots; what is still allocated comes from
+// the level's script, which goes on spawning, and the enemies' own actions.
 static void BM_BattleFrameLogicNoNewShots(benchmark::State& state) { runFrames(state, false); }
 BENCHMARK(BM_BattleFrameLogicNoNewShots)->Unit(benchmark::kMillisecond);
 
@@ -184,7 +185,8 @@ static void BM_BattleFrameSoftwareDraw(benchmark::State& state) {
 BENCHMARK(BM_BattleFrameSoftwareDraw)->Unit(benchmark::kMillisecond);
 
 // Level 1 headless through the library's entry points, as
-// `skybolt --headless --battle 1` with `invincible on`, `frames 9000`, `quit`.
+// `skybolt --headless --battle 1` with `invincible on`, `frames 9000`, `quit`:
+// with the binary's headless renderer, so pictures are read for their headers only.
 static void BM_HeadlessLevelOne(benchmark::State& state) {
     constexpr int kFrames = 9000;
     constexpr int kStartFrames = 480;  // the start scene's 6 s and its fade into the battle
@@ -196,6 +198,7 @@ static void BM_HeadlessLevelOne(benchmark::State& state) {
         engine::Store::shared().open(dir);
         skybolt::useResources(SKYBOLT_BUILD_RESOURCES);
         skybolt::setFixedTimeMillis(42);
+        auto headless = engine::Renderer::createHeadless();
         skybolt::nativeSetFrameTime(kFrame);
         skybolt::nativeStartBattle(1, 0);
         skybolt::nativeSetInvincible(true);
@@ -211,7 +214,7 @@ static void BM_HeadlessLevelOne(benchmark::State& state) {
         std::error_code ec;
         std::filesystem::remove_all(dir, ec);
     }
-    // The whole run, start-up (decoding every sheet) included, and the battle's frames alone.
+    // The whole run, start-up included, and the battle's frames alone.
     state.counters["x_realtime"] = kFrames * double(kFrame) * double(state.iterations()) / seconds;
     state.counters["x_realtime_battle"] =
         (kFrames - kStartFrames) * double(kFrame) * double(state.iterations()) / battleSeconds;

@@ -5,6 +5,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
+#include <string>
+
 #include "engine/assets/SpriteFrameCache.h"
 #include "engine/assets/TextureCache.h"
 #include "engine/core/Sprite.h"
@@ -59,3 +62,21 @@ BENCHMARK(BM_DrawCloudTranslucent)->Unit(benchmark::kMillisecond);
 
 static void BM_DrawCloudTurned(benchmark::State& state) { drawLoop(state, single("Cloud_02.png", 255, 90.f)); }
 BENCHMARK(BM_DrawCloudTurned)->Unit(benchmark::kMillisecond);
+
+// A screenshot of the battle frame: drawn, encoded and written.
+static void BM_ScreenshotBattleFrame(benchmark::State& state) {
+    NodePtr root = battleframe::build(SKYBOLT_BUILD_RESOURCES);
+    SoftwareCanvas canvas(480, 800);
+    if (!root || !canvas.valid()) {
+        state.SkipWithError("no built resources or no software canvas");
+        return;
+    }
+    const std::string path = (std::filesystem::temp_directory_path() / "skybolt-bench-shot.png").string();
+    for (auto _ : state) {
+        canvas.clear();
+        root->visit(canvas, Affine::identity());
+        if (!canvas.savePng(path)) state.SkipWithError("cannot save");
+    }
+    std::filesystem::remove(path);
+}
+BENCHMARK(BM_ScreenshotBattleFrame)->Unit(benchmark::kMillisecond);

@@ -47,7 +47,9 @@ std::vector<uint8_t> encodePng(const uint8_t* rgba, int width, int height, int p
     png_set_write_fn(png, &out, append, flushNothing);
     // The sub filter alone: the adaptive choice over all five costs most of the time.
     png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
+    // Run-length matches only: screens are runs of like pixels, and searching for more costs more than it saves.
     png_set_compression_level(png, Z_BEST_SPEED);
+    png_set_compression_strategy(png, Z_RLE);
     png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_BASE, PNG_FILTER_TYPE_BASE);
     png_write_info(png, info);

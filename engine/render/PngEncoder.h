@@ -1,7 +1,7 @@
 #pragma once
 // Screenshots as PNG files, encoded for speed: one cheap row filter and
-// zlib's fastest level (a tenth of the time of the default settings, files
-// about a third larger, the same pixels).
+// zlib's run-length mode (a seventh of the time of the default settings,
+// files about a sixth larger, the same pixels).
 
 #include <cstdint>
 #include <string>
