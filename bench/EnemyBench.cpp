@@ -123,64 +123,12 @@ struct Level {
 constexpr int kScriptFrames = 120 * 60;  // the script runs until the boss time
 constexpr int kAround = 30;              // frames timed on either side of the busiest
 
-}  // namespace
-
-// The logic of the level's busiest frames (spawning, every object's update
-// and actions), timed frame by frame around the busiest one.
-static void BM_BusiestScriptFrame(benchmark::State& state) {
-    const int level = int(state.range(0));
+// The busiest frame of `level` (its script spawned `copies` times over) is
+// found in one run; then, run by run, the frames around it are timed one by one.
+void timeBusiestFrames(benchmark::State& state, int level, int copies) {
     int busiest = 0, most = 0;
     {
-        Level run(level);
-        for (int f = 1; f <= kScriptFrames; ++f) {
-            run.frame();
-            if (run.load() > most) {
-                most = run.load();
-                busiest = f;
-            }
-        }
-    }
-    double worst = 0.0, total = 0.0;
-    int timed = 0;
-    for (auto _ : state) {
-        Level run(level);
-        for (int f = 1; f < std::max(1, busiest - kAround); ++f) run.frame();
-        for (int f = 0; f < 2 * kAround; ++f) {
-            const auto t0 = std::chrono::steady_clock::now();
-            run.frame();
-            const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-            worst = std::max(worst, ms);
-            total += ms;
-            ++timed;
-        }
-    }
-    state.counters["busiest_frame"] = busiest;
-    state.counters["live_objects"] = most;
-    state.counters["mean_ms"] = total / double(timed);
-    state.counters["worst_ms"] = worst;
-}
-BENCHMARK(BM_BusiestScriptFrame)->DenseRange(1, 7)->Iterations(1)->Unit(benchmark::kMillisecond);
-
-// A level's whole script headless, against the 120 s it lasts in play.
-static void BM_ScriptAgainstRealTime(benchmark::State& state) {
-    const int level = int(state.range(0));
-    double seconds = 0.0;
-    for (auto _ : state) {
-        Level run(level);
-        const auto t0 = std::chrono::steady_clock::now();
-        for (int f = 0; f < kScriptFrames; ++f) run.frame();
-        seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    }
-    state.counters["times_real_time"] = 120.0 / seconds;
-}
-// The load scaled up: level 7's script with every entry spawned 1, 2, 4 and 8
-// times; the busiest frame of each found as above and the frames around it timed.
-static void BM_ScaledScriptFrame(benchmark::State& state) {
-    constexpr int kLevel = 7;
-    const int copies = int(state.range(0));
-    int busiest = 0, most = 0;
-    {
-        Level run(kLevel, copies);
+        Level run(level, copies);
         for (int f = 1; f <= kScriptFrames; ++f) {
             run.frame();
             if (run.load() > most) {
@@ -192,7 +140,7 @@ static void BM_ScaledScriptFrame(benchmark::State& state) {
     double worst = 0.0, total = 0.0;
     int timed = 0, bullets = 0, enemies = 0;
     for (auto _ : state) {
-        Level run(kLevel, copies);
+        Level run(level, copies);
         for (int f = 1; f < std::max(1, busiest - kAround); ++f) run.frame();
         for (int f = 0; f < 2 * kAround; ++f) {
             const auto t0 = std::chrono::steady_clock::now();
@@ -208,13 +156,37 @@ static void BM_ScaledScriptFrame(benchmark::State& state) {
             }
         }
     }
+    state.counters["busiest_frame"] = busiest;
+    state.counters["live_objects"] = most;
     state.counters["bullets"] = bullets;
     state.counters["enemies"] = enemies;
     state.counters["mean_ms"] = total / double(timed);
     state.counters["worst_ms"] = worst;
 }
+
+}  // namespace
+
+// The logic of the level's busiest frames (spawning, every object's update
+// and actions), timed frame by frame around the busiest one.
+static void BM_BusiestScriptFrame(benchmark::State& state) { timeBusiestFrames(state, int(state.range(0)), 1); }
+BENCHMARK(BM_BusiestScriptFrame)->DenseRange(1, 7)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The load scaled up: level 7's script with every entry spawned 1, 2, 4, 8 and 16 times.
+static void BM_ScaledScriptFrame(benchmark::State& state) { timeBusiestFrames(state, 7, int(state.range(0))); }
 BENCHMARK(BM_ScaledScriptFrame)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Arg(16)->Iterations(3)->Unit(benchmark::kMillisecond);
 
+// A level's whole script headless, against the 120 s it lasts in play.
+static void BM_ScriptAgainstRealTime(benchmark::State& state) {
+    const int level = int(state.range(0));
+    double seconds = 0.0;
+    for (auto _ : state) {
+        Level run(level);
+        const auto t0 = std::chrono::steady_clock::now();
+        for (int f = 0; f < kScriptFrames; ++f) run.frame();
+        seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    }
+    state.counters["times_real_time"] = 120.0 / seconds;
+}
 BENCHMARK(BM_ScriptAgainstRealTime)->DenseRange(1, 7)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();
