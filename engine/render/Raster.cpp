@@ -1,5 +1,7 @@
 #include "engine/render/Raster.h"
 
+#include "engine/render/RasterWide.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -174,6 +176,14 @@ inline void shade4(uint32_t* dst, __m128i texels, const Sampler& s) {
 }
 #endif
 
+template <Shade S>
+constexpr wide::Blend wideBlend() {
+    if constexpr (S == Shade::faded) return wide::Blend::faded;
+    else if constexpr (S == Shade::tinted) return wide::Blend::tinted;
+    else if constexpr (S == Shade::addOnto) return wide::Blend::addOnto;
+    else return wide::Blend::over;
+}
+
 // One row of `n` pixels; (u, v) is the texel position of the first pixel's
 // centre, (du, dv) the step to the next, both in 1/65536 texel. `Clamp`: some
 // positions fall outside the texel bounds (rounding at the polygon's edges).
@@ -199,6 +209,21 @@ void shadeSpan(uint32_t* dst, int n, const Sampler& s, int64_t u, int64_t v, int
         }
     }
     int i = 0;
+    if constexpr (S != Shade::copy) {
+        if (n >= 8 && kernels() == Kernels::avx2) {
+            // Texels gathered a chunk at a time, blended eight at once.
+            constexpr int kChunk = 64;
+            uint32_t texels[kChunk];
+            const wide::Params p{s.opacity, s.tintR, s.tintG, s.tintB};
+            const int whole = n & ~7;
+            while (i < whole) {
+                const int count = std::min(kChunk, whole - i);
+                for (int k = 0; k < count; ++k, u += du, v += dv) texels[k] = fetch(u, v);
+                wide::blend(wideBlend<S>(), dst + i, texels, count, p);
+                i += count;
+            }
+        }
+    }
 #if defined(__SSE2__)
     for (; i + 4 <= n; i += 4) {
         const uint32_t t0 = fetch(u, v), t1 = fetch(u + du, v + dv);
