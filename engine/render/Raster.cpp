@@ -216,6 +216,10 @@ void shadeSpan(uint32_t* dst, int n, const Sampler& s, int64_t u, int64_t v, int
             uint32_t texels[kChunk];
             const wide::Params p{s.opacity, s.tintR, s.tintG, s.tintB};
             const int whole = n & ~7;
+            if (W == Walk::level && !Clamp && du == 65536) {  // texels side by side in the picture's row
+                i = wide::blend(wideBlend<S>(), dst, line + (u >> 16), whole, p);
+                u += int64_t(i) * du;
+            }
             while (i < whole) {
                 const int count = std::min(kChunk, whole - i);
                 for (int k = 0; k < count; ++k, u += du, v += dv) texels[k] = fetch(u, v);

@@ -177,11 +177,12 @@ TEST(DrawRoutes, EveryRasterKernelGivesTheSamePixels) {
     auto root = Node::create();
     struct Case { float rotation, scale; uint8_t opacity; Color3B tint; };
     const Case cases[] = {{0, 3, 255, {255, 255, 255}}, {90, 2.5f, 255, {255, 255, 255}}, {0, 4, 140, {255, 255, 255}},
-                          {33, 3, 255, {200, 90, 30}},  {-90, 2, 77, {10, 250, 128}},     {180, 1, 255, {255, 255, 255}}};
+                          {33, 3, 255, {200, 90, 30}},  {-90, 2, 77, {10, 250, 128}},     {180, 1, 255, {255, 255, 255}},
+                          {0, 1, 255, {255, 255, 255}}, {0, 1, 200, {255, 255, 255}},       {0, 1, 255, {90, 180, 255}}};
     int i = 0;
     for (const Case& c : cases) {
         auto s = Sprite::createWithTexture(t);
-        s->setPosition(90.f + float(i % 3) * 150.f + 0.4f, 200.f + float(i / 3) * 400.f + 0.7f);
+        s->setPosition(90.f + float(i % 3) * 150.f + 0.4f, 130.f + float(i / 3) * 270.f + 0.7f);
         s->setRotation(c.rotation);
         s->setScale(c.scale);
         s->setOpacity(c.opacity);
