@@ -81,12 +81,20 @@ std::unique_ptr<Renderer> Renderer::createWindowed(const std::string& title, int
     }
     if (tryAccelerated(drawing))
         r->renderer_ = SDL_CreateRenderer(r->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!r->renderer_) {
-        // Straight into the window system's framebuffer: SDL would otherwise
-        // put an OpenGL texture behind the software renderer.
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        r->renderer_ = SDL_CreateRenderer(r->window_, -1, SDL_RENDERER_SOFTWARE);
+    // Straight into the window system's framebuffer: SDL would otherwise put
+    // an OpenGL texture behind it.
+    if (!r->renderer_) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (!r->renderer_ && drawing != Drawing::Accelerated && SDL_GetWindowSurface(r->window_)) {
+        // The rasteriser's frame goes into the window's own surface in one
+        // converting copy; no renderer stands between them.
+        r->direct_ = true;
+        r->fullscreen_ = fullscreen;
+        SDL_GetWindowSize(r->window_, &r->width_, &r->height_);
+        TextureCache::shared().setDecoding(TextureCache::Decoding::Ahead);
+        r->raster_ = std::make_unique<RasterCanvas>(r->width_, r->height_);
+        return r;
     }
+    if (!r->renderer_) r->renderer_ = SDL_CreateRenderer(r->window_, -1, SDL_RENDERER_SOFTWARE);
     if (!r->renderer_) {
         std::fprintf(stderr, "skybolt: cannot draw in the window (%s)\n", SDL_GetError());
         return nullptr;  // the destructor closes the window
@@ -128,7 +136,11 @@ Canvas& Renderer::beginFrame() {
     int w = 0, h = 0;
     // Drawing goes by the output's real pixels, which differ from the window
     // size on high-density screens.
-    if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0) w = width_, h = height_;
+    if (direct_) {
+        if (SDL_Surface* s = SDL_GetWindowSurface(window_)) w = s->w, h = s->h;
+    } else if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0) {
+        w = width_, h = height_;
+    }
     if (raster_) {
         if (w <= 0 || h <= 0) w = width_, h = height_;
         if (raster_->width() != w || raster_->height() != h) {
@@ -146,6 +158,15 @@ Canvas& Renderer::beginFrame() {
 
 void Renderer::endFrame() {
     if (canvas_) canvas_->flush();
+    if (direct_) {
+        SDL_Surface* s = SDL_GetWindowSurface(window_);
+        const int w = raster_->width(), h = raster_->height();
+        if (!s || s->w != w || s->h != h) return;  // resized meanwhile: the next frame has the new size
+        SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, raster_->pixels(), w * 4, s->format->format, s->pixels,
+                          s->pitch);
+        SDL_UpdateWindowSurface(window_);
+        return;
+    }
     if (raster_) {
         if (!frame_) {
             frame_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, raster_->width(),

@@ -87,6 +87,7 @@ private:
     int height_ = 800;
     bool fullscreen_ = false;
     bool vsync_ = false;
+    bool direct_ = false;  // the rasteriser draws for the window's own surface, with no SDL renderer
     // How pictures were decoded before this renderer chose (restored when it goes).
     TextureCache::Decoding decodingBefore_;
 };

@@ -203,4 +203,17 @@ TEST(Renderer, WindowedFramesDrawAndSurviveSurfaceRecreation) {
     }
     r->onSurfaceResized(480, 800);
     EXPECT_EQ(r->toLogical(480, 0), Vec2(480, 800));
+    if (!r->drawsWithRasteriser()) return;
+    // The frame reaches the window's surface in its own pixel format.
+    Canvas& c = r->beginFrame();
+    c.fillRect(Rect(0, 0, 480, 400), Color4B{250, 120, 10, 255});
+    r->endFrame();
+    SDL_Surface* s = SDL_GetWindowSurface(SDL_GetWindowFromID(r->windowId()));
+    ASSERT_TRUE(s);
+    Uint8 red = 0, green = 0, blue = 0;
+    const auto* row = static_cast<const uint8_t*>(s->pixels) + (s->h - 10) * s->pitch;
+    SDL_GetRGB(*reinterpret_cast<const Uint32*>(row + 10 * s->format->BytesPerPixel), s->format, &red, &green, &blue);
+    EXPECT_EQ(red, 250);
+    EXPECT_EQ(green, 120);
+    EXPECT_EQ(blue, 10);
 }
