@@ -396,6 +396,7 @@ void fillPolygon(const Target& target, const Box& clip, const Point* points, int
     const int64_t du = fixed(ux), dv = fixed(vx);
 
     Sampler sampler{};
+    bool copies = false;  // every pixel of a span is overwritten
     SpanFunction spans[2] = {nullptr, nullptr};  // texel positions inside the bounds, or clamped
     const uint32_t solid = uint32_t(color.r) | uint32_t(color.g) << 8 | uint32_t(color.b) << 16 | 0xff000000u;
     if (textured) {
@@ -416,6 +417,7 @@ void fillPolygon(const Target& target, const Box& clip, const Point* points, int
                                         : color.a != 255     ? spansOf<Shade::faded>()
                                         : picture.opaque     ? spansOf<Shade::copy>()
                                                              : spansOf<Shade::over>();
+        copies = !picture.premultiplied && white && color.a == 255 && picture.opaque;
         spans[0] = of[walk][0];
         spans[1] = of[walk][1];
     }
@@ -434,7 +436,12 @@ void fillPolygon(const Target& target, const Box& clip, const Point* points, int
         }
         if (lo > hi) continue;
         const int n = int(hi - lo + 1);
-        uint32_t* dst = target.pixels + size_t(y) * size_t(target.width) + size_t(lo);
+        uint32_t* const row = target.pixels + size_t(y) * size_t(target.width);
+        if (target.uncleared && target.uncleared[y]) {
+            target.uncleared[y] = 0;
+            if (!copies || n != target.width) fillPixels(row, size_t(target.width), target.clearColour);
+        }
+        uint32_t* dst = row + size_t(lo);
         if (!textured) {
             solidSpan(dst, n, solid, color.a);
             continue;

@@ -22,11 +22,15 @@ struct Box {
     bool empty() const { return x1 <= x0 || y1 <= y0; }
 };
 
-// Rows of `width` pixels, top row first.
+// Rows of `width` pixels, top row first. Rows flagged in `uncleared` still
+// owe `clearColour`: a row is filled with it when first drawn on, unless an
+// opaque copy covers the whole row; the flag is then lowered.
 struct Target {
     uint32_t* pixels = nullptr;
     int width = 0;
     int height = 0;
+    uint8_t* uncleared = nullptr;
+    uint32_t clearColour = 0;
 };
 
 // A corner: position in target pixels (y down), picture position in texels.
