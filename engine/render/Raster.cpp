@@ -335,6 +335,22 @@ void fillPixels(uint32_t* pixels, size_t count, uint32_t colour) {
     for (; i < count; ++i) pixels[i] = colour;
 }
 
+void copySwappingRedBlue(uint32_t* to, const uint32_t* from, size_t count) {
+    size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i ga = _mm_set1_epi32(int(0xff00ff00u)), low = _mm_set1_epi32(0xff);
+    for (; i + 4 <= count; i += 4) {
+        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
+        const __m128i rb = _mm_or_si128(_mm_and_si128(_mm_srli_epi32(p, 16), low), _mm_slli_epi32(_mm_and_si128(p, low), 16));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), _mm_or_si128(_mm_and_si128(p, ga), rb));
+    }
+#endif
+    for (; i < count; ++i) {
+        const uint32_t p = from[i];
+        to[i] = (p & 0xff00ff00u) | ((p >> 16) & 0xffu) | ((p & 0xffu) << 16);
+    }
+}
+
 void fillPolygon(const Target& target, const Box& clip, const Point* points, int count, const Picture& picture,
                  Color4B color) {
     if (!target.pixels || !points || count < 3 || count > 4 || color.a == 0) return;

@@ -51,6 +51,9 @@ struct Picture {
 
 // Sets `count` pixels to `colour`.
 void fillPixels(uint32_t* pixels, size_t count, uint32_t colour);
+// Copies `count` pixels with red and blue swapped (bytes R, G, B, A become B, G, R, A:
+// the usual layout of a window's surface).
+void copySwappingRedBlue(uint32_t* to, const uint32_t* from, size_t count);
 
 // Draws the convex polygon `points` (3 or 4 corners, either winding) into the
 // pixels of `target` inside `clip`, blended over what is there (source over,

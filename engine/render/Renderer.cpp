@@ -7,6 +7,7 @@
 
 #include "engine/assets/TextureCache.h"
 #include "engine/render/GraphicsDevices.h"
+#include "engine/render/Raster.h"
 #include "engine/render/RasterCanvas.h"
 #include "engine/render/SdlCanvas.h"
 #include "engine/render/SoftwareCanvas.h"
@@ -162,8 +163,15 @@ void Renderer::endFrame() {
         SDL_Surface* s = SDL_GetWindowSurface(window_);
         const int w = raster_->width(), h = raster_->height();
         if (!s || s->w != w || s->h != h) return;  // resized meanwhile: the next frame has the new size
-        SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, raster_->pixels(), w * 4, s->format->format, s->pixels,
-                          s->pitch);
+        const uint32_t* from = raster_->pixels();
+        const Uint32 format = s->format->format;
+        if (format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888) {  // bytes B, G, R, (A)
+            for (int y = 0; y < h; ++y)
+                raster::copySwappingRedBlue(reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch),
+                                            from + size_t(y) * size_t(w), size_t(w));
+        } else {
+            SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, from, w * 4, format, s->pixels, s->pitch);
+        }
         SDL_UpdateWindowSurface(window_);
         return;
     }
