@@ -1,52 +1,16 @@
 #include "engine/render/SoftwareCanvas.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
-
 #include <cstdio>
 #include <cstring>
 
 #include "engine/core/TextExcerpt.h"
+#include "engine/render/PngEncoder.h"
 #include "engine/render/RasterCanvas.h"
 #include "engine/render/SdlCanvas.h"
 #include "engine/services/AtomicFile.h"
 
 namespace engine {
-
-namespace {
-
-// An SDL stream into a growing string, so that the encoded picture can be
-// written through AtomicFile.
-struct MemoryOut {
-    std::string bytes;
-    size_t at = 0;
-};
-
-size_t memoryWrite(SDL_RWops* rw, const void* data, size_t size, size_t count) {
-    auto* out = static_cast<MemoryOut*>(rw->hidden.unknown.data1);
-    const size_t n = size * count;
-    if (out->at + n > out->bytes.size()) out->bytes.resize(out->at + n);
-    std::memcpy(out->bytes.data() + out->at, data, n);
-    out->at += n;
-    return count;
-}
-
-Sint64 memorySeek(SDL_RWops* rw, Sint64 offset, int whence) {
-    auto* out = static_cast<MemoryOut*>(rw->hidden.unknown.data1);
-    const Sint64 base = whence == RW_SEEK_SET ? 0 : whence == RW_SEEK_CUR ? Sint64(out->at) : Sint64(out->bytes.size());
-    if (base + offset < 0) return -1;
-    out->at = size_t(base + offset);
-    return Sint64(out->at);
-}
-
-Sint64 memorySize(SDL_RWops* rw) { return Sint64(static_cast<MemoryOut*>(rw->hidden.unknown.data1)->bytes.size()); }
-
-int memoryClose(SDL_RWops* rw) {
-    SDL_FreeRW(rw);
-    return 0;
-}
-
-}  // namespace
 
 SoftwareCanvas::SoftwareCanvas(int width, int height, Route route)
     : width_(width > 0 ? width : 1), height_(height > 0 ? height : 1) {
@@ -98,33 +62,26 @@ Color4B SoftwareCanvas::pixel(int x, int y) const {
 }
 
 bool SoftwareCanvas::savePng(const std::string& path) {
-    SDL_Surface* s = nullptr;
+    // Both routes hold RGBA bytes in memory order.
+    const uint8_t* pixels = nullptr;
+    int pitch = width_ * 4;
     if (raster_) {
-        // The rasteriser's pixels are already in the surface's byte order.
-        s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(raster_->pixels()), width_, height_, 32,
-                                               width_ * 4, SDL_PIXELFORMAT_RGBA32);
-    } else {
-        s = surface();
+        pixels = reinterpret_cast<const uint8_t*>(raster_->pixels());
+    } else if (SDL_Surface* s = surface()) {
+        pixels = static_cast<const uint8_t*>(s->pixels);
+        pitch = s->pitch;
     }
-    if (!s) return false;
-    MemoryOut png;
-    SDL_RWops* rw = SDL_AllocRW();
-    bool saved = rw != nullptr;
-    if (rw) {
-        rw->hidden.unknown.data1 = &png;
-        rw->write = memoryWrite;
-        rw->seek = memorySeek;
-        rw->size = memorySize;
-        rw->close = memoryClose;
-        saved = IMG_SavePNG_RW(s, rw, 1) == 0;
-        if (!saved) std::fprintf(stderr, "skybolt: cannot encode %s (%s)\n", excerpt(path).c_str(), IMG_GetError());
+    std::string error;
+    const std::vector<uint8_t> png = encodePng(pixels, width_, height_, pitch, error);
+    bool saved = false;
+    if (!png.empty()) {
+        // Whole or not at all: an old picture under the name stays until the new one is complete.
+        int err = 0;
+        const std::string_view bytes(reinterpret_cast<const char*>(png.data()), png.size());
+        saved = AtomicFile::replace(path, bytes, err) != AtomicFile::Result::Failed;
+        if (!saved) error = std::strerror(err);
     }
-    if (raster_) SDL_FreeSurface(s);
-    int err = 0;
-    if (saved && AtomicFile::replace(path, png.bytes, err) == AtomicFile::Result::Failed) {
-        std::fprintf(stderr, "skybolt: cannot save %s (%s)\n", excerpt(path).c_str(), std::strerror(err));
-        saved = false;
-    }
+    if (!saved) std::fprintf(stderr, "skybolt: cannot save %s (%s)\n", excerpt(path).c_str(), error.c_str());
     return saved;
 }
 
