@@ -4,6 +4,7 @@
 #include "engine/core/WeakCall.h"
 #include "engine/runtime/Director.h"
 #include "game/bosses/BossExplosion.h"
+#include "game/bosses/BossFinale.h"
 
 FightingBoss::FightingBoss(BOSS_KINDS kind, int stages) : kind_(kind), stages_(stages) { bossStopsLevelMusic(); }
 
@@ -134,6 +135,7 @@ void FightingBoss::playChain(std::function<void()> done) {
 
 void FightingBoss::CallbackEffect() {
     if (stage_ == BossStage::Destroyed) {
+        showBossFinale(*this);
         afterLastChain();
         return;
     }

@@ -11,6 +11,7 @@
 #include "engine/core/WeakCall.h"
 #include "game/player/CPlayerSprite.h"
 #include "game/rules/AimAngle.h"
+#include "game/rules/BattleEffects.h"
 #include "game/rules/BattleTags.h"
 #include "game/rules/BattleWalk.h"
 #include "game/rules/CBattleField.h"
@@ -115,8 +116,16 @@ std::shared_ptr<CBullet> CBullet::createBullet(int tag, BULLET_DATA data, BULLET
     case BULLET_CRESCENT_LEFT: b->createBulletCrescent(kind); break;
     default: b->createBulletSprite(kind); break;
     }
+    b->paintSide();
     b->scheduleUpdate();
     return b;
+}
+
+// The pictures both sides fire are drawn in the shooter's colour, so a
+// player's shot never looks like an enemy's.
+void CBullet::paintSide() {
+    const bool shared = kind_ == BULLET_10 || kind_ == BULLET_LASER || kind_ == BULLET_TRACKROCKET;
+    if (shared) setColor(effects::shotTint(isPlayerBullet()));
 }
 
 bool CBullet::isPlayerBullet() const { return tag() == Tag::PlayerBullet; }
@@ -342,6 +351,7 @@ void CBullet::hitAsPlayerBullet(engine::Node& layer) {
             if (!h || !h->isCheck()) return true;
             h->underAttack(data_.damage);
             state_ = kRemoved;
+            effects::showImpactSpark(layer, position(), true);
             CGlobalData* g = CGlobalData::getSingleton();
             g->bombGauge = std::min(kGaugeFull, g->bombGauge + kGaugePerHit);
             return false;
@@ -357,6 +367,7 @@ void CBullet::hitAsPlayerBullet(engine::Node& layer) {
             if (!h || !h->isCheck() || !box.intersectsRect(h->getCurBoundbox())) return true;
             h->underAttack(data_.damage);
             state_ = kRemoved;
+            effects::showImpactSpark(layer, position(), true);
             return false;
         }
         case Tag::EnemyBullet: {
@@ -367,6 +378,7 @@ void CBullet::hitAsPlayerBullet(engine::Node& layer) {
                 return true;
             rocket->underAttack(data_.damage);
             state_ = kRemoved;
+            effects::showImpactSpark(layer, position(), true);
             return false;
         }
         default: return true;
@@ -382,11 +394,13 @@ void CBullet::hitAsEnemyBullet(engine::Node& layer) {
         // Reflected: from now on a player bullet with its mode, damage and target.
         setTag(Tag::PlayerBullet);
         data_.direction = (me - plane).normalized();
+        paintSide();
         return;
     }
     if (boundingBox().intersectsRect(player->boundingBox())) {
         player->underAttack(data_.damage);
         state_ = kRemoved;
+        effects::showImpactSpark(layer, position(), false);
     }
 }
 
