@@ -20,6 +20,8 @@ constexpr int kMaxCloudFrames = 32;
 constexpr int kSmallCloudCount = 32;
 constexpr int kSmallCloudPictures = 4;
 constexpr uint8_t kBigCloudOpacity = 170;
+// Small clouds are thin wisps: the ground, the shots and the pickups read through them.
+constexpr uint8_t kSmallCloudOpacity = 96;
 
 std::string cloudFrame(int number) {
     char name[32];
@@ -110,6 +112,7 @@ void CGameLayer::buildSmallClouds() {
         auto sprite = engine::Sprite::createWithFrame(frame);
         sprite->setScale(float(0.25 + 0.25 * randomUnit()));
         sprite->setRotation(float(randomInt(4) * 90));
+        sprite->setOpacity(kSmallCloudOpacity);
         const float x = float(W * randomUnit());
         const float y = float(2.0 * H * randomUnit());
         sprite->setPosition(x, y);

@@ -15,6 +15,7 @@ namespace {
 constexpr float kBlastFrameDelay = 0.07f;
 constexpr float kBlastPicture = 168.f;      // Explode03's side
 constexpr float kBlastCover = 1.15f;        // the blast reaches past the wreck's box
+constexpr float kLeastBlastScale = 1.6f;
 constexpr float kSideBlastDelay = 0.12f;
 constexpr float kFlashSeconds = 0.45f;
 constexpr uint8_t kFlashOpacity = 235;
@@ -84,7 +85,7 @@ void showBossFinale(const engine::Node& boss) {
     const engine::Vec2 centre{box.midX(), box.midY()};
     const float side = std::max(box.size.width, box.size.height);
     effects::EffectDice dice(effects::seedAt(centre));
-    const float scale = std::max(1.f, side * kBlastCover / kBlastPicture);
+    const float scale = std::max(kLeastBlastScale, side * kBlastCover / kBlastPicture);
     blastAt(*layer, centre, scale, 0.f);
     blastAt(*layer, centre + engine::Vec2{-box.size.width * 0.3f, box.size.height * 0.15f}, scale * 0.55f, kSideBlastDelay);
     blastAt(*layer, centre + engine::Vec2{box.size.width * 0.3f, -box.size.height * 0.1f}, scale * 0.55f,

@@ -64,6 +64,7 @@ TEST_F(BattleTest, CloudLayersAreBuiltFromEveryCloudPictureAndRecycledOffScreen)
         EXPECT_TRUE(c.active);
         EXPECT_EQ(c.sprite.lock()->zOrder(), ZOrder::SmallCloud);
         EXPECT_LT(c.sprite.lock()->scale(), 0.5f);
+        EXPECT_LT(c.sprite.lock()->opacity(), 128) << "see-through";
     }
 
     // The active big cloud leaves through the bottom only once wholly off the
