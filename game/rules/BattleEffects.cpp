@@ -1,14 +1,18 @@
 #include "game/rules/BattleEffects.h"
 
 #include <bit>
+#include <string>
 
 #include "engine/actions/Actions.h"
 #include "game/rules/BattleTags.h"
 #include "game/rules/BattleZOrder.h"
+#include "game/state/LanguagePrefix.h"
 
 namespace effects {
 namespace {
 constexpr float kSparkFrameDelay = 0.035f;
+constexpr int kWarningBlinks = 5;
+constexpr engine::Vec2 kWarningAt{240.f, 560.f};
 constexpr engine::Color3B kPlayerShot{120, 232, 255};  // cool: cyan
 constexpr engine::Color3B kEnemyShot{255, 118, 72};    // hot: orange-red
 }  // namespace
@@ -41,6 +45,16 @@ void showImpactSpark(engine::Node& layer, engine::Vec2 at, bool playerShot) {
     addEffect(layer, spark, ZOrder::Spark);
     spark->runAction(engine::Sequence::create(
         engine::Animate::create(frames),
+        engine::CallFunc::createWithNode([](engine::Node* n) { n->removeFromParent(true); })));
+}
+
+void showBossWarning(engine::Node& layer) {
+    auto banner = engine::Sprite::createWithFrameName(localizedName("WarningBanner.png"));
+    if (banner->frameName().empty()) return;
+    banner->setPosition(kWarningAt);
+    addEffect(layer, banner, ZOrder::ScreenFlash);
+    banner->runAction(engine::Sequence::create(
+        engine::Blink::create(kBossWarningSeconds, kWarningBlinks),
         engine::CallFunc::createWithNode([](engine::Node* n) { n->removeFromParent(true); })));
 }
 

@@ -23,6 +23,11 @@ engine::Color3B shotTint(bool playerShot);
 // A small spark where a shot meets its target, in the shooter's colours.
 void showImpactSpark(engine::Node& layer, engine::Vec2 at, bool playerShot);
 
+// The "WARNING" banner that blinks across the upper screen while a boss
+// arrives (the time of its warning sound).
+void showBossWarning(engine::Node& layer);
+inline constexpr float kBossWarningSeconds = 3.f;
+
 // Adds a drawing-only sprite to the layer at `z` (the tag and nothing else).
 void addEffect(engine::Node& layer, const engine::SpritePtr& effect, int z);
 
