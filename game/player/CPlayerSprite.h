@@ -16,6 +16,8 @@
 #include "game/rules/HitFlash.h"
 #include "game/rules/IntervalTimer.h"
 #include "game/state/ContentTables.h"
+
+class CBullet;
 #include "game/state/ItemKinds.h"
 
 class CPlayerSprite : public engine::Node, public CHittable, public CDumpable {
@@ -116,7 +118,10 @@ private:
     bool itemExpires(ITEM_KINDS& entry, float& timer, float lifetime, float dt);
     bool weaponShoots(ITEM_KINDS& entry, float& timer, float& interval, float lifetime, float every, float dt);
     // The power-ups' weapons: one shot of the player on the battle layer.
-    void firePlayerBullet(BULLET_KINDS kind, float speed, engine::Vec2 direction, float baseDamage, engine::Vec2 at);
+    std::shared_ptr<CBullet> firePlayerBullet(BULLET_KINDS kind, float speed, engine::Vec2 direction, float baseDamage,
+                                              engine::Vec2 at);
+    void addSideGlow(const std::shared_ptr<CBullet>& bullet);
+    void showCurtainAura(bool on);
     void sendWingmenAway();
     bool enemyPresent() const;
     // Where a dropped power-up becomes a pickup on the battle layer.
@@ -150,6 +155,7 @@ private:
     float superGunPhase_ = 0.f;
     engine::Color3B baseColor_;
     std::shared_ptr<engine::Sprite> shield_;
+    std::shared_ptr<engine::Sprite> curtainAura_;  // while the iron curtain runs
     std::shared_ptr<engine::Sprite> leftWingman_;
     std::shared_ptr<engine::Sprite> rightWingman_;
 

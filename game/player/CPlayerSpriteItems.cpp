@@ -39,6 +39,7 @@ constexpr float kWingmanOffscreen = 25.f;
 constexpr float kWingmanBelow = -27.5f;        // the wingmen's y in the plane's coordinates
 constexpr float kPeelOff = 480.f;
 constexpr float kShadowRotation = 180.f;
+constexpr float kAuraBreath = 0.35f;
 
 bool isHoldable(ITEM_KINDS k) {
     return k == ITEM_FIREBALL || k == ITEM_IRONCURTAIN || k == ITEM_SHIELDTAKEN || k == ITEM_SUPERGUN ||
@@ -154,8 +155,8 @@ void CPlayerSprite::itemUpdate(float dt) {
             break;
         case ITEM_SIDEBULLET:
             if (weaponShoots(entry, sideBulletTimer_, sideBulletInterval_, kWeaponSeconds, kSideBulletEvery, dt)) {
-                firePlayerBullet(BULLET_01, 700.f, {1.f, 0.f}, 100.f, at);
-                firePlayerBullet(BULLET_01, 700.f, {-1.f, 0.f}, 100.f, at);
+                addSideGlow(firePlayerBullet(BULLET_01, 700.f, {1.f, 0.f}, 100.f, at));
+                addSideGlow(firePlayerBullet(BULLET_01, 700.f, {-1.f, 0.f}, 100.f, at));
             }
             break;
         default: break;
@@ -182,10 +183,10 @@ bool CPlayerSprite::weaponShoots(ITEM_KINDS& entry, float& timer, float& interva
     return true;
 }
 
-void CPlayerSprite::firePlayerBullet(BULLET_KINDS kind, float speed, engine::Vec2 direction, float baseDamage,
-                                     engine::Vec2 at) {
+std::shared_ptr<CBullet> CPlayerSprite::firePlayerBullet(BULLET_KINDS kind, float speed, engine::Vec2 direction,
+                                                         float baseDamage, engine::Vec2 at) {
     engine::NodePtr parent = this->parent();
-    if (!parent) return;
+    if (!parent) return nullptr;
     BULLET_DATA data;
     data.mode = kind;
     data.speed = speed;
@@ -194,6 +195,17 @@ void CPlayerSprite::firePlayerBullet(BULLET_KINDS kind, float speed, engine::Vec
     auto bullet = CBullet::createBullet(Tag::PlayerBullet, data, kind);
     bullet->setPosition(at);
     parent->addChild(bullet, ZOrder::PlayerBullet);
+    return bullet;
+}
+
+// A side gun's shot is the main gun's small bolt flying across; a glowing
+// trail beneath it (drawing only) makes it read as a weapon of its own.
+void CPlayerSprite::addSideGlow(const std::shared_ptr<CBullet>& bullet) {
+    if (!bullet) return;
+    auto glow = engine::Sprite::createWithFrameName("SideGlow.png");
+    glow->setAnchorPoint({0.5f, 0.78f});
+    glow->setPosition(bullet->contentSize().width * 0.5f, bullet->contentSize().height * 0.8f);
+    bullet->addChild(glow, -1);
 }
 
 bool CPlayerSprite::enemyPresent() const {
@@ -250,9 +262,28 @@ void CPlayerSprite::addIronCurtain() {
         flash_ = HitFlash{};
     }
     tintFrames(kIronCurtainColor);
+    showCurtainAura(true);
 }
 
-void CPlayerSprite::removeIronCurtain() { tintFrames(baseColor_); }
+void CPlayerSprite::removeIronCurtain() {
+    tintFrames(baseColor_);
+    showCurtainAura(false);
+}
+
+// The curtain's golden shell round the plane (drawing only), breathing while it runs.
+void CPlayerSprite::showCurtainAura(bool on) {
+    if (!on) {
+        if (curtainAura_) curtainAura_->removeFromParent(true);
+        curtainAura_.reset();
+        return;
+    }
+    if (curtainAura_) return;
+    curtainAura_ = engine::Sprite::createWithFrameName("CurtainAura.png");
+    curtainAura_->setPosition(kSize.width * 0.5f, kSize.height * 0.5f);
+    curtainAura_->runAction(engine::RepeatForever::create(engine::Sequence::create(
+        engine::ScaleTo::create(kAuraBreath, 1.08f), engine::ScaleTo::create(kAuraBreath, 0.94f))));
+    addChild(curtainAura_);
+}
 
 void CPlayerSprite::addWingMan() {
     char name[40];
