@@ -6,7 +6,8 @@
 // rasteriser and presented as one picture, through the window system's own
 // framebuffer when no OpenGL was loaded (far cheaper there). Logical points
 // (480 x 800, origin lower left, y up) are stretched onto the whole surface
-// on both axes (exact fit: no borders, aspect not kept).
+// on both axes (exact fit: no borders, aspect not kept), or, letterboxed
+// (the browser host), onto the largest centred rectangle of their shape.
 
 #include <cstdint>
 #include <functional>
@@ -16,6 +17,7 @@
 #include "engine/assets/TextureCache.h"
 #include "engine/core/Geometry.h"
 #include "engine/render/Canvas.h"
+#include "engine/render/Letterbox.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -57,6 +59,8 @@ public:
     // Surface pixel (origin top-left, y down) to logical point.
     Vec2 toLogical(int px, int py) const;
     void toggleFullscreen();
+    // Keep the picture's shape with black bars where the surface's differs.
+    void setLetterbox(bool on) { letterbox_ = on; }
 
     bool isHeadless() const { return window_ == nullptr; }
     bool isFullscreen() const { return fullscreen_; }
@@ -87,6 +91,8 @@ private:
     int height_ = 800;
     bool fullscreen_ = false;
     bool vsync_ = false;
+    bool letterbox_ = false;
+    PixelRect picture_;  // where this frame's picture goes, in output pixels
     // How pictures were decoded before this renderer chose (restored when it goes).
     TextureCache::Decoding decodingBefore_;
 };

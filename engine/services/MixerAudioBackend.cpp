@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/services/ResourceArrival.h"
+
 namespace engine {
 
 namespace {
@@ -43,6 +45,7 @@ MixerAudioBackend::~MixerAudioBackend() {
 }
 
 void MixerAudioBackend::warnOnce(const std::string& path, const char* error) {
+    if (ResourceArrival::awaited(path)) return;  // tried again when next played
     if (warned_.insert(path).second) std::fprintf(stderr, "skybolt: cannot load sound %s (%s)\n", path.c_str(), error);
 }
 

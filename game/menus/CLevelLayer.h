@@ -34,6 +34,7 @@ public:
 
     // Enter takes the furthest campaign level open to the selected plane.
     void menuChoose() override;
+    void onEnter() override { takeHostControls(*this); }
     void dumpState(skybolt::JsonWriter& out) const override;
 
 protected:

@@ -11,16 +11,17 @@
 #include <thread>
 #include <vector>
 
-#include "engine/render/Renderer.h"
-#include "engine/runtime/Director.h"
-#include "engine/services/Audio.h"
-#include "engine/services/Device.h"
+// The host drives the game through NativeEntry.h. It reaches the engine (and
+// game/app's set-up calls) directly only for what it owns or was given itself:
+#include "engine/render/Renderer.h"        // the window, and its mouse positions
+#include "engine/runtime/Director.h"       // the frame count and the end: its scripts, recordings and exit follow them
+#include "engine/services/Audio.h"          // the sound device it opens and closes
+#include "engine/services/Device.h"         // the language of --lang
 #include "engine/services/MixerAudioBackend.h"
-#include "engine/services/Store.h"
-#include "game/state/GameClock.h"
-#include "game/app/GameView.h"
-#include "game/app/HostBridge.h"
-#include "game/app/HostPaths.h"
+#include "engine/services/Store.h"          // the data folder of --data-dir
+#include "game/state/GameClock.h"           // the fixed clock of --seed
+#include "game/app/HostBridge.h"            // its answer to "is_open_music"
+#include "game/app/HostPaths.h"             // the folders it resolves
 #include "game/app/NativeEntry.h"
 #include "host/desktop/Checkpoint.h"
 #include "host/desktop/KeyMap.h"
@@ -106,10 +107,7 @@ float quantised(float v) { return std::round(v * 100.f) / 100.f; }
 
 DesktopHost::DesktopHost(HostOptions options) : options_(std::move(options)) {}
 
-DesktopHost::~DesktopHost() {
-    engine::Director::shared().setCanvasProvider(nullptr);
-    recorder_.finish();
-}
+DesktopHost::~DesktopHost() { recorder_.finish(); }
 
 void DesktopHost::NativeSink::hostAction(int action) { nativeHostAction(action); }
 
@@ -346,9 +344,7 @@ DesktopHost::Step DesktopHost::execute(const ScriptCommand& c) {
     case Kind::FocusLost: focusLost(); break;
     case Kind::Screenshot:
         makeParentFolder(c.path);
-        if (!engine::Renderer::screenshot(c.path, [](engine::Canvas& canvas) {
-                engine::Director::shared().drawScene(canvas);
-            })) {
+        if (!engine::Renderer::screenshot(c.path, [](engine::Canvas& canvas) { nativeDraw(canvas); })) {
             std::fprintf(stderr, "script:%lld: cannot write the screenshot '%s'\n", script_.lineNumber(),
                          excerpt(c.path).c_str());
             return Step::Fail;
@@ -388,9 +384,8 @@ void DesktopHost::drawFrame() {
 }
 
 void DesktopHost::touch(Kind kind, float lx, float ly) {
-    const engine::Vec2 p = GameView::shared().toSurface(lx, ly);
     const int phase = kind == Kind::Down ? TOUCH_BEGAN : kind == Kind::Move ? TOUCH_MOVED : TOUCH_ENDED;
-    nativeTouch(phase, p.x, p.y);
+    nativeTouchPoint(phase, lx, ly);
     recorder_.record(command(kind, lx, ly));
 }
 
@@ -510,15 +505,14 @@ void DesktopHost::pollEvents() {
             const bool down = e.type == SDL_MOUSEBUTTONDOWN;
             if (!down && !mouseDown_) break;
             mouseDown_ = down;
-            const engine::Vec2 px = scale_.toPixels(float(e.button.x), float(e.button.y));
-            const engine::Vec2 p = GameView::shared().toLogical(px.x, px.y);
+            // The renderer maps its own window's mouse positions: it alone knows the window's size.
+            const engine::Vec2 p = renderer_->toLogical(e.button.x, e.button.y);
             touch(down ? Kind::Down : Kind::Up, p.x, p.y);
             break;
         }
         case SDL_MOUSEMOTION:
             if (mouseDown_) {
-                const engine::Vec2 px = scale_.toPixels(float(e.motion.x), float(e.motion.y));
-                const engine::Vec2 p = GameView::shared().toLogical(px.x, px.y);
+                const engine::Vec2 p = renderer_->toLogical(e.motion.x, e.motion.y);
                 touch(Kind::Move, p.x, p.y);
             }
             break;

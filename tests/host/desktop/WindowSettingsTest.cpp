@@ -5,9 +5,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "host/desktop/SurfaceScale.h"
+#include "engine/render/Renderer.h"
 #include "host/desktop/WindowSettings.h"
-#include "game/app/GameView.h"
 #include "tests/engine/support/TempDir.h"
 
 namespace {
@@ -67,26 +66,23 @@ TEST_F(WindowSettingsTest, ADamagedValueFallsBackToItsDefault) {
     }
 }
 
-TEST(SurfaceScale, AHighDensityMouseLandsOnTheSameLogicalPoint) {
-    skybolt::GameView& view = skybolt::GameView::shared();
+// The mouse is in window points, whatever the pixel density; the renderer
+// maps them onto the logical screen by the window's size alone.
+TEST(SurfaceScale, AMouseLandsOnTheSameLogicalPointAtAnyWindowSize) {
+    auto renderer = engine::Renderer::createHeadless();
     struct Case {
-        int windowW, windowH, pixelW, pixelH;
+        int windowW, windowH;
     };
-    // 1x, 2x, a fractional 1.5x, and a window stretched off the 3:5 shape.
-    for (const Case c : {Case{480, 800, 480, 800}, Case{480, 800, 960, 1600}, Case{600, 1000, 900, 1500},
-                         Case{1000, 800, 2000, 1600}}) {
-        const skybolt::SurfaceScale scale{c.windowW, c.windowH, c.pixelW, c.pixelH};
-        view.setFrameSize(float(c.pixelW), float(c.pixelH));  // the game is given the pixels
-        // The window's centre and its lower-left quarter point, in window points.
-        const engine::Vec2 centre = scale.toPixels(c.windowW / 2.f, c.windowH / 2.f);
-        const engine::Vec2 quarter = scale.toPixels(c.windowW / 4.f, c.windowH * 3.f / 4.f);
-        const engine::Vec2 a = view.toLogical(centre.x, centre.y), b = view.toLogical(quarter.x, quarter.y);
-        EXPECT_NEAR(a.x, 240.f, 1e-3f);
-        EXPECT_NEAR(a.y, 400.f, 1e-3f);
-        EXPECT_NEAR(b.x, 120.f, 1e-3f);
-        EXPECT_NEAR(b.y, 200.f, 1e-3f);
+    // The design size, larger, and a window stretched off the 3:5 shape.
+    for (const Case c : {Case{480, 800}, Case{600, 1000}, Case{1000, 800}}) {
+        renderer->onSurfaceResized(c.windowW, c.windowH);
+        const engine::Vec2 centre = renderer->toLogical(c.windowW / 2, c.windowH / 2);
+        const engine::Vec2 quarter = renderer->toLogical(c.windowW / 4, c.windowH * 3 / 4);
+        EXPECT_NEAR(centre.x, 240.f, 1e-3f);
+        EXPECT_NEAR(centre.y, 400.f, 1e-3f);
+        EXPECT_NEAR(quarter.x, 120.f, 1e-3f);
+        EXPECT_NEAR(quarter.y, 200.f, 1e-3f);
     }
-    view.reset();
 }
 
 }  // namespace

@@ -1,0 +1,28 @@
+#pragma once
+// The largest rectangle of the logical screen's shape (480 x 800) centred in
+// a surface of `width` x `height`, in the surface's own units (origin top
+// left): the picture keeps its shape and bars fill the rest.
+
+namespace engine {
+
+struct PixelRect {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
+inline PixelRect letterbox(int width, int height, int logicalWidth = 480, int logicalHeight = 800) {
+    if (width <= 0 || height <= 0) return {0, 0, 0, 0};
+    PixelRect r;
+    // Compare width/height with the logical shape in integers: no rounding decides the side.
+    if ((long long)width * logicalHeight > (long long)height * logicalWidth) {
+        r.height = height;
+        r.width = int((long long)height * logicalWidth / logicalHeight);
+    } else {
+        r.width = width;
+        r.height = int((long long)width * logicalHeight / logicalWidth);
+    }
+    r.x = (width - r.width) / 2;
+    r.y = (height - r.height) / 2;
+    return r;
+}
+
+}  // namespace engine
