@@ -60,6 +60,10 @@ public:
     void runLand(engine::Vec2 p);
     void playerUpdate(float dt);
     void update(float dt) override { playerUpdate(dt); }
+    // The shadow is drawn by a twin at the shadows' depth (under the shots).
+    void onEnter() override;
+    void onExit() override;
+    void visit(engine::Canvas& canvas, const engine::Affine& parentWorld) override;
     // Automation: takes no damage and is never destroyed; all else as usual.
     void setInvincible(bool on) { invincible_ = on; }
     bool isInvincible() const { return invincible_; }
@@ -153,6 +157,7 @@ private:
     std::shared_ptr<engine::Sprite> rightWingman_;
 
     std::shared_ptr<engine::Sprite> shadow_;
+    std::weak_ptr<engine::Node> shadowTwin_;
     HitFlash flash_;
     std::shared_ptr<engine::Sprite> muzzleFlash_;
     std::vector<RUNNING_POWER_UP> items_;  // the running power-ups, in the order they started
