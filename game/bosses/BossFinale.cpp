@@ -26,8 +26,6 @@ constexpr float kDebrisDelay = 0.15f;
 constexpr float kDebrisSeconds = 1.1f;
 constexpr float kWhiteOutSide = 16.f;        // WhiteOut.png's side
 
-void removeSelf(engine::Node* n) { n->removeFromParent(true); }
-
 void blastAt(engine::Node& layer, engine::Vec2 at, float scale, float delay) {
     engine::AnimationPtr frames = engine::Animation::fromPattern("Explode03_", 2, kBlastFrameDelay);
     if (frames->frames().empty()) return;
@@ -38,8 +36,8 @@ void blastAt(engine::Node& layer, engine::Vec2 at, float scale, float delay) {
     effects::addEffect(layer, blast, ZOrder::Spark);
     blast->runAction(engine::Sequence::create(
         engine::DelayTime::create(delay),
-        engine::CallFunc::createWithNode([](engine::Node* n) { n->setVisible(true); }),
-        engine::Animate::create(frames), engine::CallFunc::createWithNode(removeSelf)));
+        effects::showNow(),
+        engine::Animate::create(frames), effects::removeWhenDone()));
 }
 
 void flashScreen(engine::Node& layer) {
@@ -50,7 +48,7 @@ void flashScreen(engine::Node& layer) {
     flash->setOpacity(kFlashOpacity);
     effects::addEffect(layer, flash, ZOrder::ScreenFlash);
     flash->runAction(engine::Sequence::create(engine::FadeTo::create(kFlashSeconds, 0),
-                                              engine::CallFunc::createWithNode(removeSelf)));
+                                              effects::removeWhenDone()));
 }
 
 void throwDebris(engine::Node& layer, engine::Vec2 at, float reach, effects::EffectDice& dice) {
@@ -68,11 +66,11 @@ void throwDebris(engine::Node& layer, engine::Vec2 at, float reach, effects::Eff
         const engine::Vec2 away{std::cos(angle) * distance, std::sin(angle) * distance};
         piece->runAction(engine::Sequence::create(
             engine::DelayTime::create(kDebrisDelay + 0.1f * dice.next()),
-            engine::CallFunc::createWithNode([](engine::Node* n) { n->setVisible(true); }),
+            effects::showNow(),
             engine::Spawn::create(engine::MoveBy::create(kDebrisSeconds, away),
                                   engine::RotateBy::create(kDebrisSeconds, (dice.next() - 0.5f) * 720.f),
                                   engine::FadeTo::create(kDebrisSeconds, 0)),
-            engine::CallFunc::createWithNode(removeSelf)));
+            effects::removeWhenDone()));
     }
 }
 

@@ -28,6 +28,14 @@ float EffectDice::next() {
 
 uint32_t seedAt(engine::Vec2 at) { return std::bit_cast<uint32_t>(at.x) * 31u ^ std::bit_cast<uint32_t>(at.y); }
 
+engine::FiniteTimeActionPtr removeWhenDone() {
+    return engine::CallFunc::createWithNode([](engine::Node* n) { n->removeFromParent(true); });
+}
+
+engine::FiniteTimeActionPtr showNow() {
+    return engine::CallFunc::createWithNode([](engine::Node* n) { n->setVisible(true); });
+}
+
 void addEffect(engine::Node& layer, const engine::SpritePtr& effect, int z) {
     effect->setTag(Tag::Effect);
     layer.addChild(effect, z);
@@ -45,7 +53,7 @@ void showImpactSpark(engine::Node& layer, engine::Vec2 at, bool playerShot) {
     addEffect(layer, spark, ZOrder::Spark);
     spark->runAction(engine::Sequence::create(
         engine::Animate::create(frames),
-        engine::CallFunc::createWithNode([](engine::Node* n) { n->removeFromParent(true); })));
+        removeWhenDone()));
 }
 
 void showBossWarning(engine::Node& layer) {
@@ -55,7 +63,7 @@ void showBossWarning(engine::Node& layer) {
     addEffect(layer, banner, ZOrder::ScreenFlash);
     banner->runAction(engine::Sequence::create(
         engine::Blink::create(kBossWarningSeconds, kWarningBlinks),
-        engine::CallFunc::createWithNode([](engine::Node* n) { n->removeFromParent(true); })));
+        removeWhenDone()));
 }
 
 }  // namespace effects

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+#include "engine/actions/Action.h"
 #include "engine/core/Geometry.h"
 #include "engine/core/Sprite.h"
 
@@ -30,6 +31,10 @@ inline constexpr float kBossWarningSeconds = 3.f;
 
 // Adds a drawing-only sprite to the layer at `z` (the tag and nothing else).
 void addEffect(engine::Node& layer, const engine::SpritePtr& effect, int z);
+// The last step of an effect's actions: it removes itself. And a step that shows
+// an effect that waited hidden.
+engine::FiniteTimeActionPtr removeWhenDone();
+engine::FiniteTimeActionPtr showNow();
 
 // A small, fixed sequence of numbers in [0, 1) for the look of one effect,
 // apart from the game's own random numbers.
