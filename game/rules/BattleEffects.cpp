@@ -14,7 +14,7 @@ constexpr float kSparkFrameDelay = 0.035f;
 constexpr int kWarningBlinks = 5;
 constexpr engine::Vec2 kWarningAt{240.f, 560.f};
 constexpr engine::Color3B kPlayerShot{120, 232, 255};  // cool: cyan
-constexpr engine::Color3B kEnemyShot{255, 118, 72};    // hot: orange-red
+constexpr engine::Color3B kEnemyShot{255, 72, 96};     // hot: red, clear of sand and fire alike
 }  // namespace
 
 engine::Color3B shotTint(bool playerShot) { return playerShot ? kPlayerShot : kEnemyShot; }
