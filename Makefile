@@ -83,3 +83,14 @@ web: configure
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(WEB_BUILD) $(WEB_OUT)
+
+# The browser build's server and tests. WEB_PORT: where web-serve listens.
+WEB_PORT  ?= 8080
+
+.PHONY: web-serve test-web
+
+web-serve:
+	scripts/web-serve --dir $(WEB_OUT) --port $(WEB_PORT)
+
+test-web: web
+	scripts/test-web $(WEB_OUT) $(BUILD)

@@ -80,6 +80,7 @@ public:
 
 private:
     Renderer();
+    void presentToWindowSurface();  // the direct route's one copy of the frame
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
@@ -93,6 +94,7 @@ private:
     bool vsync_ = false;
     bool letterbox_ = false;
     PixelRect picture_;  // where this frame's picture goes, in output pixels
+    bool direct_ = false;  // the rasteriser draws for the window's own surface, with no SDL renderer
     // How pictures were decoded before this renderer chose (restored when it goes).
     TextureCache::Decoding decodingBefore_;
 };
