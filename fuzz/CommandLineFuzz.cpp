@@ -21,6 +21,8 @@ std::vector<std::string> arguments(const skybolt::HostOptions& o) {
     if (o.mute) a.push_back("--mute");
     if (o.showHelp) a.push_back("--help");
     if (o.showVersion) a.push_back("--version");
+    if (o.autopilot) a.push_back("--autopilot");
+    add("--screenshots", o.screenshotsDir);
     add("--script", o.scriptPath);
     add("--record", o.recordPath);
     add("--data-dir", o.dataDir);
@@ -48,7 +50,8 @@ bool same(const skybolt::HostOptions& a, const skybolt::HostOptions& b) {
            a.windowHeight == b.windowHeight && a.fullscreen == b.fullscreen && a.mute == b.mute &&
            a.showHelp == b.showHelp && a.showVersion == b.showVersion && a.windowGiven == b.windowGiven &&
            a.fullscreenGiven == b.fullscreenGiven && a.displayHz == b.displayHz && a.battleLevel == b.battleLevel &&
-           a.battlePlane == b.battlePlane && a.planeGiven == b.planeGiven;
+           a.battlePlane == b.battlePlane && a.planeGiven == b.planeGiven && a.autopilot == b.autopilot &&
+           a.screenshotsDir == b.screenshotsDir;
 }
 
 }  // namespace

@@ -14,6 +14,7 @@ struct HostOptions {
     std::string resourcesDir;
     std::string language;     // "en", "zh" or empty (from the environment)
     int hostMusic = 1;        // the host's answer to "is_open_music"
+    bool hostMusicGiven = false;
     std::optional<long long> seed;
     int windowWidth = 480;
     int windowHeight = 800;

@@ -44,6 +44,8 @@ TEST(CommandLine, RejectsBadArgumentsWithOneLine) {
         {"--bogus"},           {"--lang", "fr"},        {"--host-music", "2"}, {"--seed", "-1"},
         {"--seed", "12x"},     {"--window", "10x10"},   {"--window", "720"},   {"--window", "axb"},
         {"--script"},          {"--script", "a", "--record", "a"},
+        {"--data-dir", ""},    {"--record", ""},        {"--script", ""},      {"--resources", ""},
+        {"--screenshots", "s"}, {"--screenshots", "s", "--autopilot"}, {"--headless", "--screenshots", ""},
     };
     for (const auto& args : bad) {
         skybolt::HostOptions o;
