@@ -2,10 +2,10 @@
 // outcome (the headless autopilot's summary).
 
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <string_view>
 
+#include "engine/core/FloatBits.h"
 #include "engine/runtime/Director.h"
 #include "game/app/NativeEntry.h"
 #include "game/app/PilotSeat.h"
@@ -29,8 +29,7 @@ public:
     }
     void add(int v) { add(std::string_view(reinterpret_cast<const char*>(&v), sizeof v)); }
     void add(float v) {
-        uint32_t bits;  // std::bit_cast is missing from some standard libraries (emscripten's)
-        std::memcpy(&bits, &v, sizeof bits);
+        const uint32_t bits = engine::floatBits(v);
         add(std::string_view(reinterpret_cast<const char*>(&bits), sizeof bits));
     }
     uint64_t value() const { return hash_; }

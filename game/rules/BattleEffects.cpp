@@ -1,9 +1,9 @@
 #include "game/rules/BattleEffects.h"
 
-#include <bit>
 #include <string>
 
 #include "engine/actions/Actions.h"
+#include "engine/core/FloatBits.h"
 #include "game/rules/BattleTags.h"
 #include "game/rules/BattleZOrder.h"
 #include "game/state/LanguagePrefix.h"
@@ -26,7 +26,7 @@ float EffectDice::next() {
     return float(state_ >> 8) / float(1u << 24);
 }
 
-uint32_t seedAt(engine::Vec2 at) { return std::bit_cast<uint32_t>(at.x) * 31u ^ std::bit_cast<uint32_t>(at.y); }
+uint32_t seedAt(engine::Vec2 at) { return engine::floatBits(at.x) * 31u ^ engine::floatBits(at.y); }
 
 engine::FiniteTimeActionPtr removeWhenDone() {
     return engine::CallFunc::createWithNode([](engine::Node* n) { n->removeFromParent(true); });
