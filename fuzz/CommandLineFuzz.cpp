@@ -26,7 +26,7 @@ std::vector<std::string> arguments(const skybolt::HostOptions& o) {
     add("--data-dir", o.dataDir);
     add("--resources", o.resourcesDir);
     add("--lang", o.language);
-    add("--host-music", std::to_string(o.hostMusic));
+    if (o.hostMusic) add("--host-music", std::to_string(*o.hostMusic));
     if (o.seed) add("--seed", std::to_string(*o.seed));
     if (o.windowGiven) add("--window", std::to_string(o.windowWidth) + "x" + std::to_string(o.windowHeight));
     if (o.displayHz != 0) add("--display-hz", std::to_string(o.displayHz));

@@ -70,7 +70,7 @@ const char* commandLineHelp() {
            "  --resources DIR     where the built pictures and sounds are (default $SKYBOLT_RESOURCES,\n"
            "                      then the build or install location)\n"
            "  --lang en|zh        the device language (default $SKYBOLT_LANG, then $LANG)\n"
-           "  --host-music 0|1    the host's answer when the game asks whether sound is wanted (default 1)\n"
+           "  --host-music 0|1    the host's answer when the game asks whether sound is wanted (default: 1 on a first run, then the stored option)\n"
            "  --seed N            fix the millisecond clock that seeds the random generator\n"
            "  --window WxH        window size in pixels (default: the last run's, else 480x800)\n"
            "  --fullscreen        start in full screen (F11 or Alt+Enter toggles; remembered)\n"

@@ -13,7 +13,9 @@ struct HostOptions {
     std::string dataDir;
     std::string resourcesDir;
     std::string language;     // "en", "zh" or empty (from the environment)
-    int hostMusic = 1;        // the host's answer to "is_open_music"
+    // The host's answer to "is_open_music"; without it the host answers 1 on a
+    // first run (no settings kept yet) and leaves the stored option alone afterwards.
+    std::optional<int> hostMusic;
     std::optional<long long> seed;
     int windowWidth = 480;
     int windowHeight = 800;

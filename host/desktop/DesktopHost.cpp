@@ -38,15 +38,20 @@ using Kind = ScriptCommand::Kind;
 constexpr float kHeadlessFrameSeconds = 1.f / 60.f;
 constexpr int64_t kNoVsyncNanos = 1'000'000;
 
-// The answer the player gave on the command line.
-class FixedAnswerBridge : public HostBridge {
+// The answer given on the command line, else "yes" on a first run only: the
+// question overrides the stored sound option, which must hold once the player
+// has had a chance to set it.
+class DesktopBridge : public HostBridge {
 public:
-    explicit FixedAnswerBridge(int answer) : answer_(answer) {}
+    explicit DesktopBridge(std::optional<int> answer) : answer_(answer) {}
     std::optional<int> isOpenMusic() override { return answer_; }
 
 private:
-    int answer_;
+    std::optional<int> answer_;
 };
+
+// The settings of an earlier run are kept once the game state has saved itself.
+bool isFirstRun() { return !engine::Store::shared().getBool("isExisted"); }
 
 void makeParentFolder(const std::string& path) {
     std::error_code ec;
@@ -129,7 +134,9 @@ bool DesktopHost::setUp(int& status) {
         std::fprintf(stderr, "skybolt: no data folder (set SKYBOLT_DATA_DIR, XDG_DATA_HOME or HOME, or use "
                              "--data-dir); progress will not be saved\n");
     }
-    setHostBridge(std::make_shared<FixedAnswerBridge>(options_.hostMusic));
+    std::optional<int> musicAnswer = options_.hostMusic;
+    if (!musicAnswer && isFirstRun()) musicAnswer = 1;
+    setHostBridge(std::make_shared<DesktopBridge>(musicAnswer));
 
     if (!options_.scriptPath.empty()) {
         std::string why;

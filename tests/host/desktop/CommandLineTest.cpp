@@ -31,7 +31,7 @@ TEST(CommandLine, ReadsEveryOption) {
     EXPECT_EQ(o.dataDir, "d");
     EXPECT_EQ(o.resourcesDir, "res");
     EXPECT_EQ(o.language, "zh");
-    EXPECT_EQ(o.hostMusic, 0);
+    EXPECT_EQ(o.hostMusic, std::optional<int>(0));
     EXPECT_EQ(o.seed, 42);
     EXPECT_EQ(o.windowWidth, 720);
     EXPECT_EQ(o.windowHeight, 1200);

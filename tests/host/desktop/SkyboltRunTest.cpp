@@ -297,3 +297,22 @@ TEST_F(SkyboltRun, UnknownLanguageInTheEnvironmentIsReportedOnce) {
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
     EXPECT_EQ(run("--headless --data-dir data --script -", "wait 9\n", "SKYBOLT_LANG=zh").err, "");
 }
+
+TEST_F(SkyboltRun, SoundOptionKeptFromTheLastRunUnlessTheCommandLineAnswers) {
+    const std::string toMenu = "wait 8\ndump -\n";
+    RunResult r = run("--headless --data-dir data --script -", toMenu);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(has(r.out, R"("soundOn":true)"));  // a first run asks, and the host says yes
+
+    // The player switched sound off and closed the game.
+    engine::Store::shared().open(file("data").string());
+    engine::Store::shared().setBool("Music", false);
+    ASSERT_TRUE(engine::Store::shared().flush());
+    engine::Store::shared().reset();
+
+    r = run("--headless --data-dir data --script -", toMenu);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(has(r.out, R"("soundOn":false)"));
+    r = run("--headless --data-dir data --host-music 1 --script -", toMenu);
+    EXPECT_TRUE(has(r.out, R"("soundOn":true)"));
+}
