@@ -14,6 +14,7 @@
 #include "game/rules/BattleZOrder.h"
 #include "game/rules/CAssess.h"
 #include "game/state/CGlobalData.h"
+#include "game/state/HostCapabilities.h"
 #include "game/state/ItemKinds.h"
 #include "game/state/Music.h"
 #include "game/state/ScreenFlow.h"
@@ -138,7 +139,7 @@ void CGameLayer::onTouchMoved(const engine::Touch& touch) {
 
 void CGameLayer::onAcceleration(const engine::Acceleration& a) {
     auto plane = player_.lock();
-    if (CGlobalData::getSingleton()->gravityControl && plane) plane->setTiltVector({float(a.x), float(a.y)});
+    if (tiltSteers() && plane) plane->setTiltVector({float(a.x), float(a.y)});
 }
 
 void CGameLayer::onBackKey() {
@@ -150,7 +151,7 @@ void CGameLayer::onBackKey() {
 void CGameLayer::steer(engine::Vec2 d) {
     auto plane = player_.lock();
     if (!plane) return;
-    if (CGlobalData::getSingleton()->gravityControl) {
+    if (tiltSteers()) {
         plane->setTiltVector(d);
         return;
     }

@@ -6,6 +6,7 @@
 #include "engine/services/Audio.h"
 #include "game/menus/CMainUILayer.h"
 #include "game/state/CGlobalData.h"
+#include "game/state/HostCapabilities.h"
 #include "game/state/Music.h"
 
 using engine::MenuItem;
@@ -74,6 +75,14 @@ void CMainUILayer::buildOptions() {
                                g->fxVolume);
     difficultySlider_ = addSlider({win_.width / 2, 0.4625f * win_.height - 9.f}, "Difficulty_bar.png",
                                   kDifficultySliderTag, g->difficulty);
+    // A device that cannot be tilted keeps the tilt choice out of reach and
+    // shows the control that steers: a stored "Gravity" still flies by the mouse.
+    if (!hostCapabilities().hasTiltSensor) {
+        touchToggle_.lock()->setSelectedIndex(0);
+        auto tilt = tiltToggle_.lock();
+        tilt->setSelectedIndex(1);
+        tilt->setEnabled(false);
+    }
     setOptionsShown(false);
 }
 

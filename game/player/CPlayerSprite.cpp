@@ -14,6 +14,7 @@
 #include "game/rules/BattleTags.h"
 #include "game/rules/BattleZOrder.h"
 #include "game/state/CGlobalData.h"
+#include "game/state/HostCapabilities.h"
 
 namespace {
 
@@ -136,7 +137,7 @@ void CPlayerSprite::playerUpdate(float dt) {
 
     const float speed = float(data_.speed);
     if (state_ == kActive) {
-        if (CGlobalData::getSingleton()->gravityControl) {
+        if (tiltSteers()) {
             engine::Vec2 p = position() + tilt_ * speed * dt;
             p.x = std::clamp(p.x, kCentre.x, win_.width - kCentre.x);
             p.y = std::clamp(p.y, kCentre.y + kBottomMargin, win_.height - kCentre.y - kTopMargin);

@@ -18,6 +18,7 @@
 #include "engine/services/MixerAudioBackend.h"
 #include "engine/services/Store.h"
 #include "game/state/GameClock.h"
+#include "game/state/HostCapabilities.h"
 #include "game/app/GameView.h"
 #include "game/app/HostBridge.h"
 #include "game/app/HostPaths.h"
@@ -137,6 +138,7 @@ bool DesktopHost::setUp(int& status) {
     std::optional<int> musicAnswer = options_.hostMusic;
     if (!musicAnswer && isFirstRun()) musicAnswer = 1;
     setHostBridge(std::make_shared<DesktopBridge>(musicAnswer));
+    setHostCapabilities({.hasTiltSensor = false, .isDesktop = true});
 
     if (!options_.scriptPath.empty()) {
         std::string why;

@@ -5,6 +5,7 @@
 #include "engine/ui/Slider.h"
 #include "game/menus/CMainUILayer.h"
 #include "game/app/CMainUIScene.h"
+#include "game/state/HostCapabilities.h"
 
 namespace {
 
@@ -245,6 +246,19 @@ TEST_F(MainMenuTest, ControlAndPowerUpModesAreEachOneChoice) {
         EXPECT_EQ(toggle(T::TOGGLE_RUN)->selectedIndex(), c.run ? 0 : 1);
         EXPECT_EQ(toggle(T::TOGGLE_DOUBLE)->selectedIndex(), c.dbl ? 0 : 1);
     }
+}
+
+TEST_F(MainMenuTest, WithoutATiltSensorTheTiltChoiceIsDisabledAndTouchIsShown) {
+    setHostCapabilities({.hasTiltSensor = false, .isDesktop = true});
+    g->gravityControl = true;  // stored on a phone, say
+    g->touchControl = false;
+    reopen();
+    open(2);
+    EXPECT_FALSE(toggle(CMainUILayer::TOGGLE_TILT)->isEnabled());
+    EXPECT_EQ(toggle(CMainUILayer::TOGGLE_TILT)->selectedIndex(), 1);
+    EXPECT_EQ(toggle(CMainUILayer::TOGGLE_TOUCH)->selectedIndex(), 0);
+    tapToggle(CMainUILayer::TOGGLE_TILT);
+    EXPECT_EQ(toggle(CMainUILayer::TOGGLE_TILT)->selectedIndex(), 1) << "a tap on it does nothing";
 }
 
 TEST_F(MainMenuTest, OptionsAreStoredOnlyOnLeavingTheirPanel) {
