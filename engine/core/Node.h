@@ -72,6 +72,15 @@ public:
     // test reads the tag kept beside each child, never the child itself.
     template <class Wanted, class F>
     void forEachChildWithTagWhere(Wanted&& wanted, F&& f);
+    // The same walks for readers: f(const Node&). They keep the walk's
+    // bookkeeping like the others, so a removal made meanwhile by someone
+    // else is still safe.
+    template <class F>
+    void forEachChild(F&& f) const;
+    template <class F>
+    void forEachChildWithTag(int tag, F&& f) const;
+    template <class Wanted, class F>
+    void forEachChildWithTagWhere(Wanted&& wanted, F&& f) const;
 
     // Nodes alive in the process (leak checks in tests).
     static long liveCount() { return liveCount_; }
@@ -200,11 +209,14 @@ private:
     void beginWalk();
     void endWalk();
     void sortChildren();
-    template <class F>
-    static bool call(F& f, Node& child);
+    template <class F, class N>
+    static bool call(F& f, N& child);
 
     struct WalkGuard {
         explicit WalkGuard(Node& n) : node(n), keepAlive(n.weak_from_this().lock()) { node.beginWalk(); }
+        // A walk's depth and deferred compaction are bookkeeping, not the
+        // node's state, so a const walk keeps them too.
+        explicit WalkGuard(const Node& n) : WalkGuard(const_cast<Node&>(n)) {}
         ~WalkGuard() { node.endWalk(); }
         Node& node;
         NodePtr keepAlive;  // a call-back may drop the last other owner
@@ -248,9 +260,9 @@ private:
     static inline long liveCount_ = 0;
 };
 
-template <class F>
-bool Node::call(F& f, Node& child) {
-    if constexpr (std::is_same_v<std::invoke_result_t<F&, Node&>, bool>) {
+template <class F, class N>
+bool Node::call(F& f, N& child) {
+    if constexpr (std::is_same_v<std::invoke_result_t<F&, N&>, bool>) {
         return f(child);
     } else {
         f(child);
@@ -288,6 +300,32 @@ void Node::forEachChildWithTag(int tag, F&& f) {
         Node* c = children_[i].node.get();
         if (c && !call(f, *c)) break;
     }
+}
+
+template <class F>
+void Node::forEachChild(F&& f) const {
+    WalkGuard guard(*this);
+    const std::size_t n = children_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const Node* c = children_[i].node.get();
+        if (c && !call(f, *c)) break;
+    }
+}
+
+template <class Wanted, class F>
+void Node::forEachChildWithTagWhere(Wanted&& wanted, F&& f) const {
+    WalkGuard guard(*this);
+    const std::size_t n = children_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (!wanted(children_[i].tag)) continue;
+        const Node* c = children_[i].node.get();
+        if (c && !call(f, *c)) break;
+    }
+}
+
+template <class F>
+void Node::forEachChildWithTag(int tag, F&& f) const {
+    forEachChildWithTagWhere([tag](int t) { return t == tag; }, std::forward<F>(f));
 }
 
 }  // namespace engine

@@ -13,6 +13,7 @@
 #include "game/player/CPlayerSprite.h"
 #include "game/rules/BattleZOrder.h"
 #include "game/state/CGlobalData.h"
+#include "game/state/LevelRules.h"
 #include "game/state/Random.h"
 #include "game/state/SceneNames.h"
 #include "game/state/ScreenFlow.h"
@@ -23,9 +24,6 @@ namespace {
 constexpr const char* kMainMenu = "CMainUIScene";
 constexpr const char* kCaption = "Demo.png";
 constexpr float kCaptionY = 700.f;  // under the HUD bar
-// The plane starts its landing (phase 5) before the result is counted (phase 7).
-constexpr int kLandingPhase = 5;
-constexpr int kExploding = 5;       // the plane's state while it explodes
 
 struct Demo {
     float idle = 0.f;
@@ -47,7 +45,7 @@ void backToMenu() {
 void start() {
     CGlobalData* g = CGlobalData::getSingleton();
     // One of the levels the player may choose (the index of the highest unlocked one is levelUnlock).
-    const int level = 1 + randomInt(g->levelUnlock + 1);
+    const int level = levelOfIndex(randomInt(g->levelUnlock + 1));
     selectBattle(level, g->selectedPlane);
     engine::ScenePtr scene = CGameScene::scene();
     auto caption = engine::Sprite::create(kCaption);
@@ -62,9 +60,10 @@ bool finished() {
     if (demo().scene.lock() != engine::Director::shared().runningScene()) return false;  // not on the screen yet
     auto layer = runningBattleLayer();
     if (!layer) return true;
-    if (demo().played > kLongestDemo || layer->phase() >= kLandingPhase) return true;
+    // The plane starts its landing before the result is counted.
+    if (demo().played > kLongestDemo || layer->phase() >= BattlePhase::LandingStart) return true;
     auto plane = layer->player();
-    return CGlobalData::getSingleton()->lives == 0 && plane && plane->state() >= kExploding;
+    return CGlobalData::getSingleton()->lives == 0 && plane && plane->isDead();
 }
 
 }  // namespace

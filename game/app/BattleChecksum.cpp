@@ -38,11 +38,6 @@ private:
     uint64_t hash_ = 0xcbf29ce484222325ull;
 };
 
-// The battle's finished states: the tally done, or the game over (the result
-// shown with the director paused).
-constexpr int kTallyDone = 8;
-constexpr int kTally = 7;
-
 }  // namespace
 
 std::optional<uint64_t> nativeBattleChecksum() {
@@ -84,9 +79,11 @@ std::optional<BattleOutcome> nativeBattleOutcome() {
     const CGlobalData* g = CGlobalData::getSingleton();
     BattleOutcome o;
     o.level = g->levelNumber;
-    o.phase = layer->phase();
+    o.phase = int(layer->phase());
     o.won = g->levelWon;
-    o.over = layer->phase() == kTallyDone || (layer->phase() == kTally && engine::Director::shared().isPaused());
+    // Finished: the tally done, or the game over (the result shown with the director paused).
+    o.over = layer->phase() == BattlePhase::TallyDone ||
+             (layer->phase() == BattlePhase::Tally && engine::Director::shared().isPaused());
     o.score = g->score;
     o.destroyedPercent = g->getDesPercentage();
     o.lives = g->lives;

@@ -1,6 +1,7 @@
 #include "game/app/BattleStart.h"
 
 #include "game/state/CGlobalData.h"
+#include "game/state/LevelRules.h"
 
 namespace skybolt {
 namespace {
@@ -17,7 +18,7 @@ std::optional<BattleStart> startBattle() { return pending(); }
 void selectBattle(int level, int plane) {
     CGlobalData* g = CGlobalData::getSingleton();
     g->setSelectedPlayerID(unsigned(plane));
-    const unsigned index = unsigned(level - 1);
+    const unsigned index = unsigned(levelIndex(level));
     if (index >= g->levelData.size()) return;
     const LEVEL_DATA& record = g->levelData[index];
     g->levelNumber = record.levelNumber;

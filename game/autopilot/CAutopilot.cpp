@@ -15,9 +15,6 @@ namespace T = AutopilotTuning;
 
 namespace {
 
-// The plane follows touches only while active (state 2).
-constexpr int kPlaneActive = 2;
-
 engine::Touch touchAt(engine::Vec2 p) {
     engine::Touch t;
     t.location = p;
@@ -39,7 +36,7 @@ void CAutopilot::fly(CGameLayer& layer, float dt) {
     if (engine::Director::shared().isPaused()) return;
     view_.look(layer, dt);
     std::shared_ptr<CPlayerSprite> plane = layer.player();
-    if (!plane || plane->state() != kPlaneActive) return;
+    if (!plane || plane->state() != CPlayerSprite::kActive) return;  // only an active plane follows touches
 
     // The second tap of a double tap, one frame after the finger lifted.
     if (tapFrames_ > 0 && --tapFrames_ == 0) {

@@ -90,7 +90,7 @@ bool CGameLayer::init() {
     setSwallowsTouches(true);
 
     loadScripts();
-    phase_ = 2;
+    phase_ = BattlePhase::Spawning;
     Music::playLevel_1_BgMusic();
     buildBigClouds();
     buildSmallClouds();
@@ -185,6 +185,12 @@ void CGameLayer::addPlayer() {
     plane->setInvincible(BattleAutomation::invincible());
     addChild(plane, ZOrder::Player);
     player_ = plane;
+}
+
+// A plane goes only onto this layer, so one with a parent is still on it.
+std::shared_ptr<CPlayerSprite> CGameLayer::player() const {
+    std::shared_ptr<CPlayerSprite> plane = player_.lock();
+    return plane && plane->hasParent() ? plane : nullptr;
 }
 
 void CGameLayer::loadScripts() {

@@ -1,8 +1,8 @@
 #pragma once
 // The battle: one layer holding every battle object as a child (tags and
-// z-orders in game/rules). Its per-frame gameUpdate runs the phase machine:
-// 2 spawning from the level scripts, 3 the boss fight, 4 the approach to the
-// airport, 5-6 the landing, 7 the result tally, 8 the tally done. It owns the
+// z-orders in game/rules). Its per-frame gameUpdate runs the phase machine
+// (BattlePhase): spawning from the level scripts, the boss fight, the approach
+// to the airport, the landing, the result tally. It owns the
 // HUD (hit points, score, lives, rockets, hold item, super-bomb button), the
 // pause menu and the result screen, and turns touches, tilt and the back key
 // into commands for the player's plane and the menus.
@@ -17,6 +17,7 @@
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItem.h"
 #include "engine/ui/ProgressBar.h"
+#include "game/battle/BattlePhase.h"
 #include "game/rules/CBattleField.h"
 #include "game/rules/CBattleReporter.h"
 #include "game/state/LevelScripts.h"
@@ -70,10 +71,10 @@ public:
     void giveItem(int kind);
     void setBombGauge(float percent);
 
-    std::shared_ptr<CPlayerSprite> player() const override { return player_.lock(); }
+    std::shared_ptr<CPlayerSprite> player() const override;
     void dumpBattle(skybolt::JsonWriter& out) const override;
 
-    int phase() const { return phase_; }
+    BattlePhase phase() const { return phase_; }
     float scriptClock() const { return scriptClock_; }
     float phaseTimer() const { return phaseTimer_; }
     int superBombsFired() const { return superBombsFired_; }
@@ -147,7 +148,7 @@ private:
     std::weak_ptr<engine::LabelAtlas> percentLabel_, newStarsLabel_, killBonusLabel_;
     std::vector<std::weak_ptr<engine::Sprite>> resultStars_;
 
-    int phase_ = 0;
+    BattlePhase phase_ = BattlePhase::Constructed;
     float scriptClock_ = 0.f;
     float lastTapTime_ = 0.f;
     float phaseTimer_ = 0.f;

@@ -7,9 +7,11 @@
 #include "engine/runtime/Director.h"
 #include "game/player/CPlayerSprite.h"
 #include "game/rules/BattleZOrder.h"
+#include "game/state/BossKinds.h"
 #include "game/state/CGlobalData.h"
 #include "game/state/ItemKinds.h"
 #include "game/state/LanguagePrefix.h"
+#include "game/state/LevelRules.h"
 #include "game/state/Random.h"
 
 // The frame: the phase machine, the player watch and the HUD refresh.
@@ -17,7 +19,6 @@
 namespace {
 
 constexpr float H = engine::kScreenSize.height;
-constexpr int kEndlessLevel = 8;
 constexpr float kAirportStop = 75.f;  // the airport halts this far below its top-edge position
 constexpr float kLandingDelay = 2.f;  // from the touch-down to the result screen
 
@@ -27,7 +28,7 @@ void CGameLayer::gameUpdate(float dt) {
     CGlobalData* g = CGlobalData::getSingleton();
     g->battleClock += dt;
     switch (phase_) {
-    case 2:
+    case BattlePhase::Spawning:
         moveMap(dt);
         moveCloud(dt);
         scriptClock_ += dt;
@@ -35,16 +36,16 @@ void CGameLayer::gameUpdate(float dt) {
         spawnFromScripts();
         playerUpdate();
         break;
-    case 3:
+    case BattlePhase::BossFight:
         moveMap(dt);
         moveCloud(dt);
         playerUpdate();
         g->lastDropTime = g->battleClock;  // no drops during the boss fight
         break;
-    case 4:
+    case BattlePhase::AirportApproach:
         if (auto airport = airport_.lock()) {
             if (airport->position().y < H - airport->contentSize().height / 2 - kAirportStop) {
-                phase_ = 5;
+                phase_ = BattlePhase::LandingStart;
                 break;
             }
             moveMap(dt);
@@ -53,7 +54,7 @@ void CGameLayer::gameUpdate(float dt) {
             airport->setPosition(airport->position().x + mapDirection_.x * d, airport->position().y + mapDirection_.y * d);
         }
         break;
-    case 5:
+    case BattlePhase::LandingStart:
         moveCloud(dt);
         if (auto airport = airport_.lock(); airport) {
             if (auto plane = player_.lock()) {
@@ -61,14 +62,14 @@ void CGameLayer::gameUpdate(float dt) {
                                 airport->position().y + airport->contentSize().height * 0.25f});
             }
         }
-        phase_ = 6;
+        phase_ = BattlePhase::Landing;
         break;
-    case 6:
+    case BattlePhase::Landing:
         moveCloud(dt);
         phaseTimer_ += dt;
         if (phaseTimer_ > kLandingDelay) scoreCurLevel();
         break;
-    case 7:
+    case BattlePhase::Tally:
         tallyStep(dt);
         break;
     default:
@@ -81,12 +82,12 @@ void CGameLayer::startBoss() {
     CGlobalData* g = CGlobalData::getSingleton();
     int boss = levelNumber_;
     if (boss == kEndlessLevel) {
-        boss = 2 + randomInt(6);
+        boss = BOSS_02 + randomInt(BOSS_07 - BOSS_02 + 1);  // never boss one
         g->endlessBoss = boss;
     }
     if (engine::NodePtr node = createBoss(boss)) addChild(node, ZOrder::Boss);
     else if (levelNumber_ == kEndlessLevel) g->resetEndlessData();  // no such boss: the wave ends at once
-    phase_ = 3;
+    phase_ = BattlePhase::BossFight;
 }
 
 void CGameLayer::spawnFromScripts() {
@@ -111,7 +112,7 @@ void CGameLayer::playerUpdate() {
     if (plane) {
         if (auto bar = hpBar_.lock()) bar->setPercentage(plane->getHPPercentage() * 100.f);
     }
-    const bool removed = plane && plane->state() > 5;
+    const bool removed = plane && plane->state() == CPlayerSprite::kRemoved;
     if (removed && g->lives == 0) {
         showGameOver();
         return;
@@ -128,7 +129,7 @@ void CGameLayer::playerUpdate() {
         loadScripts();
         g->endlessReload = false;
         scriptClock_ = 0.f;
-        phase_ = 2;
+        phase_ = BattlePhase::Spawning;
     }
 }
 
@@ -140,7 +141,7 @@ void CGameLayer::showGameOver() {
 }
 
 void CGameLayer::setLevelEnd() {
-    phase_ = 4;
+    phase_ = BattlePhase::AirportApproach;
     // A plane already exploding stays down: the flight home is for a flying plane.
     if (auto plane = player_.lock(); plane && !plane->isDead()) {
         plane->setAutoFly();
@@ -148,8 +149,7 @@ void CGameLayer::setLevelEnd() {
     }
     auto airport = engine::Sprite::createWithFrameName("Airport.png");
     airport->setPosition(engine::kScreenSize.width / 2, H + airport->contentSize().height / 2);
-    // Only levels 1 and 5 end on a runway; elsewhere it moves unseen and the plane flies off the top.
-    airport->setVisible(levelNumber_ % 4 == 1);
+    airport->setVisible(endsOnRunway(levelNumber_));
     addChild(airport, ZOrder::Map);
     airport_ = airport;
 }
@@ -158,7 +158,7 @@ void CGameLayer::refreshHud() {
     const CGlobalData* g = CGlobalData::getSingleton();
     setLabel(scoreLabel_, "%07d", g->score);
     setLabel(rocketLabel_, "%02d", g->rockets);
-    if (phase_ <= 3) {
+    if (phase_ <= BattlePhase::BossFight) {
         if (auto bar = bombBar_.lock()) bar->setPercentage(g->bombGauge);
     }
     if (g->holdItem != holdItemShown_) {

@@ -16,6 +16,7 @@
 #include "game/state/CGlobalData.h"
 #include "game/state/HostCapabilities.h"
 #include "game/state/ItemKinds.h"
+#include "game/state/LevelRules.h"
 #include "game/state/Music.h"
 #include "game/state/ScreenFlow.h"
 
@@ -23,7 +24,6 @@
 
 namespace {
 
-constexpr int kLastCampaignLevel = 7;
 constexpr int kSuperBombs = 10;
 constexpr float kSuperBombInterval = 0.1f;
 constexpr float kBombReady = 99.f;    // the bar must show more than this
@@ -75,13 +75,13 @@ void CGameLayer::backMainCallback(engine::MenuItem*) {
     leaving_ = true;
     Music::playClickEffect();
     CGlobalData* g = CGlobalData::getSingleton();
-    if (phase_ == 7) {
+    if (phase_ == BattlePhase::Tally) {
         g->convertAllRewardScore();
         g->setRewardByLevel(levelNumber_);
     }
     engine::ScenePtr next;
     if (g->levelWon && levelNumber_ != kLastCampaignLevel) {
-        g->setLevelID(unsigned(levelNumber_));  // the finished level's number is the next level's index
+        g->setLevelID(unsigned(levelIndex(levelNumber_ + 1)));
         next = skybolt::makeScreen(skybolt::Screen::Mission);
     } else {
         next = skybolt::makeScreen(skybolt::Screen::MainMenu);

@@ -11,7 +11,7 @@
 #include "game/state/CGlobalData.h"
 
 // The result screen: built hidden at set-up, opened by scoreCurLevel, then
-// counted up by the tally step while the phase is 7.
+// counted up by the tally step during BattlePhase::Tally.
 
 namespace {
 
@@ -136,7 +136,7 @@ void CGameLayer::scoreCurLevel() {
     if (auto b = touchBackButton_.lock()) b->setVisible(true);
     if (auto b = pauseButton_.lock()) b->setVisible(false);
     if (auto b = bombButton_.lock()) b->setVisible(false);
-    phase_ = 7;
+    phase_ = BattlePhase::Tally;
     phaseTimer_ = 0.f;
 }
 
@@ -146,7 +146,7 @@ void CGameLayer::tallyStep(float dt) {
     phaseTimer_ = kTallyRestart;
     CGlobalData* g = CGlobalData::getSingleton();
     if (g->convertRewardScore() == 1) {
-        phase_ = 8;
+        phase_ = BattlePhase::TallyDone;
         g->setRewardByLevel(levelNumber_);
     }
     refreshTallyLabels();
@@ -163,19 +163,18 @@ void CGameLayer::refreshTallyLabels() {
 void CGameLayer::dumpBattle(skybolt::JsonWriter& out) const {
     out.field("level", levelNumber_);
     out.field("bossTime", bossTime_);
-    out.field("phase", phase_);
+    out.field("phase", int(phase_));
     out.field("scriptClock", scriptClock_);
     out.field("phaseTimer", phaseTimer_);
     out.field("airLeft", airEntriesLeft());
     out.field("groundLeft", groundEntriesLeft());
     out.field("superBombs", superBombsFired_);
-    auto& self = const_cast<CGameLayer&>(*this);  // the walk does not change the children
     out.key("children").beginObject();
     constexpr std::pair<const char*, int> kTags[] = {
         {"enemy", Tag::Enemy},   {"army", Tag::Army},     {"boss", Tag::Boss},
         {"helicopter", Tag::Helicopter}, {"drone", Tag::Drone}, {"player", Tag::Player},
         {"enemyBullet", Tag::EnemyBullet}, {"playerBullet", Tag::PlayerBullet},
     };
-    for (const auto& [name, tag] : kTags) out.field(name, countTagged(self, tag));
+    for (const auto& [name, tag] : kTags) out.field(name, countTagged(*this, tag));
     out.endObject();
 }

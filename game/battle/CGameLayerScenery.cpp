@@ -6,6 +6,7 @@
 #include "engine/assets/SpriteFrameCache.h"
 #include "engine/core/Screen.h"
 #include "game/rules/BattleZOrder.h"
+#include "game/state/LevelRules.h"
 #include "game/state/Random.h"
 
 // The scrolling ground and the two cloud layers.
@@ -53,8 +54,8 @@ void moveBy(engine::Node& node, engine::Vec2 direction, float distance) {
 }  // namespace
 
 void CGameLayer::buildMap() {
-    int map = (levelNumber_ - 1) % 4 + 1;
-    if (levelNumber_ == 8) map = randomInt(4) + 1;
+    int map = campaignMap(levelNumber_);
+    if (levelNumber_ == kEndlessLevel) map = randomInt(kMapCount) + 1;
     char name[32];
     std::snprintf(name, sizeof name, "LevelMap%02d.png", map);
     for (float y : {H / 2, H * 1.5f}) {

@@ -8,26 +8,19 @@
 #include "engine/actions/Sequence.h"
 #include "engine/core/Node.h"
 #include "engine/core/Sprite.h"
+#include "game/player/CPlayerSprite.h"
 #include "game/projectiles/CBullet.h"
 #include "game/rules/BattleTags.h"
-#include "game/rules/BattleWalk.h"
-#include "game/rules/CBossIdentity.h"
+#include "game/rules/CBattleField.h"
 #include "game/state/CGlobalData.h"
+#include "game/state/LevelRules.h"
 #include "game/state/Music.h"
 
 namespace {
 constexpr float kDeathShrink = 0.5f, kDeathShrinkTime = 10.f;
 constexpr float kRemovalDelay = 1.f;
+constexpr float kRocketSpeed = 250.f;
 }  // namespace
-
-std::shared_ptr<engine::Sprite> addBossBase(engine::Node& boss, engine::Size size, const std::string& frame, int z) {
-    boss.setAnchorPoint({0.5f, 0.5f});
-    boss.setContentSize(size);
-    auto base = engine::Sprite::createWithFrameName(frame);
-    base->setPosition(size.width * 0.5f, size.height * 0.5f);
-    boss.addChild(base, z);
-    return base;
-}
 
 void bossStopsLevelMusic() { Music::stopBackgroundMusic(false); }
 void bossWarning() { Music::playWarnEffect(); }
@@ -68,6 +61,16 @@ void fireBossBullet(engine::Node& layer, BULLET_KINDS kind, const BULLET_DATA& d
     layer.addChild(bullet, z);
 }
 
+void fireBossRing(engine::Node& layer, engine::Vec2 at, int bullets, float step, float speed, int damage, int z) {
+    for (int i = 0; i < bullets; ++i)
+        fireBossBullet(layer, BULLET_03, bossShot(speed, rotatedClockwise({0.f, 1.f}, float(i) * step), damage), at, z);
+}
+
+void fireBossRocket(engine::Node& layer, engine::Vec2 at, engine::Vec2 heading, int damage) {
+    fireBossBullet(layer, BULLET_TRACKROCKET, bossShot(kRocketSpeed, heading, damage, BULLET_TRACKROCKET), at,
+                   ZOrder::Enemy);
+}
+
 void fireGunLaser(engine::Node& layer, engine::Vec2 pivot, float turn, float muzzle, float speed, int damage, int z) {
     BULLET_DATA laser = bossShot(speed, rotatedClockwise({0.f, -1.f}, turn), damage, BULLET_LASER);
     auto bullet = CBullet::createBullet(Tag::EnemyBullet, laser, BULLET_LASER);
@@ -85,12 +88,8 @@ engine::Vec2 rotatedCounterClockwise(engine::Vec2 v, float degrees) {
 engine::Vec2 rotatedClockwise(engine::Vec2 v, float degrees) { return rotatedCounterClockwise(v, -degrees); }
 
 std::optional<engine::Vec2> playerPosition(engine::Node& layer) {
-    std::optional<engine::Vec2> at;
-    forEachTagged(layer, Tag::Player, [&](engine::Node& plane) {
-        at = plane.position();
-        return false;
-    });
-    return at;
+    if (std::shared_ptr<CPlayerSprite> plane = layerPlayer(layer)) return plane->position();
+    return std::nullopt;
 }
 
 engine::Vec2 bossCorner(const engine::Node& boss) {

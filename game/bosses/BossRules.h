@@ -1,8 +1,8 @@
 #pragma once
 // What every boss shares with the battle: its life states and stage numbers,
-// how it is made and set up, how a fight ends, how a boss shot is made, and
-// what a boss writes into the automation dump. Patterns and parts are each
-// boss's own.
+// its arrival, how a fight ends, how a boss shot is made, and what a boss
+// writes into the automation dump. The fighting bosses' life cycle is
+// FightingBoss; patterns and parts are each boss's own.
 
 #include <functional>
 #include <memory>
@@ -20,38 +20,21 @@ class Node;
 class Sprite;
 }  // namespace engine
 
-namespace BossLife {
-inline constexpr int Created = 2;
-inline constexpr int Fighting = 6;
-inline constexpr int Dying = 7;
-inline constexpr int Removed = 9;
-}  // namespace BossLife
+// The life states of a fighting boss and of a drone, numbered as the dump shows them.
+enum class BossLife : int { None = 0, Created = 2, Fighting = 6, Dying = 7, Removed = 9 };
 
-namespace BossStage {
-inline constexpr int Entering = 1;
-inline constexpr int StageOne = 2;
-inline constexpr int FirstTransition = 3;
-inline constexpr int StageTwo = 4;
-inline constexpr int SecondTransition = 5;
-inline constexpr int StageThree = 6;
-inline constexpr int Destroyed = 11;
-}  // namespace BossStage
-
-// What each fighting boss's createBoss does: the boss made, its sprite set up
-// and tagged as the boss.
-template <class B>
-std::shared_ptr<B> makeBoss() {
-    auto boss = std::make_shared<B>();
-    boss->createBossSprite();
-    boss->setTag(Tag::Boss);
-    return boss;
-}
-
-// Every boss's first step on entering the scene: it becomes a node of `size`
-// anchored at its centre, with its base picture `frame` (returned for the boss
-// to keep) at that centre at depth `z`.
-std::shared_ptr<engine::Sprite> addBossBase(engine::Node& boss, engine::Size size, const std::string& frame,
-                                            int z = 0);
+// A fighting boss's stages, numbered as the dump shows them; a boss uses as many
+// as it has stages.
+enum class BossStage : int {
+    None = 0,
+    Entering = 1,
+    StageOne = 2,
+    FirstTransition = 3,
+    StageTwo = 4,
+    SecondTransition = 5,
+    StageThree = 6,
+    Destroyed = 11,
+};
 
 // A boss's arrival: the level's music stops (in the constructor) and the
 // warning sounds (at set-up); the boss music starts when it enters the scene.
@@ -79,6 +62,15 @@ BULLET_DATA bossShot(float speed, engine::Vec2 direction, int damage, int mode =
 void fireBossBullet(engine::Node& layer, BULLET_KINDS kind, const BULLET_DATA& data, engine::Vec2 at,
                     int z = ZOrder::EnemyBullet);
 
+// A ring of `bullets` plain shots from `at`: the first straight up, each next
+// turned `step` degrees clockwise.
+void fireBossRing(engine::Node& layer, engine::Vec2 at, int bullets, float step, float speed, int damage,
+                  int z = ZOrder::EnemyBullet);
+
+// A homing rocket from `at`, first heading along `heading`, drawn among the
+// enemies; every boss's rocket flies at the same speed.
+void fireBossRocket(engine::Node& layer, engine::Vec2 at, engine::Vec2 heading, int damage);
+
 // A laser out of a gun turned `turn` degrees (pointing down at 0) about
 // `pivot`: it leaves `muzzle` points along the gun, flies along it and is drawn
 // turned with it.
@@ -88,8 +80,8 @@ void fireGunLaser(engine::Node& layer, engine::Vec2 pivot, float turn, float muz
 engine::Vec2 rotatedCounterClockwise(engine::Vec2 v, float degrees);
 engine::Vec2 rotatedClockwise(engine::Vec2 v, float degrees);
 
-// Where the player's plane is (the first child of the layer tagged as the
-// player), or nothing when there is none.
+// Where the player's plane is (layerPlayer: also while it explodes), or
+// nothing when the layer has none.
 std::optional<engine::Vec2> playerPosition(engine::Node& layer);
 
 // The boss's lower-left corner in the battle layer (the boss at scale 1):

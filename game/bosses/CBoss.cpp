@@ -30,7 +30,7 @@ void CBoss::createBoosSprite(BOSS_KINDS kind) {
     (void)kind;
     bossWarning();
     win_ = engine::Director::shared().winSize();
-    phase_ = kWarning;
+    phase_ = Phase::Warning;
     schedule(&CBoss::UpdateBoss, "boss");
 }
 
@@ -40,13 +40,13 @@ void CBoss::initBossCommandos() {
 }
 
 void CBoss::UpdateBoss(float dt) {
-    if (phase_ == kWarning) {
+    if (phase_ == Phase::Warning) {
         timer_ += dt;
         if (timer_ > kWarningTime) {
-            phase_ = kSending;
+            phase_ = Phase::Sending;
             timer_ = 0.f;
         }
-    } else if (phase_ == kSending) {
+    } else if (phase_ == Phase::Sending) {
         UpdateCommandos(dt);
     }
 }
@@ -59,7 +59,7 @@ void CBoss::UpdateCommandos(float dt) {
         sendCommando();
     }
     if (commandosLeft_ == 0 && timer_ > kFinishDelay) {
-        phase_ = kFinished;
+        phase_ = Phase::Finished;
         CGlobalData::getSingleton()->levelWon = true;
     }
 }
@@ -82,11 +82,11 @@ void CBoss::sendCommando() {
 }
 
 void CBoss::removeBossSelf() {
-    phase_ = kFinished;
+    phase_ = Phase::Finished;
     CGlobalData::getSingleton()->levelWon = true;
 }
 
 void CBoss::dumpState(skybolt::JsonWriter& out) const {
-    dumpBossState(out, kind_, phase_, 0, 0, nullptr, getCurBoundbox());
+    dumpBossState(out, kind_, static_cast<int>(phase_), 0, 0, nullptr, getCurBoundbox());
     out.field("commandosLeft", commandosLeft_);
 }

@@ -12,7 +12,8 @@
 
 class CBoss : public engine::Node, public CHittable, public CDumpable, public CBossIdentity {
 public:
-    enum Phase { kWarning = 2, kSending = 5, kFinished = 9 };
+    // Numbered as the dump shows them, in its life state's place.
+    enum class Phase : int { None = 0, Warning = 2, Sending = 5, Finished = 9 };
     static constexpr int kCommandos = 23;
 
     static std::shared_ptr<CBoss> createBoss(BOSS_KINDS kind);
@@ -32,7 +33,7 @@ public:
     void removeBossSelf();
 
     BOSS_KINDS bossKind() const override { return kind_; }
-    int phase() const { return phase_; }
+    Phase phase() const { return phase_; }
     int commandosLeft() const { return commandosLeft_; }
     void dumpState(skybolt::JsonWriter& out) const override;
 
@@ -40,7 +41,7 @@ private:
     void sendCommando();
 
     engine::Size win_;
-    int phase_ = 0;
+    Phase phase_ = Phase::None;
     BOSS_KINDS kind_ = BOSS_01;
     float timer_ = 0.f;
     int commandosLeft_ = 0;

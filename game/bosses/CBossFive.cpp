@@ -4,7 +4,6 @@
 
 #include "engine/actions/Actions.h"
 #include "engine/core/WeakCall.h"
-#include "engine/runtime/Director.h"
 #include "game/bosses/BossAim.h"
 #include "game/bosses/BossExplosion.h"
 #include "game/bosses/BossRules.h"
@@ -46,28 +45,18 @@ constexpr float kStreamRate = 2.f, kStreamLimit = 1.f, kFirstFireTimer = 1.f;
 constexpr float kStreamSpeed = 150.f, kStreamMuzzle = 0.4f;
 constexpr int kStreamDamage = 16;
 // Rockets, stages two and three: a pair from one side.
-constexpr float kRocketGap = 2.f, kRocketSpeed = 250.f, kRocketHeight = 0.165f;
+constexpr float kRocketGap = 2.f, kRocketHeight = 0.165f;
 constexpr float kRocketInner = 0.11f, kRocketOuter = 0.225f;
 constexpr int kRocketDamage = 26;
 // Resting points after each break.
 constexpr float kRestY = 0.65f, kFirstRestX = 0.75f, kSecondRestX = 0.25f, kRestMove = 2.f;
 }  // namespace
 
-std::shared_ptr<CBossFive> CBossFive::createBoss() { return makeBoss<CBossFive>(); }
-
-CBossFive::CBossFive() { bossStopsLevelMusic(); }
-
-void CBossFive::createBossSprite() {
-    bossWarning();
-    win_ = engine::Director::shared().winSize();
-    life_ = BossLife::Created;
-    schedule(&CBossFive::UpdateBoss, "boss");
-}
+// ---- the parts and the entry ----------------------------------------------------------
 
 void CBossFive::onEnter() {
-    base_ = addBossBase(*this, kSize, "Boss05_Base.png", kTopZ);
-    base_->setVisible(false);  // only the flash's saved colour
-    const Vec2 centre = base_->position();
+    addBase(kSize, "Boss05_Base.png", kTopZ);
+    base()->setVisible(false);  // the bodies and the turret show the boss
     for (int i = 0; i < 4; ++i) {
         body_[i] = engine::Sprite::createWithFrameName(kIntact[i]);
         body_[i]->setPosition(kPartAt[i].x * kSize.width, kPartAt[i].y * kSize.height);
@@ -75,85 +64,33 @@ void CBossFive::onEnter() {
     }
     turret_ = engine::Sprite::createWithFrameName("Boss05_Gun01_01.png");
     turret_->setAnchorPoint(kTurretAnchor);
-    turret_->setPosition(base_->contentSize().width * kTurretAt.x, base_->contentSize().height * kTurretAt.y);
+    turret_->setPosition(base()->contentSize().width * kTurretAt.x, base()->contentSize().height * kTurretAt.y);
     addChild(turret_, kTopZ);
-    effect_ = engine::Sprite::create();
-    effect_->setPosition(centre);
-    addChild(effect_, kTopZ);
+    addEffectHolder(kTopZ);
 
-    const float w = win_.width, h = win_.height;
+    const float w = winSize().width, h = winSize().height;
     setPosition(0.f, -kSize.height);
     setScale(kEntryScale);
-    target_.reset();
-    hp_ = bossStageHitPoints(kStageOneHp, kStageOneEndlessHp);
     fireTimer_.setLimit(kStreamLimit);
     fireTimer_.setElapsed(kFirstFireTimer);
-    stage_ = BossStage::Entering;
-    bossStartsMusic();
-
-    runAction(Sequence::create(
-        DelayTime::create(kEntryWait), MoveTo::create(kEntryRise, {0.5f * w, 1.2f * h - kTopInset}),
-        engine::Spawn::create(engine::ScaleTo::create(kEntryShrink, 1.f),
-                              MoveTo::create(kEntrySettle, {0.5f * w, kPatrolY * h - kTopInset})),
-        MoveTo::create(kEntrySlide, {0.2f * w, kPatrolY * h - kTopInset}),
-        CallFunc::create(engine::weakCall(this, &CBossFive::CallbackBoss))));
+    beginEntry(bossStageHitPoints(kStageOneHp, kStageOneEndlessHp),
+               {DelayTime::create(kEntryWait), MoveTo::create(kEntryRise, {0.5f * w, 1.2f * h - kTopInset}),
+                engine::Spawn::create(engine::ScaleTo::create(kEntryShrink, 1.f),
+                                      MoveTo::create(kEntrySettle, {0.5f * w, kPatrolY * h - kTopInset})),
+                MoveTo::create(kEntrySlide, {0.2f * w, kPatrolY * h - kTopInset})});
 }
 
-bool CBossFive::isCheck() const {
-    return stage_ == BossStage::StageOne || stage_ == BossStage::StageTwo || stage_ == BossStage::StageThree;
-}
-
-engine::Rect CBossFive::getCurBoundbox() const { return partBoxInLayer(*this, target_.lock().get()); }
-
-void CBossFive::UpdateBoss(float dt) {
-    if (stage_ == BossStage::StageOne) {
+void CBossFive::updateStage(float dt) {
+    if (stage() == BossStage::StageOne) {
         if (fireTimer_.tick(kStreamRate * dt)) fireStream();
-    } else if (stage_ == BossStage::StageTwo || stage_ == BossStage::StageThree) {
+    } else if (stage() == BossStage::StageTwo || stage() == BossStage::StageThree) {
         if (fireTimer_.tick(dt)) fireRockets();
     }
-    if (target_.lock()) flash_.update(dt, [&](engine::Color3B c) { tintTarget(c); });
-    escorts_.update(dt, *this);
 }
 
-void CBossFive::underAttack(int damage) {
-    if (!isCheck()) return;
-    flash_.hit(base_->color(), [&](engine::Color3B c) { tintTarget(c); });
-    hp_ -= damage;
-    if (hp_ > 0) return;
-    if (stage_ == BossStage::StageOne) breakNose();
-    else if (stage_ == BossStage::StageTwo) breakLeftTrack();
-    else die();
-}
+// ---- the turret, in every stage ----------------------------------------------------------
 
-void CBossFive::tintTarget(engine::Color3B c) {
-    if (auto part = target_.lock()) part->setColor(c);
-}
-
-void CBossFive::CallbackBoss() {
-    const float w = win_.width, h = win_.height;
-    if (stage_ == BossStage::Entering) {
-        stageOneMove_ = runAction(RepeatForever::create(
-            Sequence::create(MoveTo::create(kPatrolLeg, {0.8f * w, kPatrolY * h - kPatrolInset}),
-                             MoveTo::create(kPatrolLeg, {0.2f * w, kPatrolY * h - kPatrolInset}))));
-        target_ = body_[kNose - 1];
-        life_ = BossLife::Fighting;
-        stage_ = BossStage::StageOne;
-    } else if (stage_ == BossStage::FirstTransition) {
-        fireTimer_.setLimit(kRocketGap);
-        stage_ = BossStage::StageTwo;
-        target_ = body_[kLeftTrack - 1];
-    } else if (stage_ == BossStage::SecondTransition) {
-        stage_ = BossStage::StageThree;
-        target_ = body_[kRightTrack - 1];
-    } else {
-        return;
-    }
-    startTurretLoop();
-}
-
-// ---- patterns --------------------------------------------------------------------------
-
-// Every stage's turret loop; each break stops it, so only one ever runs.
+// Each stage starts the loop and each break stops it, so only one ever runs.
 void CBossFive::startTurretLoop() {
     turret_->runAction(RepeatForever::create(
         Sequence::create(CallFunc::create(engine::weakCall(this, &CBossFive::lockToTarget)), DelayTime::create(kAfterTurn),
@@ -173,6 +110,17 @@ void CBossFive::lockToFire() {
     fireGunLaser(*layer, position(), turret_->rotation(), kMuzzle, kLaserSpeed, kLaserDamage, ZOrder::BossEffect);
 }
 
+// ---- stage one: a stream falls while it patrols; the nose is the target ----------------
+
+void CBossFive::startStageOne() {
+    const float w = winSize().width, h = winSize().height;
+    runStageOneMove(RepeatForever::create(
+        Sequence::create(MoveTo::create(kPatrolLeg, {0.8f * w, kPatrolY * h - kPatrolInset}),
+                         MoveTo::create(kPatrolLeg, {0.2f * w, kPatrolY * h - kPatrolInset}))));
+    setTarget(body_[kNose - 1]);
+    startTurretLoop();
+}
+
 void CBossFive::fireStream() {
     std::shared_ptr<engine::Node> layer = parent();
     if (!layer) return;
@@ -180,73 +128,54 @@ void CBossFive::fireStream() {
                    position() - Vec2{0.f, kSize.height * kStreamMuzzle});
 }
 
+void CBossFive::breakStageOne() {
+    setHitPoints(bossStageHitPoints(kStageTwoHp, kStageTwoEndlessHp));
+    turret_->stopAllActions();
+    body_[kCore - 1]->setDisplayFrameByName(kDamaged[kCore - 1]);
+    body_[kNose - 1]->setDisplayFrameByName(kDamaged[kNose - 1]);
+    runAction(MoveTo::create(kRestMove, {kFirstRestX * winSize().width, kRestY * winSize().height - kPatrolInset}));
+    runBossEffect();
+}
+
+// ---- stages two and three: it rests and pairs rockets; the left track, then the right,
+// is the target --------------------------------------------------------------------------
+
+void CBossFive::startStageTwo() {
+    fireTimer_.setLimit(kRocketGap);
+    setTarget(body_[kLeftTrack - 1]);
+    startTurretLoop();
+}
+
 // Stage two's pair leaves the left side heading left, stage three's the right heading right.
 void CBossFive::fireRockets() {
     std::shared_ptr<engine::Node> layer = parent();
     if (!layer) return;
-    const float side = stage_ == BossStage::StageTwo ? -1.f : 1.f;
+    const float side = stage() == BossStage::StageTwo ? -1.f : 1.f;
     const float y = position().y + kSize.height * kRocketHeight;
     const float near = side * kRocketInner, far = side * kRocketOuter;
     for (float offset : {std::min(near, far), std::max(near, far)}) {  // left to right
         const Vec2 at{position().x + kSize.width * offset, y};
-        fireBossBullet(*layer, BULLET_TRACKROCKET,
-                       bossShot(kRocketSpeed, {side, 0.f}, kRocketDamage, BULLET_TRACKROCKET), at, ZOrder::Enemy);
+        fireBossRocket(*layer, at, {side, 0.f}, kRocketDamage);
     }
 }
 
-// ---- breaks and death ------------------------------------------------------------------
-
-void CBossFive::breakNose() {
-    stage_ = BossStage::FirstTransition;
-    hp_ = bossStageHitPoints(kStageTwoHp, kStageTwoEndlessHp);
-    if (stageOneMove_) stopAction(stageOneMove_);
-    stageOneMove_.reset();
-    turret_->stopAllActions();
-    body_[kCore - 1]->setDisplayFrameByName(kDamaged[kCore - 1]);
-    body_[kNose - 1]->setDisplayFrameByName(kDamaged[kNose - 1]);
-    runAction(MoveTo::create(kRestMove, {kFirstRestX * win_.width, kRestY * win_.height - kPatrolInset}));
-    runBossEffect();
-}
-
-void CBossFive::breakLeftTrack() {
-    stage_ = BossStage::SecondTransition;
-    hp_ = bossStageHitPoints(kStageThreeHp, kStageThreeEndlessHp);
+void CBossFive::breakStageTwo() {
+    setHitPoints(bossStageHitPoints(kStageThreeHp, kStageThreeEndlessHp));
     body_[kLeftTrack - 1]->setDisplayFrameByName(kDamaged[kLeftTrack - 1]);
     stopAllActions();
     turret_->stopAllActions();
-    runAction(MoveTo::create(kRestMove, {kSecondRestX * win_.width, kRestY * win_.height - kPatrolInset}));
+    runAction(MoveTo::create(kRestMove, {kSecondRestX * winSize().width, kRestY * winSize().height - kPatrolInset}));
     runBossEffect();
 }
 
-void CBossFive::die() {
+void CBossFive::startStageThree() {
+    setTarget(body_[kRightTrack - 1]);
+    startTurretLoop();
+}
+
+// ---- death ---------------------------------------------------------------------------
+
+void CBossFive::showDeath() {
     turret_->stopAllActions();
-    stage_ = BossStage::Destroyed;
-    life_ = BossLife::Dying;
     body_[kRightTrack - 1]->setDisplayFrameByName(kDamaged[kRightTrack - 1]);
-    stopAllActions();
-    runBossEffect();
-}
-
-void CBossFive::runBossEffect() {
-    flash_.endNow([&](engine::Color3B c) { tintTarget(c); });
-    runExplosionChainOn(*effect_, target_.lock().get(), engine::weakCall(this, &CBossFive::CallbackEffect));
-    if (life_ == BossLife::Dying) shrinkWhileDying(*this);
-}
-
-void CBossFive::CallbackEffect() {
-    if (stage_ == BossStage::Destroyed) {
-        hideThenRemove(*this, engine::weakCall(this, &CBossFive::removeBossSelf));
-        return;
-    }
-    target_.reset();
-    CallbackBoss();
-}
-
-void CBossFive::removeBossSelf() {
-    life_ = BossLife::Removed;
-    leaveBattle(*this);
-}
-
-void CBossFive::dumpState(skybolt::JsonWriter& out) const {
-    dumpBossState(out, BOSS_05, life_, stage_, hp_, target_.lock().get(), getCurBoundbox());
 }

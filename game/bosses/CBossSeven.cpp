@@ -2,7 +2,6 @@
 
 #include "engine/actions/Actions.h"
 #include "engine/core/WeakCall.h"
-#include "engine/runtime/Director.h"
 #include "game/bosses/BossExplosion.h"
 #include "game/bosses/BossRules.h"
 #include "game/bosses/CDrone.h"
@@ -33,38 +32,27 @@ constexpr float kFanGap = 2.f, kFanSpeed = 150.f;
 constexpr int kFanBullets = 8, kFanDamage = 20;
 constexpr float kFanStep = 0.22857143f, kFanLeft = -0.8f;
 // Stage two: rockets.
-constexpr float kRocketGap = 2.f, kRocketSpeed = 250.f;
+constexpr float kRocketGap = 2.f;
 constexpr int kRocketDamage = 30;
 }  // namespace
-
-std::shared_ptr<CBossSeven> CBossSeven::createBoss() { return makeBoss<CBossSeven>(); }
-
-CBossSeven::CBossSeven() { bossStopsLevelMusic(); }
-
-void CBossSeven::createBossSprite() {
-    bossWarning();
-    win_ = engine::Director::shared().winSize();
-    life_ = BossLife::Created;
-    schedule(&CBossSeven::UpdateBoss, "boss");
-}
 
 Vec2 CBossSeven::droneOffset(int n) {
     const Vec2 f = kDroneAt[n - 1];
     return {f.x * kSize.width, f.y * kSize.height};
 }
 
+// ---- the parts and the entry: the fortress and its drones rise together ----------------
+
 void CBossSeven::onEnter() {
-    base_ = addBossBase(*this, kSize, "Boss07_Base.png");
-    const Vec2 centre = base_->position();
-    const float w = win_.width, h = win_.height;
+    addBase(kSize, "Boss07_Base.png");
+    const Vec2 centre = base()->position();
+    const float w = winSize().width, h = winSize().height;
     setPosition(0.5f * w, -kSize.height * 0.5f);
     setScale(1.f);
     mainGun_ = engine::Sprite::createWithFrameName("Boss07_Gun02_01.png");
-    mainGun_->setPosition(centre.x, base_->contentSize().height * kMainGunY);
+    mainGun_->setPosition(centre.x, base()->contentSize().height * kMainGunY);
     addChild(mainGun_);
-    effect_ = engine::Sprite::create();
-    effect_->setPosition(centre);
-    addChild(effect_, kEffectZ);
+    addEffectHolder(kEffectZ);
 
     const Vec2 fortress{0.5f * w, kFortressY * h - kTopInset};
     if (std::shared_ptr<engine::Node> layer = parent()) {
@@ -78,57 +66,26 @@ void CBossSeven::onEnter() {
         }
     }
 
-    hp_ = bossStageHitPoints(kMainGunHp, kMainGunEndlessHp);
-    target_.reset();
     rocketTimer_.setLimit(kRocketGap);
     rocketTimer_.reset();
-    stage_ = BossStage::Entering;
-    bossStartsMusic();
-
-    runAction(Sequence::create(DelayTime::create(kEntryWait), MoveTo::create(kEntryRise, fortress),
-                               DelayTime::create(kEntryHold),
-                               CallFunc::create(engine::weakCall(this, &CBossSeven::Callbackboss))));
+    beginEntry(bossStageHitPoints(kMainGunHp, kMainGunEndlessHp),
+               {DelayTime::create(kEntryWait), MoveTo::create(kEntryRise, fortress), DelayTime::create(kEntryHold)});
 }
 
-bool CBossSeven::isCheck() const { return stage_ == BossStage::StageOne || stage_ == BossStage::StageTwo; }
-
-engine::Rect CBossSeven::getCurBoundbox() const { return partBoxInLayer(*this, target_.lock().get()); }
-
-void CBossSeven::UpdateBoss(float dt) {
-    if (stage_ == BossStage::StageTwo) {
+void CBossSeven::updateStage(float dt) {
+    if (stage() == BossStage::StageTwo) {
         if (rocketTimer_.tick(dt)) fireRocket();
         if (allDronesDead()) die();
     }
-    flash_.update(dt, [&](engine::Color3B c) { tintMainGun(c); });
-    escorts_.update(dt, *this);
 }
 
-// The flash is always the main gun's, hidden or not; only stage one takes damage.
-void CBossSeven::underAttack(int damage) {
-    if (!isCheck()) return;
-    flash_.hit(mainGun_->color(), [&](engine::Color3B c) { tintMainGun(c); });
-    if (stage_ != BossStage::StageOne) return;
-    hp_ -= damage;
-    if (hp_ <= 0) loseMainGun();
-}
+// ---- stage one: the main gun fires a fan every 2 s, and is the target -----------------
 
-void CBossSeven::tintMainGun(engine::Color3B c) {
-    if (mainGun_) mainGun_->setColor(c);
+void CBossSeven::startStageOne() {
+    setTarget(mainGun_);
+    runAction(RepeatForever::create(Sequence::create(
+        DelayTime::create(kFanGap), CallFunc::create(engine::weakCall(this, &CBossSeven::fireToTarget)))));
 }
-
-void CBossSeven::Callbackboss() {
-    if (stage_ == BossStage::Entering) {
-        target_ = mainGun_;
-        runAction(RepeatForever::create(Sequence::create(
-            DelayTime::create(kFanGap), CallFunc::create(engine::weakCall(this, &CBossSeven::fireToTarget)))));
-        life_ = BossLife::Fighting;
-        stage_ = BossStage::StageOne;
-    } else if (stage_ == BossStage::FirstTransition) {
-        stage_ = BossStage::StageTwo;
-    }
-}
-
-// ---- patterns --------------------------------------------------------------------------
 
 void CBossSeven::fireToTarget() {
     std::shared_ptr<engine::Node> layer = parent();
@@ -140,21 +97,18 @@ void CBossSeven::fireToTarget() {
     }
 }
 
-void CBossSeven::fireRocket() {
-    std::shared_ptr<engine::Node> layer = parent();
-    if (!layer) return;
-    fireBossBullet(*layer, BULLET_TRACKROCKET,
-                   bossShot(kRocketSpeed, {-1.f, 0.f}, kRocketDamage, BULLET_TRACKROCKET), position(), ZOrder::Enemy);
-}
-
-// ---- the main gun, the drones and death ------------------------------------------------
-
-void CBossSeven::loseMainGun() {
-    stage_ = BossStage::FirstTransition;
-    hp_ = 0;
-    stopAllActions();  // the fans end
+// The main gun falls: the fans end, and the hull has no hit points to lose.
+void CBossSeven::breakStageOne() {
+    setHitPoints(0);
+    stopAllActions();
     mainGun_->setVisible(false);
     runBossEffect();
+}
+
+// ---- stage two: rockets until all five drones are destroyed; no target part -------------
+
+void CBossSeven::fireRocket() {
+    if (std::shared_ptr<engine::Node> layer = parent()) fireBossRocket(*layer, position(), {-1.f, 0.f}, kRocketDamage);
 }
 
 // A drone that is no longer on the layer counts as dead: it cannot be fought.
@@ -166,27 +120,13 @@ bool CBossSeven::allDronesDead() const {
     return true;
 }
 
-void CBossSeven::die() {
-    stage_ = BossStage::Destroyed;
-    life_ = BossLife::Dying;
-    target_ = base_;
-    runBossEffect();
-}
+// ---- death: the chain on the base; the wrecks go with its end --------------------------
 
-// The chain of every boss, without the shrink: the fortress stays its size.
-void CBossSeven::runBossEffect() {
-    flash_.endNow([&](engine::Color3B c) { tintMainGun(c); });
-    runExplosionChainOn(*effect_, target_.lock().get(), engine::weakCall(this, &CBossSeven::CallbackEffect));
-}
+void CBossSeven::showDeath() { setTarget(base()); }
 
-void CBossSeven::CallbackEffect() {
-    if (stage_ == BossStage::Destroyed) {
-        removeDrones();
-        hideThenRemove(*this, engine::weakCall(this, &CBossSeven::removeBossSelf));
-        return;
-    }
-    target_.reset();
-    Callbackboss();
+void CBossSeven::afterLastChain() {
+    removeDrones();
+    FightingBoss::afterLastChain();
 }
 
 void CBossSeven::removeDrones() {
@@ -196,13 +136,8 @@ void CBossSeven::removeDrones() {
     }
 }
 
-void CBossSeven::removeBossSelf() {
-    life_ = BossLife::Removed;
-    leaveBattle(*this);
-}
-
 void CBossSeven::dumpState(skybolt::JsonWriter& out) const {
-    dumpBossState(out, BOSS_07, life_, stage_, hp_, target_.lock().get(), getCurBoundbox());
+    FightingBoss::dumpState(out);
     int alive = 0;
     for (const auto& weak : drones_)
         if (auto drone = weak.lock(); drone && !drone->isDead()) ++alive;

@@ -6,74 +6,49 @@
 #include <array>
 #include <memory>
 
-#include "engine/core/Node.h"
 #include "engine/core/Sprite.h"
-#include "game/bosses/BossEscorts.h"
-#include "game/rules/CBossIdentity.h"
-#include "game/rules/CDumpable.h"
-#include "game/rules/CHittable.h"
-#include "game/rules/HitFlash.h"
+#include "game/bosses/FightingBoss.h"
 #include "game/rules/IntervalTimer.h"
 
 class CDrone;
 
-class CBossSeven : public engine::Node, public CHittable, public CDumpable, public CBossIdentity {
+class CBossSeven : public FightingBoss {
 public:
     static constexpr engine::Size kSize{440.f, 352.f};
     static constexpr int kDrones = 5;
 
-    static std::shared_ptr<CBossSeven> createBoss();
-    CBossSeven();
-    void createBossSprite();
+    static std::shared_ptr<CBossSeven> createBoss() { return make<CBossSeven>(); }
+    CBossSeven() : FightingBoss(BOSS_07, 2) {}
 
     void onEnter() override;
-    void onExit() override { removeAllChildren(true); }
-    void UpdateBoss(float dt);  // stage two's rockets and the drones' count, the flash, escorts
-
-    bool isCheck() const override;                 // stages one and two
-    engine::Rect getCurBoundbox() const override;  // the main gun, then nothing
-    void underAttack(int damage) override;         // the hull of stage two only flashes
-    BOSS_KINDS bossKind() const override { return BOSS_07; }
-
-    void Callbackboss();
-    void runBossEffect();
-    void CallbackEffect();
-    void removeBossSelf();
+    void dumpState(skybolt::JsonWriter& out) const override;  // and the drones alive
 
     // The patterns.
     void fireToTarget();  // a fan of eight from the bottom edge
     void fireRocket();    // a homing rocket, leftwards (stage two)
 
-    // ---- read-outs (tests, dump) ----
-    int lifeState() const { return life_; }
-    int stage() const { return stage_; }
-    int hitPoints() const { return hp_; }
-    bool isColorNormal() const { return flash_.isNormal(); }
-    const std::shared_ptr<engine::Sprite>& base() const { return base_; }
+    // ---- read-outs (tests) ----
     const std::shared_ptr<engine::Sprite>& mainGun() const { return mainGun_; }
-    std::shared_ptr<engine::Sprite> target() const { return target_.lock(); }
     std::shared_ptr<CDrone> drone(int n) const { return drones_[n - 1].lock(); }
     // Where drone n stands in formation, from the boss's centre.
     static engine::Vec2 droneOffset(int n);
-    void dumpState(skybolt::JsonWriter& out) const override;
 
 private:
-    void loseMainGun();
+    void updateStage(float dt) override;  // stage two's rockets and the drones' count
+    void startStageOne() override;
+    void breakStageOne() override;
+    void startStageTwo() override {}
+    // The hull of stage two only flashes: the drones must be destroyed.
+    bool takesDamage() const override { return stage() == BossStage::StageOne; }
     bool allDronesDead() const;
-    void die();
+    void showDeath() override;
+    // The flash is always the main gun's, hidden or not.
+    std::vector<std::shared_ptr<engine::Sprite>> flashParts() const override { return {mainGun_}; }
+    bool shrinksWhileDying() const override { return false; }  // the fortress stays its size
+    void afterLastChain() override;
     void removeDrones();
-    void tintMainGun(engine::Color3B c);
 
-    engine::Size win_;
-    int life_ = 0;
-    int stage_ = 0;
-    int hp_ = 0;
-    std::shared_ptr<engine::Sprite> base_;
     std::shared_ptr<engine::Sprite> mainGun_;
-    std::shared_ptr<engine::Sprite> effect_;
-    std::weak_ptr<engine::Sprite> target_;
     std::array<std::weak_ptr<CDrone>, kDrones> drones_;  // they live in the battle layer
-    HitFlash flash_;
     IntervalTimer rocketTimer_;
-    BossEscorts escorts_;
 };

@@ -2,7 +2,6 @@
 
 #include "engine/actions/Actions.h"
 #include "engine/core/WeakCall.h"
-#include "engine/runtime/Director.h"
 #include "game/bosses/BossAim.h"
 #include "game/bosses/BossExplosion.h"
 #include "game/bosses/BossRules.h"
@@ -45,27 +44,18 @@ constexpr float kTurnTime = 0.5f, kAfterTurn = 0.5f, kAfterFire = 0.5f;
 constexpr float kLaserSpeed = 150.f, kMuzzle = 56.f;
 constexpr int kLaserDamage = 28;
 // Stage two.
-constexpr float kRocketGap = 2.f, kFirstRocketTimer = 1.f, kRocketSpeed = 250.f;
+constexpr float kRocketGap = 2.f, kFirstRocketTimer = 1.f;
 constexpr int kRocketDamage = 28;
 constexpr float kRingGap = 2.f, kRingSpeed = 300.f, kRingStep = 45.f, kRingMuzzle = 0.034f;
 constexpr int kRingBullets = 8;
 }  // namespace
 
-std::shared_ptr<CBossSix> CBossSix::createBoss() { return makeBoss<CBossSix>(); }
-
-CBossSix::CBossSix() { bossStopsLevelMusic(); }
-
-void CBossSix::createBossSprite() {
-    bossWarning();
-    win_ = engine::Director::shared().winSize();
-    life_ = BossLife::Created;
-    schedule(&CBossSix::UpdateBoss, "boss");
-}
+// ---- the parts and the entry: the dive from above the top-right corner ------------------
 
 void CBossSix::onEnter() {
-    base_ = addBossBase(*this, kSize, "Boss06_Base.png", kTopZ);
-    base_->setVisible(false);  // only a picture of the whole
-    const Vec2 centre = base_->position();
+    addBase(kSize, "Boss06_Base.png", kTopZ);
+    base()->setVisible(false);  // only a picture of the whole
+    const Vec2 centre = base()->position();
     auto at = [](Vec2 f) { return Vec2{f.x * kSize.width, f.y * kSize.height}; };
     strip_ = engine::Sprite::create();
     strip_->setContentSize(kStripSize);
@@ -88,78 +78,45 @@ void CBossSix::onEnter() {
     rightTurret_ = part("Boss06_Gun01_01.png", at(kRightTurretAt));
     leftTurret_->setAnchorPoint(kTurretAnchor);
     rightTurret_->setAnchorPoint(kTurretAnchor);
-    effect_ = engine::Sprite::create();
-    effect_->setPosition(centre);
-    addChild(effect_, kTopZ);
+    addEffectHolder(kTopZ);
 
-    const float w = win_.width, h = win_.height;
+    const float w = winSize().width, h = winSize().height;
     setPosition(w, h + kSize.height - kTopInset);
     setScale(kEntryScale);
-    target_.reset();
-    hp_ = bossStageHitPoints(kStageOneHp, kStageOneEndlessHp);
     rocketTimer_.setLimit(kRocketGap);
     rocketTimer_.setElapsed(kFirstRocketTimer);
     ringTimer_.setLimit(kRingGap);
     ringTimer_.reset();
-    stage_ = BossStage::Entering;
-    bossStartsMusic();
-
-    runAction(Sequence::create(
-        DelayTime::create(kEntryWait), MoveTo::create(kEntryDive, {0.5f * w, kDiveY * h - kTopInset}),
-        engine::Spawn::create(engine::ScaleTo::create(kEntrySettle, 1.f),
-                              MoveTo::create(kEntrySettle, {0.5f * w, kHangY * h - kTopInset})),
-        CallFunc::create(engine::weakCall(this, &CBossSix::Callbackboss))));
+    beginEntry(bossStageHitPoints(kStageOneHp, kStageOneEndlessHp),
+               {DelayTime::create(kEntryWait), MoveTo::create(kEntryDive, {0.5f * w, kDiveY * h - kTopInset}),
+                engine::Spawn::create(engine::ScaleTo::create(kEntrySettle, 1.f),
+                                      MoveTo::create(kEntrySettle, {0.5f * w, kHangY * h - kTopInset}))});
 }
-
-bool CBossSix::isCheck() const { return stage_ == BossStage::StageOne || stage_ == BossStage::StageTwo; }
 
 // The strip is the only hit box, whichever part is drawn over it.
 engine::Rect CBossSix::getCurBoundbox() const { return partBoxInLayer(*this, strip_.get()); }
 
-void CBossSix::UpdateBoss(float dt) {
-    if (stage_ == BossStage::StageTwo) {
+void CBossSix::updateStage(float dt) {
+    if (stage() == BossStage::StageTwo) {
         if (rocketTimer_.tick(dt)) fireRocket();
         if (ringTimer_.tick(dt)) fireRing();
     }
-    flash_.update(dt, [&](engine::Color3B c) { tintBodies(c); });
-    escorts_.update(dt, *this);
 }
 
-void CBossSix::underAttack(int damage) {
-    if (!isCheck()) return;
-    flash_.hit(body_[0]->color(), [&](engine::Color3B c) { tintBodies(c); });
-    hp_ -= damage;
-    if (hp_ > 0) return;
-    if (stage_ == BossStage::StageOne) breakEngines();
-    else die();
-}
+// ---- stage one: volleys of four-way pairs, the turrets all fight long; the chain of its
+// break plays on the left engine ------------------------------------------------------------
 
-// The flash shows on the three main bodies together.
-void CBossSix::tintBodies(engine::Color3B c) {
-    for (const auto& body : body_)
-        if (body) body->setColor(c);
+void CBossSix::startStageOne() {
+    runStageOneMove(RepeatForever::create(Sequence::create(
+        Repeat::create(Sequence::create(CallFunc::create(engine::weakCall(this, &CBossSix::stageOneFire)),
+                                        DelayTime::create(kVolleyGap)),
+                       kVolleysPerRound),
+        DelayTime::create(kRoundPause))));
+    runAction(RepeatForever::create(Sequence::create(
+        CallFunc::create(engine::weakCall(this, &CBossSix::lockToTarget)), DelayTime::create(kAfterTurn),
+        CallFunc::create(engine::weakCall(this, &CBossSix::lockFire)), DelayTime::create(kAfterFire))));
+    setTarget(leftEngine_);
 }
-
-void CBossSix::Callbackboss() {
-    if (stage_ == BossStage::Entering) {
-        volleyLoop_ = runAction(RepeatForever::create(Sequence::create(
-            Repeat::create(Sequence::create(CallFunc::create(engine::weakCall(this, &CBossSix::stageOneFire)),
-                                            DelayTime::create(kVolleyGap)),
-                           kVolleysPerRound),
-            DelayTime::create(kRoundPause))));
-        turretLoop_ = runAction(RepeatForever::create(Sequence::create(
-            CallFunc::create(engine::weakCall(this, &CBossSix::lockToTarget)), DelayTime::create(kAfterTurn),
-            CallFunc::create(engine::weakCall(this, &CBossSix::lockFire)), DelayTime::create(kAfterFire))));
-        target_ = leftEngine_;
-        life_ = BossLife::Fighting;
-        stage_ = BossStage::StageOne;
-    } else if (stage_ == BossStage::FirstTransition) {
-        stage_ = BossStage::StageTwo;  // the turret loop goes on from stage one
-        target_ = rightEngine_;
-    }
-}
-
-// ---- patterns --------------------------------------------------------------------------
 
 void CBossSix::stageOneFire() {
     std::shared_ptr<engine::Node> layer = parent();
@@ -200,70 +157,37 @@ void CBossSix::fireTurret(const engine::Sprite& turret, float side) {
     fireGunLaser(*layer, turretPivot(side), turret.rotation(), kMuzzle, kLaserSpeed, kLaserDamage, ZOrder::Enemy);
 }
 
+// The volleys stop with stage one's movement; the turrets keep firing.
+void CBossSix::breakStageOne() {
+    setHitPoints(bossStageHitPoints(kStageTwoHp, kStageTwoEndlessHp));
+    leftEngine_->setDisplayFrameByName("Boss06_Body04_02.png");
+    rightEngine_->setDisplayFrameByName("Boss06_Body04_02.png");
+    runBossEffect();
+}
+
+// ---- stage two: the turret loop goes on, with rockets and rings; the chain plays on the
+// right engine -------------------------------------------------------------------------------
+
+void CBossSix::startStageTwo() { setTarget(rightEngine_); }
+
 void CBossSix::fireRocket() {
-    std::shared_ptr<engine::Node> layer = parent();
-    if (!layer) return;
-    fireBossBullet(*layer, BULLET_TRACKROCKET,
-                   bossShot(kRocketSpeed, {-1.f, 0.f}, kRocketDamage, BULLET_TRACKROCKET), position(), ZOrder::Enemy);
+    if (std::shared_ptr<engine::Node> layer = parent()) fireBossRocket(*layer, position(), {-1.f, 0.f}, kRocketDamage);
 }
 
 void CBossSix::fireRing() {
     std::shared_ptr<engine::Node> layer = parent();
     if (!layer) return;
     const Vec2 muzzle = position() - Vec2{0.f, kSize.height * kRingMuzzle};
-    for (int i = 0; i < kRingBullets; ++i)
-        fireBossBullet(*layer, BULLET_03,
-                       bossShot(kRingSpeed, rotatedClockwise({0.f, 1.f}, float(i) * kRingStep), kShotDamage), muzzle,
-                       ZOrder::BossEffect);
+    fireBossRing(*layer, muzzle, kRingBullets, kRingStep, kRingSpeed, kShotDamage, ZOrder::BossEffect);
 }
 
-// ---- the break and death ---------------------------------------------------------------
+// ---- death: the turret loop stops with all the boss's actions ------------------------------
 
-void CBossSix::breakEngines() {
-    stage_ = BossStage::FirstTransition;
-    hp_ = bossStageHitPoints(kStageTwoHp, kStageTwoEndlessHp);
-    leftEngine_->setDisplayFrameByName("Boss06_Body04_02.png");
-    rightEngine_->setDisplayFrameByName("Boss06_Body04_02.png");
-    if (volleyLoop_) stopAction(volleyLoop_);  // the turrets keep firing
-    volleyLoop_.reset();
-    runBossEffect();
-}
-
-void CBossSix::die() {
+void CBossSix::showDeath() {
     body_[1]->setDisplayFrameByName("Boss06_Body02_02.png");
     body_[2]->setDisplayFrameByName("Boss06_Body03_02.png");
     body_[0]->setDisplayFrameByName("Boss06_Body01_02.png");
     leftTurret_->setDisplayFrameByName("Boss06_Gun01_02.png");
     rightTurret_->setDisplayFrameByName("Boss06_Gun01_02.png");
-    stage_ = BossStage::Destroyed;
-    life_ = BossLife::Dying;
-    hp_ = 0;
-    stopAllActions();  // the turret loop with them
-    turretLoop_.reset();
-    volleyLoop_.reset();
-    runBossEffect();
-}
-
-void CBossSix::runBossEffect() {
-    flash_.endNow([&](engine::Color3B c) { tintBodies(c); });
-    runExplosionChainOn(*effect_, target_.lock().get(), engine::weakCall(this, &CBossSix::CallbackEffect));
-    if (life_ == BossLife::Dying) shrinkWhileDying(*this);
-}
-
-void CBossSix::CallbackEffect() {
-    if (stage_ == BossStage::Destroyed) {
-        hideThenRemove(*this, engine::weakCall(this, &CBossSix::removeBossSelf));
-        return;
-    }
-    target_.reset();
-    Callbackboss();
-}
-
-void CBossSix::removeBossSelf() {
-    life_ = BossLife::Removed;
-    leaveBattle(*this);
-}
-
-void CBossSix::dumpState(skybolt::JsonWriter& out) const {
-    dumpBossState(out, BOSS_06, life_, stage_, hp_, target_.lock().get(), getCurBoundbox());
+    setHitPoints(0);
 }

@@ -2,7 +2,6 @@
 
 #include "engine/actions/Actions.h"
 #include "engine/core/WeakCall.h"
-#include "engine/runtime/Director.h"
 #include "game/bosses/BossExplosion.h"
 #include "game/bosses/BossRules.h"
 #include "game/bosses/EndlessScaling.h"
@@ -44,7 +43,7 @@ constexpr float kStreamStep = 18.f, kStreamGap = 0.1f;
 constexpr int kSweepSteps = 8;
 constexpr float kSweepStep = 90.f / 7.f, kSweepGap = 0.1f;
 // Rockets, stages two and three.
-constexpr float kRocketGap = 2.f, kRocketSpeed = 250.f;
+constexpr float kRocketGap = 2.f;
 constexpr int kRocketDamage = 22;
 // Resting points after each break.
 constexpr float kRestY = 0.65f, kFirstRestX = 0.75f, kSecondRestX = 0.25f, kRestMove = 2.f;
@@ -52,116 +51,46 @@ constexpr float kRestY = 0.65f, kFirstRestX = 0.75f, kSecondRestX = 0.25f, kRest
 const Vec2 kDownLeft = Vec2{-1.f, -1.f}.normalized();
 }  // namespace
 
-std::shared_ptr<CBossThree> CBossThree::createBoss() { return makeBoss<CBossThree>(); }
-
-CBossThree::CBossThree() { bossStopsLevelMusic(); }
-
-void CBossThree::createBossSprite() {
-    bossWarning();
-    win_ = engine::Director::shared().winSize();
-    life_ = BossLife::Created;
-    schedule(&CBossThree::UpdateBoss, "boss");
-}
+// ---- the parts and the entry ----------------------------------------------------------
 
 void CBossThree::onEnter() {
-    base_ = addBossBase(*this, kSize, "Boss03_Base.png", kTopZ);
-    base_->setVisible(false);  // only the flash's saved colour
-    const Vec2 centre = base_->position();
+    addBase(kSize, "Boss03_Base.png", kTopZ);
+    base()->setVisible(false);  // the hulls show the boss
     for (int i = 0; i < 4; ++i) {
         body_[i] = engine::Sprite::createWithFrameName(kIntact[i]);
         body_[i]->setPosition(kPartAt[i].x * kSize.width, kPartAt[i].y * kSize.height);
         addChild(body_[i]);
     }
-    effect_ = engine::Sprite::create();
-    effect_->setPosition(centre);
-    addChild(effect_, kTopZ);
+    addEffectHolder(kTopZ);
 
     setPosition(0.f, -kSize.height);
     setScale(kEntryScale);
-    target_.reset();
-    hp_ = bossStageHitPoints(kStageOneHp, kStageOneHp);
     fireTimer_.setLimit(kFanGap);
     fireTimer_.setElapsed(kFirstFireTimer);
-    stage_ = BossStage::Entering;
-    bossStartsMusic();
-
-    const float w = win_.width, h = win_.height;
-    runAction(Sequence::create(
-        DelayTime::create(kEntryWait), MoveTo::create(kEntryRise, {0.5f * w, 1.2f * h - kTopInset}),
-        engine::Spawn::create(engine::ScaleTo::create(kEntryShrink, 1.f),
-                              MoveTo::create(kEntrySettle, {0.5f * w, h - kTopInset})),
-        MoveTo::create(kEntrySlide, {0.2f * w, h - kTopInset}),
-        CallFunc::create(engine::weakCall(this, &CBossThree::CallbackBoss))));
+    const float w = winSize().width, h = winSize().height;
+    beginEntry(bossStageHitPoints(kStageOneHp, kStageOneHp),
+               {DelayTime::create(kEntryWait), MoveTo::create(kEntryRise, {0.5f * w, 1.2f * h - kTopInset}),
+                engine::Spawn::create(engine::ScaleTo::create(kEntryShrink, 1.f),
+                                      MoveTo::create(kEntrySettle, {0.5f * w, h - kTopInset})),
+                MoveTo::create(kEntrySlide, {0.2f * w, h - kTopInset})});
 }
 
-bool CBossThree::isCheck() const {
-    return stage_ == BossStage::StageOne || stage_ == BossStage::StageTwo || stage_ == BossStage::StageThree;
-}
-
-engine::Rect CBossThree::getCurBoundbox() const { return partBoxInLayer(*this, target_.lock().get()); }
-
-void CBossThree::UpdateBoss(float dt) {
-    if (stage_ == BossStage::StageOne) {
+void CBossThree::updateStage(float dt) {
+    if (stage() == BossStage::StageOne) {
         if (fireTimer_.tick(dt)) fireFan();
-    } else if (stage_ == BossStage::StageTwo || stage_ == BossStage::StageThree) {
+    } else if (stage() == BossStage::StageTwo || stage() == BossStage::StageThree) {
         if (fireTimer_.tick(dt)) fireRocket();
     }
-    if (target_.lock()) flash_.update(dt, [&](engine::Color3B c) { tintTarget(c); });
-    escorts_.update(dt, *this);
 }
 
-void CBossThree::underAttack(int damage) {
-    if (!isCheck()) return;
-    flash_.hit(base_->color(), [&](engine::Color3B c) { tintTarget(c); });
-    hp_ -= damage;
-    if (hp_ > 0) return;
-    if (stage_ == BossStage::StageOne) breakProw();
-    else if (stage_ == BossStage::StageTwo) breakLeftSponson();
-    else die();
-}
+// ---- stage one: fans from the prow while it patrols under the top edge; the prow is the target
 
-void CBossThree::tintTarget(engine::Color3B c) {
-    if (auto part = target_.lock()) part->setColor(c);
-}
-
-void CBossThree::CallbackBoss() {
-    if (stage_ == BossStage::Entering) startStageOne();
-    else if (stage_ == BossStage::FirstTransition) startStageTwo();
-    else if (stage_ == BossStage::SecondTransition) startStageThree();
-}
-
-// Patrols under the top edge; the prow is the target.
 void CBossThree::startStageOne() {
-    const float w = win_.width, h = win_.height;
-    stageOneMove_ = runAction(RepeatForever::create(Sequence::create(
+    const float w = winSize().width, h = winSize().height;
+    runStageOneMove(RepeatForever::create(Sequence::create(
         MoveTo::create(kPatrolLeg, {0.8f * w, h - kTopInset}), MoveTo::create(kPatrolLeg, {0.2f * w, h - kTopInset}))));
-    target_ = body_[kProw - 1];
-    life_ = BossLife::Fighting;
-    stage_ = BossStage::StageOne;
+    setTarget(body_[kProw - 1]);
 }
-
-// Stands; eight shots per direction from the left sponson, which is the target.
-void CBossThree::startStageTwo() {
-    fireTimer_.setLimit(kRocketGap);
-    directionCounter_ = 0;
-    auto fire = [this] { return CallFunc::create(engine::weakCall(this, &CBossThree::stageTwoFire)); };
-    auto rest = Repeat::create(Sequence::create(DelayTime::create(kStreamGap), fire()), kShotsPerDirection - 1);
-    runAction(RepeatForever::create(Sequence::create(
-        CallFunc::create(engine::weakCall(this, &CBossThree::stageTwoDirection)), fire(), rest)));
-    stage_ = BossStage::StageTwo;
-    target_ = body_[kLeftSponson - 1];
-}
-
-// Stands; the right sponson sweeps, and is the target.
-void CBossThree::startStageThree() {
-    directionCounter_ = 0;
-    runAction(RepeatForever::create(Sequence::create(
-        CallFunc::create(engine::weakCall(this, &CBossThree::stageThreeFire)), DelayTime::create(kSweepGap))));
-    stage_ = BossStage::StageThree;
-    target_ = body_[kRightSponson - 1];
-}
-
-// ---- patterns --------------------------------------------------------------------------
 
 void CBossThree::fireFan() {
     std::shared_ptr<engine::Node> layer = parent();
@@ -171,6 +100,25 @@ void CBossThree::fireFan() {
         const Vec2 dir = Vec2{float(i) * kFanStep + kFanLeft, -1.f}.normalized();
         fireBossBullet(*layer, BULLET_03, bossShot(kShotSpeed, dir, kShotDamage), muzzle);
     }
+}
+
+void CBossThree::breakStageOne() {
+    setHitPoints(bossStageHitPoints(kStageTwoHp, kStageTwoHp));
+    body_[kCentre - 1]->setDisplayFrameByName(kDamaged[kCentre - 1]);
+    body_[kProw - 1]->setDisplayFrameByName(kDamaged[kProw - 1]);
+    restAndExplode(kFirstRestX);
+}
+
+// ---- stage two: it stands; eight shots per direction from the left sponson, the target ---
+
+void CBossThree::startStageTwo() {
+    fireTimer_.setLimit(kRocketGap);
+    directionCounter_ = 0;
+    auto fire = [this] { return CallFunc::create(engine::weakCall(this, &CBossThree::stageTwoFire)); };
+    auto rest = Repeat::create(Sequence::create(DelayTime::create(kStreamGap), fire()), kShotsPerDirection - 1);
+    runAction(RepeatForever::create(Sequence::create(
+        CallFunc::create(engine::weakCall(this, &CBossThree::stageTwoDirection)), fire(), rest)));
+    setTarget(body_[kLeftSponson - 1]);
 }
 
 void CBossThree::stageTwoDirection() {
@@ -185,6 +133,35 @@ void CBossThree::stageTwoFire() {
     fireBossBullet(*layer, static_cast<BULLET_KINDS>(stream_.mode), stream_, partInLayer(kLeftSponson));
 }
 
+// Rockets in stages two and three.
+void CBossThree::fireRocket() {
+    std::shared_ptr<engine::Node> layer = parent();
+    if (!layer) return;
+    const Vec2 start = stage() == BossStage::StageTwo ? Vec2{-1.f, 0.f} : Vec2{1.f, 0.f};
+    fireBossRocket(*layer, position(), start, kRocketDamage);
+}
+
+void CBossThree::breakStageTwo() {
+    setHitPoints(bossStageHitPoints(kStageThreeHp, kStageThreeHp));
+    body_[kLeftSponson - 1]->setDisplayFrameByName(kDamaged[kLeftSponson - 1]);
+    stopAllActions();  // the stream ends
+    restAndExplode(kSecondRestX);
+}
+
+void CBossThree::restAndExplode(float restX) {
+    runAction(MoveTo::create(kRestMove, {restX * winSize().width, kRestY * winSize().height - kTopInset}));
+    runBossEffect();
+}
+
+// ---- stage three: it stands; the right sponson sweeps, and is the target -----------------
+
+void CBossThree::startStageThree() {
+    directionCounter_ = 0;
+    runAction(RepeatForever::create(Sequence::create(
+        CallFunc::create(engine::weakCall(this, &CBossThree::stageThreeFire)), DelayTime::create(kSweepGap))));
+    setTarget(body_[kRightSponson - 1]);
+}
+
 void CBossThree::stageThreeFire() {
     std::shared_ptr<engine::Node> layer = parent();
     if (!layer) return;
@@ -193,72 +170,9 @@ void CBossThree::stageThreeFire() {
     fireBossBullet(*layer, BULLET_03, bossShot(kShotSpeed, dir, kShotDamage, BULLET_03), partInLayer(kRightSponson));
 }
 
-void CBossThree::fireRocket() {
-    std::shared_ptr<engine::Node> layer = parent();
-    if (!layer) return;
-    const Vec2 start = stage_ == BossStage::StageTwo ? Vec2{-1.f, 0.f} : Vec2{1.f, 0.f};
-    fireBossBullet(*layer, BULLET_TRACKROCKET, bossShot(kRocketSpeed, start, kRocketDamage, BULLET_TRACKROCKET),
-                   position(), ZOrder::Enemy);
-}
+// ---- death ---------------------------------------------------------------------------
+
+void CBossThree::showDeath() { body_[kRightSponson - 1]->setDisplayFrameByName(kDamaged[kRightSponson - 1]); }
 
 // A part's centre in the battle layer (the boss at scale 1 in every stage).
-Vec2 CBossThree::partInLayer(int n) const {
-    return bossCorner(*this) + body_[n - 1]->position();
-}
-
-// ---- breaks and death ------------------------------------------------------------------
-
-void CBossThree::breakProw() {
-    stage_ = BossStage::FirstTransition;
-    hp_ = bossStageHitPoints(kStageTwoHp, kStageTwoHp);
-    body_[kCentre - 1]->setDisplayFrameByName(kDamaged[kCentre - 1]);
-    body_[kProw - 1]->setDisplayFrameByName(kDamaged[kProw - 1]);
-    if (stageOneMove_) stopAction(stageOneMove_);
-    stageOneMove_.reset();
-    restAndExplode(kFirstRestX);
-}
-
-void CBossThree::breakLeftSponson() {
-    stage_ = BossStage::SecondTransition;
-    hp_ = bossStageHitPoints(kStageThreeHp, kStageThreeHp);
-    body_[kLeftSponson - 1]->setDisplayFrameByName(kDamaged[kLeftSponson - 1]);
-    stopAllActions();  // the stream ends
-    restAndExplode(kSecondRestX);
-}
-
-void CBossThree::restAndExplode(float restX) {
-    runAction(MoveTo::create(kRestMove, {restX * win_.width, kRestY * win_.height - kTopInset}));
-    runBossEffect();
-}
-
-void CBossThree::die() {
-    stage_ = BossStage::Destroyed;
-    life_ = BossLife::Dying;
-    body_[kRightSponson - 1]->setDisplayFrameByName(kDamaged[kRightSponson - 1]);
-    stopAllActions();
-    runBossEffect();
-}
-
-void CBossThree::runBossEffect() {
-    flash_.endNow([&](engine::Color3B c) { tintTarget(c); });
-    runExplosionChainOn(*effect_, target_.lock().get(), engine::weakCall(this, &CBossThree::CallbackEffect));
-    if (life_ == BossLife::Dying) shrinkWhileDying(*this);
-}
-
-void CBossThree::CallbackEffect() {
-    if (stage_ == BossStage::Destroyed) {
-        hideThenRemove(*this, engine::weakCall(this, &CBossThree::removeBossSelf));
-        return;
-    }
-    target_.reset();
-    CallbackBoss();
-}
-
-void CBossThree::removeBossSelf() {
-    life_ = BossLife::Removed;
-    leaveBattle(*this);
-}
-
-void CBossThree::dumpState(skybolt::JsonWriter& out) const {
-    dumpBossState(out, BOSS_03, life_, stage_, hp_, target_.lock().get(), getCurBoundbox());
-}
+Vec2 CBossThree::partInLayer(int n) const { return bossCorner(*this) + body_[n - 1]->position(); }

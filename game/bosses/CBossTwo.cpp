@@ -2,7 +2,6 @@
 
 #include "engine/actions/Actions.h"
 #include "engine/core/WeakCall.h"
-#include "engine/runtime/Director.h"
 #include "game/bosses/BossExplosion.h"
 #include "game/bosses/BossRules.h"
 
@@ -48,25 +47,15 @@ constexpr int kDamage = 10;
 engine::AnimationPtr wingBlast() { return engine::Animation::fromPattern("Explode01_", 2, 0.066f, true); }
 }  // namespace
 
-std::shared_ptr<CBossTwo> CBossTwo::createBoss() { return makeBoss<CBossTwo>(); }
-
-CBossTwo::CBossTwo() { bossStopsLevelMusic(); }
-
-void CBossTwo::createBossSprite() {
-    bossWarning();
-    win_ = engine::Director::shared().winSize();
-    life_ = BossLife::Created;
-    schedule(&CBossTwo::UpdateBoss, "boss");
-}
+// ---- the parts and the entry ----------------------------------------------------------
 
 void CBossTwo::onEnter() {
-    base_ = addBossBase(*this, kSize, "Boss02_Base.png", kBaseZ);
-    const Vec2 centre = base_->position();
-    const engine::Size b = base_->contentSize();
-    propeller_ = engine::Sprite::createWithFrameName("Boss02_Propeller.png");
-    propeller_->setPosition(b.width * 0.5f, b.height * kPropellerY);
-    base_->addChild(propeller_);
-    propeller_->runAction(RepeatForever::create(engine::RotateBy::create(kPropellerTurn, 360.f)));
+    addBase(kSize, "Boss02_Base.png", kBaseZ);
+    const engine::Size b = base()->contentSize();
+    auto propeller = engine::Sprite::createWithFrameName("Boss02_Propeller.png");
+    propeller->setPosition(b.width * 0.5f, b.height * kPropellerY);
+    base()->addChild(propeller);
+    propeller->runAction(RepeatForever::create(engine::RotateBy::create(kPropellerTurn, 360.f)));
     auto left = engine::Sprite::createWithFrameName("Boss02_WL02_01.png");
     auto right = engine::Sprite::createWithFrameName("Boss02_WR02_01.png");
     for (const auto& wing : {left, right}) {
@@ -75,33 +64,37 @@ void CBossTwo::onEnter() {
     }
     leftWing_ = left;
     rightWing_ = right;
-    effect_ = engine::Sprite::create();
-    effect_->setPosition(centre);
-    addChild(effect_, kBaseZ);
+    addEffectHolder(kBaseZ);
 
-    setPosition(0.5f * win_.width, win_.height + b.height - kTopInset);
+    const float w = winSize().width, h = winSize().height;
+    setPosition(0.5f * w, h + b.height - kTopInset);
     setScale(kEntryScale);
-    hp_ = kHitPoints;
     fireTimer_ = kFirstFireTimer;
     stageTimer_ = 0.f;
     shots_ = 0;
-    stage_ = BossStage::Entering;
-    bossStartsMusic();
-
-    const float w = win_.width, h = win_.height;
-    runAction(Sequence::create(
-        DelayTime::create(kEntryWait), MoveTo::create(kEntryDive, {0.5f * w, 0.5f * h - kTopInset}),
-        engine::Spawn::create(engine::ScaleTo::create(kEntryGrow, 1.f),
-                              MoveTo::create(kEntryGrow, {0.5f * w, 0.7f * h - kTopInset})),
-        CallFunc::create(engine::weakCall(this, &CBossTwo::fireWeapon)), DelayTime::create(kEntryHold),
-        MoveTo::create(kEntrySlide, {0.3f * w, 0.7f * h - kTopInset}),
-        CallFunc::create(engine::weakCall(this, &CBossTwo::CallbackBoss))));
+    beginEntry(kHitPoints,
+               {DelayTime::create(kEntryWait), MoveTo::create(kEntryDive, {0.5f * w, 0.5f * h - kTopInset}),
+                engine::Spawn::create(engine::ScaleTo::create(kEntryGrow, 1.f),
+                                      MoveTo::create(kEntryGrow, {0.5f * w, 0.7f * h - kTopInset})),
+                CallFunc::create(engine::weakCall(this, &CBossTwo::fireWeapon)), DelayTime::create(kEntryHold),
+                MoveTo::create(kEntrySlide, {0.3f * w, 0.7f * h - kTopInset})});
 }
 
-bool CBossTwo::isCheck() const { return stage_ == BossStage::StageOne || stage_ == BossStage::StageTwo; }
+// In the entry it opens the wings; in the transition it launches them.
+void CBossTwo::fireWeapon() {
+    if (stage() == BossStage::Entering) {
+        auto left = leftWing_.lock(), right = rightWing_.lock();
+        if (!left || !right || !base()) return;
+        const float mid = base()->contentSize().width * 0.5f, y = left->position().y;
+        left->runAction(MoveTo::create(kWingOpenTime, {mid - kWingSpread, y}));
+        right->runAction(MoveTo::create(kWingOpenTime, {mid + kWingSpread, y}));
+    } else if (stage() == BossStage::FirstTransition) {
+        launchWings();
+    }
+}
 
-void CBossTwo::UpdateBoss(float dt) {
-    if (stage_ == BossStage::StageOne) {
+void CBossTwo::updateStage(float dt) {
+    if (stage() == BossStage::StageOne) {
         stageTimer_ += dt;
         fireTimer_ += dt;
         if (stageTimer_ > kRingDelay && fireTimer_ > kRingGap) {
@@ -112,61 +105,27 @@ void CBossTwo::UpdateBoss(float dt) {
                 shots_ = 0;
             }
         }
-    } else if (stage_ == BossStage::StageTwo) {
+    } else if (stage() == BossStage::StageTwo) {
         fireTimer_ += dt;
         if (fireTimer_ > kSpiralGap) {
             fireTimer_ = 0.f;
             fireSpiralPair();
         }
     }
-    flash_.update(dt, [&](engine::Color3B c) { tint(c); });
-    escorts_.update(dt, *this);
 }
 
-void CBossTwo::underAttack(int damage) {
-    if (!isCheck()) return;
-    flash_.hit(base_ ? base_->color() : engine::Color3B::white(), [&](engine::Color3B c) { tint(c); });
-    hp_ -= damage;
-    if (hp_ > 0) return;
-    if (stage_ == BossStage::StageOne) breakWings();
-    else die();
-}
-
-void CBossTwo::tint(engine::Color3B c) {
-    if (base_) base_->setColor(c);
-}
-
-// ---- entry and stage one ---------------------------------------------------------------
-
-void CBossTwo::fireWeapon() {
-    if (stage_ == BossStage::Entering) {
-        auto left = leftWing_.lock(), right = rightWing_.lock();
-        if (!left || !right || !base_) return;
-        const float mid = base_->contentSize().width * 0.5f, y = left->position().y;
-        left->runAction(MoveTo::create(kWingOpenTime, {mid - kWingSpread, y}));
-        right->runAction(MoveTo::create(kWingOpenTime, {mid + kWingSpread, y}));
-    } else if (stage_ == BossStage::FirstTransition) {
-        launchWings();
-    }
-}
-
-void CBossTwo::CallbackBoss() {
-    if (stage_ == BossStage::Entering) startStageOne();
-    else if (stage_ == BossStage::FirstTransition) startStageTwo();
-}
+// ---- stage one: pairs from the wings on the way across, rings in bursts -----------------
 
 void CBossTwo::startStageOne() {
-    const float w = win_.width, h = win_.height;
+    const float w = winSize().width, h = winSize().height;
     auto pairs = [this] {
         return Repeat::create(Sequence::create(CallFunc::create(engine::weakCall(this, &CBossTwo::stageOneFire)),
                                                DelayTime::create(kPairGap)),
                               kPairsPerPass);
     };
-    stageOneMove_ = runAction(RepeatForever::create(
+    runStageOneMove(RepeatForever::create(
         Sequence::create(pairs(), MoveTo::create(kPassTime, {0.7f * w, 0.7f * h - kTopInset}), pairs(),
                          MoveTo::create(kPassTime, {0.3f * w, 0.7f * h - kTopInset}))));
-    life_ = BossLife::Fighting;
-    stage_ = BossStage::StageOne;
 }
 
 void CBossTwo::stageOneFire() {
@@ -183,19 +142,13 @@ void CBossTwo::stageOneFire() {
 void CBossTwo::fireRing() {
     std::shared_ptr<engine::Node> layer = parent();
     if (!layer) return;
-    for (int i = 0; i < kRingBullets; ++i)
-        fireBossBullet(*layer, BULLET_03,
-                       bossShot(kRingSpeed, rotatedClockwise({0.f, 1.f}, float(i) * kRingStep), kDamage), position());
+    fireBossRing(*layer, position(), kRingBullets, kRingStep, kRingSpeed, kDamage);
 }
 
-// ---- the wings break off ----------------------------------------------------------------
+// ---- the wings break off, blow up and fly to the top corners ------------------------------
 
-void CBossTwo::breakWings() {
-    stage_ = BossStage::FirstTransition;
-    hp_ = kHitPoints;
-    if (stageOneMove_) stopAction(stageOneMove_);
-    stageOneMove_.reset();
-
+void CBossTwo::breakStageOne() {
+    setHitPoints(kHitPoints);
     auto oldLeft = leftWing_.lock(), oldRight = rightWing_.lock();
     const Vec2 leftAt = oldLeft ? oldLeft->position() : Vec2{}, rightAt = oldRight ? oldRight->position() : Vec2{};
     if (oldLeft) removeChild(oldLeft, true);
@@ -229,7 +182,7 @@ void CBossTwo::breakWings() {
 void CBossTwo::launchWings() {
     std::shared_ptr<engine::Node> layer = parent();
     if (!layer) return;
-    const float w = win_.width, h = win_.height;
+    const float w = winSize().width, h = winSize().height;
     auto left = engine::Sprite::createWithFrameName("Boss02_WL01_01.png");
     auto right = engine::Sprite::createWithFrameName("Boss02_WR01_01.png");
     left->setPosition(position());
@@ -241,15 +194,15 @@ void CBossTwo::launchWings() {
     left->runAction(RepeatForever::create(engine::RotateBy::create(1.f, kWingSpin)));
     right->runAction(RepeatForever::create(engine::RotateBy::create(1.f, -kWingSpin)));
     left->runAction(MoveTo::create(kWingFlight, {0.2f * w, 0.8f * h - kTopInset}));
+    auto landed = engine::weakCall<FightingBoss>(this, &FightingBoss::CallbackBoss);
     right->runAction(Sequence::create(MoveTo::create(kWingFlight, {0.8f * w, 0.8f * h - kTopInset}),
-                                      DelayTime::create(kWingPause),
-                                      CallFunc::create(engine::weakCall(this, &CBossTwo::CallbackBoss))));
+                                      DelayTime::create(kWingPause), CallFunc::create(landed)));
 }
 
-// ---- stage two -------------------------------------------------------------------------
+// ---- stage two: the body patrols dropping lasers, the wings spin a double spiral ----------
 
 void CBossTwo::startStageTwo() {
-    const float w = win_.width, h = win_.height;
+    const float w = winSize().width, h = winSize().height;
     auto lasers = [this] {
         return Repeat::create(Sequence::create(CallFunc::create(engine::weakCall(this, &CBossTwo::stageTwoFire)),
                                                DelayTime::create(kLaserGap)),
@@ -260,13 +213,12 @@ void CBossTwo::startStageTwo() {
         MoveTo::create(kPatrolLeg, {0.3f * w, 0.7f * h - kTopInset}), lasers(),
         MoveTo::create(kPatrolLeg, {0.7f * w, 0.7f * h - kTopInset}), lasers())));
     shots_ = 0;  // the spiral starts straight up
-    stage_ = BossStage::StageTwo;
 }
 
 void CBossTwo::stageTwoFire() {
     std::shared_ptr<engine::Node> layer = parent();
-    if (!layer || !base_) return;
-    const Vec2 muzzle = position() - Vec2{0.f, base_->contentSize().height * 0.5f};
+    if (!layer || !base()) return;
+    const Vec2 muzzle = position() - Vec2{0.f, base()->contentSize().height * 0.5f};
     fireBossBullet(*layer, BULLET_LASER, bossShot(kLaserSpeed, {0.f, -1.f}, kDamage), muzzle);
 }
 
@@ -283,31 +235,14 @@ void CBossTwo::fireSpiralPair() {
     if (++shots_ >= kSpiralPairs) shots_ = 0;
 }
 
-// ---- death -----------------------------------------------------------------------------
+// ---- death: a shorter chain over the whole body, and the boss goes as soon as it ends ----
 
-void CBossTwo::die() {
-    stage_ = BossStage::Destroyed;
-    life_ = BossLife::Dying;
-    stopAllActions();
-    runBossEffect();
+void CBossTwo::playChain(std::function<void()> done) {
+    runExplosionChain(*effectHolder(), {0.f, 0.f}, contentSize(), kDeathPoints, std::move(done));
 }
 
-// A shorter chain over the whole body, and the boss goes as soon as it ends.
-void CBossTwo::runBossEffect() {
-    flash_.endNow([&](engine::Color3B c) { tint(c); });
-    runExplosionChain(*effect_, {0.f, 0.f}, contentSize(), kDeathPoints,
-                      engine::weakCall(this, &CBossTwo::removeBossSelf));
-    if (life_ == BossLife::Dying) shrinkWhileDying(*this);
-}
-
-void CBossTwo::removeBossSelf() {
-    life_ = BossLife::Removed;
+void CBossTwo::afterLastChain() {
     for (auto* wing : {&leftWing_, &rightWing_})
         if (auto w = wing->lock()) w->removeFromParent(true);
-    leaveBattle(*this);
-}
-
-void CBossTwo::dumpState(skybolt::JsonWriter& out) const {
-    // The whole body is the target: no part to name.
-    dumpBossState(out, BOSS_02, life_, stage_, hp_, nullptr, getCurBoundbox());
+    removeBossSelf();
 }

@@ -119,8 +119,8 @@ void CDrone::runDroneEffect() {
 }
 
 void CDrone::dumpState(skybolt::JsonWriter& out) const {
-    out.field("state", life_);
-    out.field("stage", stage_);
+    out.field("state", static_cast<int>(life_));
+    out.field("stage", static_cast<int>(stage_));
     out.field("hp", hp_);
     out.field("rotation", int(rotation()));
     dumpBox(out, getCurBoundbox());

@@ -7,15 +7,13 @@
 
 #include "engine/core/Node.h"
 #include "engine/core/Sprite.h"
+#include "game/bosses/BossRules.h"
 #include "game/rules/CDumpable.h"
 #include "game/rules/CHittable.h"
 #include "game/rules/HitFlash.h"
 
-namespace DroneStage {
-inline constexpr int Waiting = 1;
-inline constexpr int Active = 2;
-inline constexpr int Destroyed = 3;
-}  // namespace DroneStage
+// A drone's stages, numbered as the dump shows them.
+enum class DroneStage : int { None = 0, Waiting = 1, Active = 2, Destroyed = 3 };
 
 class CDrone : public engine::Node, public CHittable, public CDumpable {
 public:
@@ -40,8 +38,8 @@ public:
     void runDroneEffect();
 
     // ---- read-outs (tests, dump) ----
-    int lifeState() const { return life_; }
-    int stage() const { return stage_; }
+    BossLife lifeState() const { return life_; }
+    DroneStage stage() const { return stage_; }
     int hitPoints() const { return hp_; }
     bool isColorNormal() const { return flash_.isNormal(); }
     const std::shared_ptr<engine::Sprite>& gun() const { return gun_; }
@@ -50,8 +48,8 @@ public:
 private:
     void tintGun(engine::Color3B c);
 
-    int life_ = 0;
-    int stage_ = 0;
+    BossLife life_ = BossLife::None;
+    DroneStage stage_ = DroneStage::None;
     int hp_ = 0;
     std::shared_ptr<engine::Sprite> gun_;
     std::shared_ptr<engine::Sprite> effect_;

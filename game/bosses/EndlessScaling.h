@@ -2,8 +2,8 @@
 // A boss stage's hit points as the stage begins: the campaign value, or in the
 // endless level the stage's endless base grown by 40 % per wave survived.
 
-#include "game/rules/CBossIdentity.h"
 #include "game/state/CGlobalData.h"
+#include "game/state/LevelRules.h"
 
 inline constexpr float kEndlessGrowthPerWave = 0.4f;
 

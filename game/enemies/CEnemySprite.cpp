@@ -14,6 +14,7 @@
 #include "game/rules/BattleZOrder.h"
 #include "game/rules/CBattleField.h"
 #include "game/state/CGlobalData.h"
+#include "game/state/LevelRules.h"
 #include "game/state/Music.h"
 #include "game/state/Random.h"
 
@@ -103,7 +104,7 @@ void CEnemySprite::createEnemySprite(ENEMY_KINDS kind) {
     setPosition(startPoint_);
     startPath();
 
-    const int extra = level() - 1;
+    const int extra = levelIndex(level());  // levels after the first
     if (kind <= ENEMY_FIGHTER_04) data_.hp += kFighterHpPerLevel * extra;
     data_.attack += kAttackPerLevel * extra;
 
@@ -218,7 +219,7 @@ void CEnemySprite::fireTick() {
     if (!parent) return;
     BULLET_DATA shot;
     shot.mode = kAimedMode;
-    shot.damage = data_.attack + kAttackPerLevel * (level() - 1);
+    shot.damage = data_.attack + kAttackPerLevel * levelIndex(level());
 
     if (weapon_ == WEAPON_FAN) {
         if (n != 1) return;

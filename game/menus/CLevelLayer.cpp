@@ -7,6 +7,7 @@
 #include "game/menus/MenuArt.h"
 #include "game/state/CGlobalData.h"
 #include "game/state/LanguagePrefix.h"
+#include "game/state/LevelRules.h"
 #include "game/state/Music.h"
 
 namespace {
@@ -29,7 +30,7 @@ std::shared_ptr<CLevelLayer> CLevelLayer::create() {
     return layer->init() ? layer : nullptr;
 }
 
-bool CLevelLayer::isLevelOpen(int i) { return i == kEndlessIndex || i <= unlockedLevel(); }
+bool CLevelLayer::isLevelOpen(int i) { return i == levelIndex(kEndlessLevel) || i <= unlockedLevel(); }
 
 bool CLevelLayer::init() {
     prefix_ = languagePrefix();
@@ -52,7 +53,7 @@ bool CLevelLayer::init() {
 void CLevelLayer::addLevelToUI(engine::Menu& menu) {
     const int n = static_cast<int>(levels_.size());
     char name[32];
-    std::snprintf(name, sizeof name, "%sLevel%02d.png", prefix_.c_str(), n + 1);
+    std::snprintf(name, sizeof name, "%sLevel%02d.png", prefix_.c_str(), levelOfIndex(n));
     auto button = menus::pictureItem(name, engine::weakCall(this, &CLevelLayer::CallselectLevel));
     const engine::Size size = button->contentSize();
     button->setPosition(0.f, 0.3f * engine::kScreenSize.height - 1.01f * size.height * static_cast<float>(n));

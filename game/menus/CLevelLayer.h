@@ -18,9 +18,6 @@
 
 class CLevelLayer : public engine::Layer, public CDumpable, public CHostControls {
 public:
-    static constexpr int kLevelCount = 8;
-    static constexpr int kEndlessIndex = 7;
-
     // Builds the layer and runs its set-up; null when the set-up fails.
     static std::shared_ptr<CLevelLayer> create();
 

@@ -10,6 +10,7 @@
 #include "game/menus/MenuArt.h"
 #include "game/state/CGlobalData.h"
 #include "game/state/LanguagePrefix.h"
+#include "game/state/LevelRules.h"
 #include "game/state/GameClock.h"
 #include "game/state/Music.h"
 
@@ -29,7 +30,7 @@ constexpr uint8_t kNeighbourOpacity = 150;
 // High-score numbers, in the panel's own coordinates: the total, then levels 1-8.
 constexpr float kScoreX = 335.f;
 constexpr float kTotalY = 455.f;
-constexpr float kLevelY[8] = {330.f, 284.f, 238.f, 192.f, 146.f, 100.f, 54.f, 8.f};
+constexpr float kLevelY[kLevelCount] = {330.f, 284.f, 238.f, 192.f, 146.f, 100.f, 54.f, 8.f};
 
 std::string sevenDigits(int value) {
     char text[16];
@@ -153,12 +154,12 @@ void CMainUILayer::buildHighScorePanel() {
     total->setString(sevenDigits(g->totalBest));
     panel->addChild(total);
     totalLabel_ = total;
-    for (int level = 1; level <= 8; ++level) {
+    for (int level = kFirstLevel; level <= kLevelCount; ++level) {
         auto label = menus::numberLabel("0000000");
-        label->setPosition(kScoreX, kLevelY[level - 1]);
+        label->setPosition(kScoreX, kLevelY[levelIndex(level)]);
         label->setString(sevenDigits(g->getScoreByLevel(level)));
         panel->addChild(label);
-        levelLabels_[level - 1] = label;
+        levelLabels_[levelIndex(level)] = label;
     }
 }
 

@@ -19,6 +19,7 @@
 #include "engine/ui/Slider.h"
 #include "game/rules/CDumpable.h"
 #include "game/rules/CHostControls.h"
+#include "game/state/LevelRules.h"
 
 class CMainUILayer : public engine::Layer, public CDumpable, public CHostControls {
 public:
@@ -99,7 +100,7 @@ private:
     Ref<engine::MenuItemToggle> musicToggle_, effectsToggle_, touchToggle_, tiltToggle_, runToggle_, doubleToggle_;
     Ref<engine::Sprite> highScorePanel_, helpPanel_;
     Ref<engine::LabelAtlas> totalLabel_;
-    std::array<Ref<engine::LabelAtlas>, 8> levelLabels_;
+    std::array<Ref<engine::LabelAtlas>, kLevelCount> levelLabels_;
     Ref<engine::Sprite> background_, title_;
     engine::Color3B savedColor_;
 };

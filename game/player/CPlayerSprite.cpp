@@ -15,6 +15,7 @@
 #include "game/rules/BattleZOrder.h"
 #include "game/state/CGlobalData.h"
 #include "game/state/HostCapabilities.h"
+#include "game/state/LevelRules.h"
 
 namespace {
 
@@ -36,8 +37,6 @@ constexpr float kHealBonusRate = 0.05f;
 constexpr float kExplosionFrameDelay = 0.08f;
 constexpr float kLandingSeconds = 1.5f;
 constexpr float kLandingScale = 0.5f;
-constexpr int kAirportEvery = 4;  // levels 1 and 5 end on an airport
-constexpr int kAirportLevel = 1;
 
 const engine::Vec2 kCentre{CPlayerSprite::kSize.width * 0.5f, CPlayerSprite::kSize.height * 0.5f};
 
@@ -245,7 +244,7 @@ void CPlayerSprite::setAutoFly() {
 
 void CPlayerSprite::runLand(engine::Vec2 p) {
     const int level = CGlobalData::getSingleton()->levelNumber;
-    if (level % kAirportEvery == kAirportLevel) {
+    if (endsOnRunway(level)) {
         runAction(engine::Spawn::create(engine::MoveTo::create(kLandingSeconds, p),
                                         engine::ScaleTo::create(kLandingSeconds, kLandingScale)));
         shadow_->runAction(engine::MoveTo::create(kLandingSeconds, kCentre));
@@ -255,7 +254,7 @@ void CPlayerSprite::runLand(engine::Vec2 p) {
 }
 
 void CPlayerSprite::dumpState(skybolt::JsonWriter& out) const {
-    out.field("state", state_);
+    out.field("state", int(state_));
     out.field("kind", data_.kind);
     out.field("hp", data_.hp);
     out.field("fullHp", baseData_.hp);

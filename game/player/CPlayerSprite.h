@@ -89,7 +89,7 @@ public:
     const std::vector<ITEM_KINDS>& items() const { return items_; }
 
     // ---- read-outs (HUD, tests, dump) ----
-    int state() const { return state_; }
+    State state() const { return state_; }
     int hp() const { return data_.hp; }
     int fullHp() const { return baseData_.hp; }
     const PLAYER_DATA& data() const { return data_; }
@@ -130,7 +130,7 @@ private:
     float attitudeTimer_ = 0.f;
     int attitudeIndex_ = 0;
     std::shared_ptr<engine::Sprite> effect_;  // the explosion plays here
-    int state_ = kConstructed;
+    State state_ = kConstructed;
     int powerLevel_ = 0;
 
     // Power-up timers (seconds running) and fire-interval accumulators, which

@@ -7,10 +7,11 @@
 #include "engine/core/WeakCall.h"
 #include "game/projectiles/CBullet.h"
 #include "game/rules/BattleTags.h"
+#include "game/rules/BattleWalk.h"
 #include "game/rules/CBossIdentity.h"
 #include "game/rules/CHittable.h"
-#include "game/state/BossKinds.h"
 #include "game/state/CGlobalData.h"
+#include "game/state/LevelRules.h"
 #include "game/state/Random.h"
 
 namespace {
@@ -27,7 +28,6 @@ constexpr float kFrameDelay = 0.1f;
 constexpr float kShakeSeconds = 0.5f;
 constexpr int kShakeGrid = 2;
 constexpr int kShakeRange = 2;
-constexpr int kLastDroneLevel = 7;  // drones fly in the last level only
 
 std::shared_ptr<engine::Sprite> holder(engine::Node& bomb, engine::Vec2 at, float scale) {
     auto s = engine::Sprite::create();
@@ -89,10 +89,10 @@ void CSuperBomb::runBomb() {
 
 void CSuperBomb::damageBattle(engine::Node& layer) {
     const int level = CGlobalData::getSingleton()->levelNumber;
-    // Only a boss of levels 2-7, only its own class, and only under the blast.
-    const int boss = level >= BOSS_02 && level <= BOSS_07 ? level : 0;
+    const int boss = bombBossKind(level);
     const engine::Vec2 at = position();
-    layer.forEachChild([&](engine::Node& child) {
+    forEachTagged(layer, {Tag::Enemy, Tag::Army, Tag::Helicopter, Tag::EnemyBullet, Tag::Boss, Tag::Drone},
+                  [&](engine::Node& child) {
         switch (child.tag()) {
         case Tag::Enemy:
         case Tag::Army:
@@ -103,6 +103,7 @@ void CSuperBomb::damageBattle(engine::Node& layer) {
             if (auto* bullet = dynamic_cast<CBullet*>(&child)) bullet->selfRemove();
             break;
         case Tag::Boss: {
+            // Only the level's own boss, and only under the blast.
             auto* id = dynamic_cast<CBossIdentity*>(&child);
             CHittable* target = hittableOf(child);
             if (boss && id && target && id->bossKind() == boss && target->isCheck() &&
@@ -111,7 +112,7 @@ void CSuperBomb::damageBattle(engine::Node& layer) {
             break;
         }
         case Tag::Drone:
-            if (level == kLastDroneLevel) {
+            if (bombHitsDrones(level)) {
                 CHittable* target = hittableOf(child);
                 if (target && target->isCheck()) target->underAttack(kDamage);
             }

@@ -2,8 +2,9 @@
 // CSuperBomb: one bomb of the screen-clearing salvo. It rises from below the
 // screen to a random point and explodes there with a halo and a shake of the
 // battle layer: every enemy aircraft, helicopter and ground unit takes 1000
-// damage, every enemy bullet vanishes, and the level's boss is hurt only when
-// the explosion point lies on it.
+// damage, every enemy bullet vanishes, and a campaign level's boss is hurt
+// only when the explosion point lies on it (bombBossKind, bombHitsDrones in
+// LevelRules: not the endless wave's boss, unlike the bullets).
 
 #include <memory>
 

@@ -78,23 +78,6 @@ inline bool meets(const engine::Node& node, const engine::Rect& box) {
     return mayMeet(node, box) && box.intersectsRect(node.boundingBox());
 }
 
-// The plane that enemy bullets go for: the layer's own when it is a battle
-// field, otherwise the first child tagged as the player.
-std::shared_ptr<CPlayerSprite> playerOn(engine::Node& layer) {
-    if (auto* field = dynamic_cast<CBattleField*>(&layer)) {
-        std::shared_ptr<CPlayerSprite> p = field->player();
-        return p && p->hasParent() ? p : nullptr;
-    }
-    std::shared_ptr<CPlayerSprite> found;
-    forEachTagged(layer, Tag::Player, [&](engine::Node& child) {
-        auto* p = dynamic_cast<CPlayerSprite*>(&child);
-        if (!p || p->isDead()) return true;
-        found = std::static_pointer_cast<CPlayerSprite>(p->shared_from_this());
-        return false;
-    });
-    return found;
-}
-
 // The node as a bullet: a plain type comparison for the common case, the
 // full cast only for classes derived from CBullet.
 CBullet* asBullet(engine::Node& node) {
@@ -329,7 +312,7 @@ void CBullet::checkBulletTarget() {
             return false;
         });
     } else if (tag() == Tag::EnemyBullet) {
-        if (auto p = playerOn(*layer); p && !p->isDead()) {
+        if (auto p = layerPlayer(*layer); p && !p->isDead()) {
             target_ = p;
             targetTag_ = Tag::Player;
         }
@@ -364,7 +347,7 @@ void CBullet::hitAsPlayerBullet(engine::Node& layer) {
             return false;
         }
         case Tag::Boss: {
-            const int wanted = hittableBossKind(levelNumber_, CGlobalData::getSingleton()->endlessBoss);
+            const int wanted = bulletBossKind(levelNumber_, CGlobalData::getSingleton()->endlessBoss);
             auto* boss = dynamic_cast<CBossIdentity*>(&child);
             if (wanted == 0 || !boss || int(boss->bossKind()) != wanted) return true;
             [[fallthrough]];  // the level's own boss is hit like a drone, by its current box
@@ -392,7 +375,7 @@ void CBullet::hitAsPlayerBullet(engine::Node& layer) {
 }
 
 void CBullet::hitAsEnemyBullet(engine::Node& layer) {
-    std::shared_ptr<CPlayerSprite> player = playerOn(layer);
+    std::shared_ptr<CPlayerSprite> player = layerPlayer(layer);
     if (!player || player->isDead()) return;
     const engine::Vec2 me = position(), plane = player->position();
     if (plane.y < me.y && player->isShieldTaken() && me.distance(plane) < kShieldReach) {

@@ -2,8 +2,9 @@
 // CBullet: every projectile of the battle, the player's and the enemy's. It
 // moves by its motion mode (straight, spinning, homing rocket, thunder ball,
 // sine wave, crescent drift), keeps a homing target, hits at most one object
-// per frame through the hit contract and removes itself after a hit or once
-// it is beyond the screen's edge. The tag says whose it is.
+// per frame through the hit contract (a boss only the one bulletBossKind in
+// LevelRules names) and removes itself after a hit or once it is beyond the
+// screen's edge. The tag says whose it is.
 
 #include <memory>
 

@@ -1,8 +1,9 @@
 #pragma once
 // The one way battle objects find each other: a walk over the battle layer's
 // children that carry given tags, in drawing order. f(engine::Node&) may
-// return false to stop. Children removed during the walk are skipped and stay
-// alive until it ends; children added during it are not visited.
+// return false to stop (f(const engine::Node&) on a const layer). Children
+// removed during the walk are skipped and stay alive until it ends; children
+// added during it are not visited.
 
 #include <cstdint>
 #include <initializer_list>
@@ -12,6 +13,10 @@
 
 template <class F>
 void forEachTagged(engine::Node& layer, int tag, F&& f) {
+    layer.forEachChildWithTag(tag, std::forward<F>(f));
+}
+template <class F>
+void forEachTagged(const engine::Node& layer, int tag, F&& f) {
     layer.forEachChildWithTag(tag, std::forward<F>(f));
 }
 
@@ -37,10 +42,15 @@ void forEachTagged(engine::Node& layer, std::initializer_list<int> tags, F&& f) 
     const TagSet wanted(tags);
     layer.forEachChildWithTagWhere([wanted](int tag) { return wanted.contains(tag); }, std::forward<F>(f));
 }
+template <class F>
+void forEachTagged(const engine::Node& layer, std::initializer_list<int> tags, F&& f) {
+    const TagSet wanted(tags);
+    layer.forEachChildWithTagWhere([wanted](int tag) { return wanted.contains(tag); }, std::forward<F>(f));
+}
 
 // Live children with the tag (the dump's per-tag counts, tests).
-inline int countTagged(engine::Node& layer, int tag) {
+inline int countTagged(const engine::Node& layer, int tag) {
     int n = 0;
-    layer.forEachChildWithTag(tag, [&](engine::Node&) { ++n; });
+    layer.forEachChildWithTag(tag, [&](const engine::Node&) { ++n; });
     return n;
 }

@@ -7,7 +7,12 @@ CBattleField* battleFieldOf(const engine::Node& object) {
     return parent ? dynamic_cast<CBattleField*>(parent.get()) : nullptr;
 }
 
-std::shared_ptr<CPlayerSprite> battlePlayer(const engine::Node& object) {
-    CBattleField* field = battleFieldOf(object);
+std::shared_ptr<CPlayerSprite> layerPlayer(const engine::Node& layer) {
+    auto* field = dynamic_cast<const CBattleField*>(&layer);
     return field ? field->player() : nullptr;
+}
+
+std::shared_ptr<CPlayerSprite> battlePlayer(const engine::Node& object) {
+    std::shared_ptr<engine::Node> parent = object.parent();
+    return parent ? layerPlayer(*parent) : nullptr;
 }

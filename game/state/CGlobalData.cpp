@@ -8,6 +8,7 @@
 
 #include "engine/services/Store.h"
 #include "game/state/ItemKinds.h"
+#include "game/state/LevelRules.h"
 
 namespace {
 
@@ -31,9 +32,9 @@ std::string planeLevelKey(int plane) { return numberedKey("Plane%02dLevelUnlock"
 // negative hit points, impossible unlocks or totals that overflow.
 constexpr int kMaxPoints = 9999;        // free upgrade points
 constexpr int kMaxStars = 3;
-constexpr int kMaxLevelIndex = 6;       // the last campaign level's index
-// Eight best scores of this size still add up inside the int range.
-constexpr int kMaxBestScore = std::numeric_limits<int>::max() / 8;
+constexpr int kMaxLevelIndex = levelIndex(kLastCampaignLevel);
+// Every level's best score of this size still adds up inside the int range.
+constexpr int kMaxBestScore = std::numeric_limits<int>::max() / kLevelCount;
 
 int clampedInt(const engine::Store& store, const std::string& key, int low, int high) {
     return std::clamp(store.getInteger(key), low, high);
@@ -80,7 +81,7 @@ CGlobalData::CGlobalData() : store(&engine::Store::shared()) {
         store->flush();
     }
     loadProData();
-    totalBest = sum(bestScores, 7);
+    totalBest = sum(bestScores, kCampaignLevelCount);  // the campaign only; setRewardByLevel counts all
     levelData = buildLevelTable();
     playerData = buildPlayerTable();
     enemyData = buildEnemyTable();
@@ -91,9 +92,9 @@ CGlobalData::CGlobalData() : store(&engine::Store::shared()) {
 // First run: the in-memory initial values are the defaults.
 void CGlobalData::writeDefaults() {
     writeProfile();
-    for (int i = 0; i < 7; ++i) store->setInteger(levelPointKey(i + 1), levelStars[i]);
+    for (int i = 0; i < kCampaignLevelCount; ++i) store->setInteger(levelPointKey(levelOfIndex(i)), levelStars[i]);
     writeOptions();
-    for (int i = 0; i < 8; ++i) store->setInteger(levelScoreKey(i + 1), bestScores[i]);
+    for (int i = 0; i < kLevelCount; ++i) store->setInteger(levelScoreKey(levelOfIndex(i)), bestScores[i]);
     store->setInteger("LevelUnlock", levelUnlock);
     for (int p = 0; p < 6; ++p) store->setInteger(planeLevelKey(p), planeLevelUnlock[p]);
     store->setInteger("PlaneUnlock", planeUnlock);
@@ -127,7 +128,7 @@ void CGlobalData::loadProData() {
     armorLevel = clampedInt(s, "PlayerArmor", 0, CGlobalData::kMaxUpgradeLevel);
     attackLevel = clampedInt(s, "PlayerAttack", 0, CGlobalData::kMaxUpgradeLevel);
     bonusLevel = clampedInt(s, "PlayerBouns", 0, CGlobalData::kMaxUpgradeLevel);
-    for (int i = 0; i < 7; ++i) levelStars[i] = clampedInt(s, levelPointKey(i + 1), 0, kMaxStars);
+    for (int i = 0; i < kCampaignLevelCount; ++i) levelStars[i] = clampedInt(s, levelPointKey(levelOfIndex(i)), 0, kMaxStars);
     soundOn = s.getBool("Music");
     fxMuted = s.getBool("FX");
     touchControl = s.getBool("Touch");
@@ -137,7 +138,7 @@ void CGlobalData::loadProData() {
     musicVolume = clampedFloat(s, "MusicValue", 0.5f);
     fxVolume = clampedFloat(s, "FXValue", 0.5f);
     difficulty = clampedFloat(s, "Difficulty", 0.f);
-    for (int i = 0; i < 8; ++i) bestScores[i] = clampedInt(s, levelScoreKey(i + 1), 0, kMaxBestScore);
+    for (int i = 0; i < kLevelCount; ++i) bestScores[i] = clampedInt(s, levelScoreKey(levelOfIndex(i)), 0, kMaxBestScore);
     levelUnlock = clampedInt(s, "LevelUnlock", 0, kMaxLevelIndex);
     for (int p = 0; p < planes; ++p) planeLevelUnlock[p] = clampedInt(s, planeLevelKey(p), 0, kMaxLevelIndex);
     planeUnlock = clampedInt(s, "PlaneUnlock", 0, planes - 1);
@@ -151,7 +152,7 @@ void CGlobalData::setLevelID(unsigned index) {
         mapSpeed = level.mapSpeed;
         bossTime = level.bossTime;
     }
-    if (index > 6) return;  // only campaign levels 1-7 unlock anything
+    if (index > unsigned(kMaxLevelIndex)) return;  // only campaign levels unlock anything
     const int i = static_cast<int>(index);
     if (i > levelUnlock) {
         levelUnlock = i;
@@ -164,7 +165,7 @@ void CGlobalData::setLevelID(unsigned index) {
         planeLevelUnlock[p] = i;
         store->setInteger(planeLevelKey(p), i);
         // Finishing level 4, 5 or 6 with the newest plane opens the next one.
-        if (i > 3 && p == planeUnlock) {
+        if (i >= kPlaneUnlockFromIndex && p == planeUnlock) {
             planeUnlock = p + 1;
             store->setInteger("PlaneUnlock", planeUnlock);
         }
@@ -187,7 +188,7 @@ void CGlobalData::setOption() {
 }
 
 int CGlobalData::getScoreByLevel(int level) const {
-    return level >= 1 && level <= 8 ? bestScores[level - 1] : 0;
+    return isLevel(level) ? bestScores[levelIndex(level)] : 0;
 }
 
 void CGlobalData::addAirScore(int kind) {
@@ -235,13 +236,13 @@ int CGlobalData::getDesPercentage() const {
 }
 
 void CGlobalData::countCurLevelReward(int level) {
-    if (!levelWon || level < 1 || level > 7) return;
-    const int stars = levelStars[level - 1];
+    if (!levelWon || !isCampaignLevel(level)) return;
+    const int stars = levelStars[levelIndex(level)];
     if (stars <= 2) {
         // 80 % earns one star, 90 % two, 100 % three; only the gain is new.
         newStars = (getDesPercentage() - 70 - 10 * stars) / 10;
         if (newStars < 0) newStars = 0;
-        levelStars[level - 1] = stars + newStars;
+        levelStars[levelIndex(level)] = stars + newStars;
     }
     killBonus = 10 * (sum(airDestroyed) + sum(groundDestroyed));
 }
@@ -272,12 +273,13 @@ void CGlobalData::convertAllRewardScore() {
 }
 
 void CGlobalData::setRewardByLevel(int level) {
-    if (level >= 1 && level <= 8) {
-        if (score > bestScores[level - 1]) {
-            bestScores[level - 1] = std::min(score, kMaxBestScore);
-            store->setInteger(levelScoreKey(level), bestScores[level - 1]);
+    if (isLevel(level)) {
+        const int i = levelIndex(level);
+        if (score > bestScores[i]) {
+            bestScores[i] = std::min(score, kMaxBestScore);
+            store->setInteger(levelScoreKey(level), bestScores[i]);
         }
-        if (level <= 7) store->setInteger(levelPointKey(level), levelStars[level - 1]);
+        if (isCampaignLevel(level)) store->setInteger(levelPointKey(level), levelStars[i]);
     }
     totalBest = sum(bestScores);
     store->setInteger("PlayerPoint", playerPoint);

@@ -12,6 +12,7 @@
 #include "game/state/ArmyKinds.h"
 #include "game/state/EnemyKinds.h"
 #include "game/state/ContentTables.h"
+#include "game/state/LevelRules.h"
 #include "game/state/LevelScripts.h"
 
 namespace engine {
@@ -78,7 +79,7 @@ public:
     std::vector<LEVEL_DATA> levelData;
     std::vector<ENEMY_DATA> enemyData;
     std::vector<ARMY_DATA> armyData;
-    int levelNumber = 0;  // 1-8, 8 = endless
+    int levelNumber = 0;  // 1-8 (LevelRules)
     std::string levelName;
     float mapSpeed = 0.f;
     float bossTime = 0.f;
@@ -118,11 +119,11 @@ public:
     int armorLevel = 5;
     int attackLevel = 5;
     int bonusLevel = 5;
-    std::array<int, 7> levelStars{};
+    std::array<int, kCampaignLevelCount> levelStars{};
     int newStars = 0;
     int killBonus = 0;
     int totalBest = 0;
-    std::array<int, 8> bestScores{};
+    std::array<int, kLevelCount> bestScores{};
     int endlessBoss = 0;
     int endlessWave = 0;
     bool endlessReload = false;

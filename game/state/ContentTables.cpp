@@ -4,11 +4,12 @@
 
 #include "game/state/EnemyKinds.h"
 #include "game/state/CGlobalData.h"
+#include "game/state/LevelRules.h"
 #include "game/state/Random.h"
 
 std::vector<LEVEL_DATA> buildLevelTable() {
     std::vector<LEVEL_DATA> levels;
-    for (int i = 0; i < 8; ++i) levels.push_back({i + 1, std::string(), 110.f, 120.f});
+    for (int i = 0; i < kLevelCount; ++i) levels.push_back({levelOfIndex(i), std::string(), 110.f, 120.f});
     return levels;
 }
 
@@ -96,7 +97,7 @@ ENEMY_DATA CGlobalData::getDataByKind(ENEMY_KINDS kind) const {
             break;
         }
     }
-    const float factor = static_cast<float>(levelNumber - 1) * 0.2f + 1.f;
+    const float factor = static_cast<float>(levelIndex(levelNumber)) * 0.2f + 1.f;
     const float hp = static_cast<float>(d.hp) * factor;
     d.hp = static_cast<int>(hp);
     return d;

@@ -4,6 +4,7 @@
 
 #include "game/state/CGlobalData.h"
 #include "game/state/ContentTables.h"
+#include "game/state/LevelRules.h"
 #include "game/state/Random.h"
 
 namespace {
@@ -97,6 +98,6 @@ std::vector<FLY_DATA> CGlobalData::getLevelPlaneData(int /*level: every level fl
 std::vector<LAND_DATA> CGlobalData::getLevelLandData(int level) {
     landData.clear();
     buildGroundScript(landData);
-    if (level == 4) landData.clear();  // level 4 has no ground units
+    if (!hasGroundUnits(level)) landData.clear();
     return landData;
 }

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "game/state/LevelRules.h"
 #include "host/desktop/TextExcerpt.h"
 
 namespace skybolt {
@@ -179,7 +180,7 @@ bool parseCommandLine(int argc, const char* const* argv, HostOptions& o, std::st
             if (!(v = needValue(i, arg.c_str()))) return false;
             const bool level = arg == "--battle";
             long long n = 0;
-            if (!parseInteger(v, n) || n < (level ? 1 : 0) || n > (level ? 8 : 5)) {
+            if (!parseInteger(v, n) || n < (level ? kFirstLevel : 0) || n > (level ? kLevelCount : 5)) {
                 error = arg + (level ? " takes a level 1-8" : " takes a plane 0-5") + ", not '" + excerpt(v) + "'";
                 return false;
             }

@@ -114,6 +114,22 @@ TEST(NodeTree, WalkSurvivesRemovalsAndAdditions) {
     EXPECT_EQ(tagsOf(*root), (std::vector<int>{100, 0, 2, 4}));
 }
 
+TEST(NodeTree, AConstWalkSurvivesRemovalsMadeThroughTheOwner) {
+    auto root = Node::create();
+    for (int i = 0; i < 5; ++i) root->addChild(Node::create(), 0, i);
+    const Node& reader = *root;
+    std::vector<int> visited;
+    reader.forEachChild([&](const Node& c) {
+        visited.push_back(c.tag());
+        if (c.tag() == 1) {
+            root->removeChildByTag(1);
+            root->removeChildByTag(3);
+        }
+    });
+    EXPECT_EQ(visited, (std::vector<int>{0, 1, 2, 4}));
+    EXPECT_EQ(tagsOf(*root), (std::vector<int>{0, 2, 4}));
+}
+
 TEST(NodeTree, NestedWalksAndEarlyStop) {
     auto root = Node::create();
     for (int i = 0; i < 4; ++i) root->addChild(Node::create(), 0, i);

@@ -2,6 +2,7 @@
 
 #include "AppFixture.h"
 #include "game/app/BattleStart.h"
+#include "game/battle/BattlePhase.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ TEST_F(BattleRunTest, StartSceneOpensTheChosenBattleAndTheProfileStaysAsItWas) {
     untilBattle();
     const std::string d = skybolt::nativeDump();
     EXPECT_EQ(battleField(d, "level"), 3);
-    EXPECT_EQ(battleField(d, "phase"), 2);
+    EXPECT_EQ(battleField(d, "phase"), int(BattlePhase::Spawning));
     EXPECT_TRUE(has(d, R"("selectedPlane":2)"));
     EXPECT_TRUE(has(d, R"("LevelUnlock":0)"));  // nothing unlocked by opening it
 }
@@ -76,13 +77,13 @@ TEST_F(BattleRunTest, LevelOneFliesToTheBossPhaseSteeredPausedAndResumed) {
     float scriptClock = 0.f;
     for (int i = 0; i < 60 * 10; ++i) {
         d = skybolt::nativeDump();
-        if (battleField(d, "phase") == 3) break;
+        if (battleField(d, "phase") == int(BattlePhase::BossFight)) break;
         std::smatch m;
         std::regex_search(d, m, std::regex("\"scriptClock\":([0-9.e+-]+)"));
         scriptClock = std::stof(m[1]);
         frames(1);
     }
-    EXPECT_EQ(battleField(d, "phase"), 3);
+    EXPECT_EQ(battleField(d, "phase"), int(BattlePhase::BossFight));
     EXPECT_LE(scriptClock, 120.f);
     // Boss one, the commando wave, has come; the plane still flies.
     EXPECT_TRUE(std::regex_search(d, std::regex(R"("children":\{[^}]*"boss":1,[^}]*"player":1,)"))) << d.substr(0, 400);

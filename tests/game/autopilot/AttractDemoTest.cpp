@@ -58,7 +58,7 @@ TEST_F(AttractDemoTest, ThirtySecondsIdleOpenADemoFlownByTheAutopilot) {
     ASSERT_TRUE(layer);
     auto plane = layer->player();
     ASSERT_TRUE(plane);
-    EXPECT_EQ(plane->state(), 2);  // flying, steered by the pilot's finger
+    EXPECT_EQ(plane->state(), CPlayerSprite::kActive);  // flying, steered by the pilot's finger
     EXPECT_NE(plane->targetPoint().y, plane->position().y + 1000.f);
 }
 

@@ -58,7 +58,7 @@ protected:
         BattleTest::SetUp();
         openBattle();
         // The plane's entry ends after 1 s.
-        ASSERT_TRUE(stepUntil([&] { return plane() && plane()->state() == 2; }, 120));
+        ASSERT_TRUE(stepUntil([&] { return plane() && plane()->state() == CPlayerSprite::kActive; }, 120));
     }
     void TearDown() override {
         pilot_.letGo();

@@ -11,6 +11,7 @@
 #include <memory>
 #include <regex>
 #include <map>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -38,6 +39,8 @@
 #include "game/state/ScreenFlow.h"
 #include "tests/engine/support/TempDir.h"
 #include "tests/support/LiveNodes.h"
+
+inline std::ostream& operator<<(std::ostream& out, BattlePhase phase) { return out << int(phase); }
 
 class BattleTest : public ::testing::Test {
 protected:

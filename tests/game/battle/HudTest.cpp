@@ -66,7 +66,7 @@ TEST_F(HudTest, TheBombBarFollowsTheGaugeUntilTheLevelEnds) {
     EXPECT_FLOAT_EQ(bombPercent(), 40.f);
     g()->levelWon = true;
     step();
-    ASSERT_EQ(layer()->phase(), 4);
+    ASSERT_EQ(layer()->phase(), BattlePhase::AirportApproach);
     g()->bombGauge = 90.f;
     step();
     EXPECT_FLOAT_EQ(bombPercent(), 40.f);
@@ -146,5 +146,5 @@ TEST_F(HudTest, ResultScreenShowsCountsPercentageAndStars) {
     EXPECT_EQ(childrenOf<engine::LabelAtlas>(starPanel)[0]->string(), "085");
     EXPECT_TRUE(findFrameUnder(layer(), "EN_TouchBack.png")->isVisible());
     EXPECT_FALSE(findFrameUnder(layer(), "Pause.png")->isVisible());
-    EXPECT_EQ(layer()->phase(), 7);
+    EXPECT_EQ(layer()->phase(), BattlePhase::Tally);
 }

@@ -17,7 +17,7 @@ engine::Vec2 centreOf(const engine::NodePtr& node) {
 TEST_F(BattleTest, TouchesSteerSeventyFivePointsAboveTheFingerBelowTheHudOnly) {
     openBattle(1);
     step(70);  // entered: the plane takes targets
-    ASSERT_EQ(plane()->state(), 2);
+    ASSERT_EQ(plane()->state(), CPlayerSprite::kActive);
     touch(0, 100.f, 729.f);
     EXPECT_EQ(plane()->targetPoint(), engine::Vec2(100.f, 804.f));
     touch(1, 200.f, 300.f);
@@ -97,7 +97,7 @@ TEST_F(BattleTest, LeavingAWonLevelDuringTheLandingOpensTheNextMission) {
     openBattle(1);
     g()->levelWon = true;
     step(2);
-    ASSERT_EQ(layer()->phase(), 4);
+    ASSERT_EQ(layer()->phase(), BattlePhase::AirportApproach);
     engine::InputDispatcher::shared().backKey();
     layer()->backMainCallback();
     step();
@@ -114,7 +114,7 @@ TEST_F(BattleTest, BackKeyOnTheResultScreenConvertsTheRestAndStores) {
         g()->airAppeared[0] = g()->airDestroyed[0] = 30;
         g()->levelWon = true;
         g()->score = 1000;
-        ASSERT_TRUE(stepUntil([&] { return layer()->phase() == 7; }, 4000));
+        ASSERT_TRUE(stepUntil([&] { return layer()->phase() == BattlePhase::Tally; }, 4000));
         step(10);  // in the first second of the tally
         EXPECT_EQ(g()->score, 1000);
         engine::InputDispatcher::shared().backKey();
@@ -133,7 +133,7 @@ TEST_F(BattleTest, GameOverScreenLeavesToTheMenuStoringABetterScoreOnly) {
     g()->score = 777;
     step(70);
     plane()->underAttack(1000000);
-    ASSERT_TRUE(stepUntil([&] { return layer()->phase() == 7; }, 600));
+    ASSERT_TRUE(stepUntil([&] { return layer()->phase() == BattlePhase::Tally; }, 600));
     EXPECT_TRUE(engine::Director::shared().isPaused());
     EXPECT_TRUE(findFrameUnder(layer(), "EN_FailScoreTitle.png"));
     EXPECT_FALSE(findFrameUnder(layer(), "EN_ScoreTitle.png"));

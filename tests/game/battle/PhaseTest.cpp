@@ -14,7 +14,7 @@ void destroyPlane(const std::shared_ptr<CPlayerSprite>& p) { p->underAttack(1000
 TEST_F(BattleTest, SetUpLeavesTheSpawningPhaseWithOnePlaneInTheAir) {
     openBattle(1);
     auto l = layer();
-    EXPECT_EQ(l->phase(), 2);
+    EXPECT_EQ(l->phase(), BattlePhase::Spawning);
     EXPECT_EQ(g()->lives, 2);  // the plane in the air took one
     ASSERT_EQ(childrenWithTag(Tag::Player).size(), 1u);
     EXPECT_EQ(childrenWithTag(Tag::Player)[0]->zOrder(), ZOrder::Player);
@@ -53,9 +53,9 @@ TEST_F(BattleTest, BossPhaseComesStrictlyAfterTheBossTime) {
     // Steps of 0.5 s add up exactly: the clock reaches 120.0 without passing it.
     step(240, 0.5f);
     EXPECT_FLOAT_EQ(layer()->scriptClock(), 120.f);
-    EXPECT_EQ(layer()->phase(), 2);
+    EXPECT_EQ(layer()->phase(), BattlePhase::Spawning);
     step(1, 0.5f);
-    EXPECT_EQ(layer()->phase(), 3);
+    EXPECT_EQ(layer()->phase(), BattlePhase::BossFight);
     // In the boss fight nothing may drop: the last drop follows the battle clock.
     step(3);
     EXPECT_FLOAT_EQ(g()->lastDropTime, g()->battleClock);
@@ -84,27 +84,27 @@ TEST_F(BattleTest, LevelEndFromEitherPhaseBringsTheAirportAndTheTally) {
         openBattle(1);
         step(70);  // the plane has entered
         if (bossPhase) step(242, 0.5f);
-        EXPECT_EQ(layer()->phase(), bossPhase ? 3 : 2);
+        EXPECT_EQ(layer()->phase(), bossPhase ? BattlePhase::BossFight : BattlePhase::Spawning);
         g()->levelWon = true;
         step();
         auto l = layer();
-        EXPECT_EQ(l->phase(), 4);
+        EXPECT_EQ(l->phase(), BattlePhase::AirportApproach);
         ASSERT_TRUE(l->airport());
         EXPECT_TRUE(l->airport()->isVisible());  // level 1 lands
         EXPECT_EQ(plane()->zOrder(), ZOrder::LandingPlayer);
-        EXPECT_EQ(plane()->state(), 3);
+        EXPECT_EQ(plane()->state(), CPlayerSprite::kAutoFly);
 
         // The airport moves with the map until 75 points below its top-edge position.
         const float stop = 800.f - l->airport()->contentSize().height / 2 - 75.f;
-        ASSERT_TRUE(stepUntil([&] { return l->phase() == 5; }, 3000));
+        ASSERT_TRUE(stepUntil([&] { return l->phase() == BattlePhase::LandingStart; }, 3000));
         EXPECT_LT(l->airport()->position().y, stop);
         step();
-        EXPECT_EQ(l->phase(), 6);
+        EXPECT_EQ(l->phase(), BattlePhase::Landing);
         // 2 s after the touch-down the result screen opens.
         step(120);
-        EXPECT_EQ(l->phase(), 6);
+        EXPECT_EQ(l->phase(), BattlePhase::Landing);
         step(1);
-        EXPECT_EQ(l->phase(), 7);
+        EXPECT_EQ(l->phase(), BattlePhase::Tally);
         engine::Director::shared().reset();
     }
 }
@@ -119,7 +119,7 @@ TEST_F(BattleTest, TheAirportIsHiddenButStillMovesInLevelsWithoutARunway) {
     const float y = airport->position().y;
     step(10);
     EXPECT_LT(airport->position().y, y);
-    ASSERT_TRUE(stepUntil([&] { return layer()->phase() == 6; }, 3000));
+    ASSERT_TRUE(stepUntil([&] { return layer()->phase() == BattlePhase::Landing; }, 3000));
 }
 
 TEST_F(BattleTest, TallyConvertsEveryTenthOfASecondAndStores) {
@@ -130,16 +130,16 @@ TEST_F(BattleTest, TallyConvertsEveryTenthOfASecondAndStores) {
     g()->score = 5;
     const int points = g()->playerPoint;
     auto l = layer();
-    ASSERT_TRUE(stepUntil([&] { return l->phase() == 7; }, 4000));
+    ASSERT_TRUE(stepUntil([&] { return l->phase() == BattlePhase::Tally; }, 4000));
     EXPECT_EQ(g()->killBonus, 120);
     EXPECT_EQ(g()->newStars, 3);
     // Nothing for 1.1 s, then one step about every 0.1 s: +100 and a point,
     // +20 and a point, a point, then nothing left: done and stored.
     std::vector<int> stepFrames, scores, pointsSeen;
     int lastPoints = g()->playerPoint, lastScore = g()->score;
-    for (int frame = 1; frame <= 200 && l->phase() == 7; ++frame) {
+    for (int frame = 1; frame <= 200 && l->phase() == BattlePhase::Tally; ++frame) {
         step();
-        if (g()->score != lastScore || g()->playerPoint != lastPoints || l->phase() == 8) {
+        if (g()->score != lastScore || g()->playerPoint != lastPoints || l->phase() == BattlePhase::TallyDone) {
             stepFrames.push_back(frame);
             scores.push_back(lastScore = g()->score);
             pointsSeen.push_back((lastPoints = g()->playerPoint) - points);
@@ -153,7 +153,7 @@ TEST_F(BattleTest, TallyConvertsEveryTenthOfASecondAndStores) {
     }
     EXPECT_EQ(scores, (std::vector<int>{105, 125, 125, 125}));
     EXPECT_EQ(pointsSeen, (std::vector<int>{1, 2, 3, 3}));
-    EXPECT_EQ(l->phase(), 8);
+    EXPECT_EQ(l->phase(), BattlePhase::TallyDone);
     EXPECT_EQ(engine::Store::shared().getInteger("Level01Score"), 125);
     EXPECT_EQ(engine::Store::shared().getInteger("Level01Point"), 3);
 }
@@ -174,23 +174,23 @@ TEST_F(BattleTest, ALostPlaneIsReplacedUntilTheLastLifeThenTheGameFreezesOnTheRe
 
     step(70);
     destroyPlane(plane());
-    ASSERT_TRUE(stepUntil([&] { return layer()->phase() == 7; }, 600));
+    ASSERT_TRUE(stepUntil([&] { return layer()->phase() == BattlePhase::Tally; }, 600));
     EXPECT_TRUE(engine::Director::shared().isPaused());
     step(200);  // frozen: no tally step
-    EXPECT_EQ(layer()->phase(), 7);
+    EXPECT_EQ(layer()->phase(), BattlePhase::Tally);
     EXPECT_FLOAT_EQ(layer()->phaseTimer(), 0.f);
 }
 
 TEST_F(BattleTest, AnEndlessBossDeathReloadsTheScriptsAndSpawnsAgain) {
     BattleAutomation::setInvincible(true);  // the phases, not the fight
-    openBattle(8);
+    openBattle(kEndlessLevel);
     step(242, 0.5f);
-    ASSERT_EQ(layer()->phase(), 3);
+    ASSERT_EQ(layer()->phase(), BattlePhase::BossFight);
     EXPECT_GE(g()->endlessBoss, 2);
     EXPECT_LE(g()->endlessBoss, 7);
     g()->endlessReload = true;
     step();
-    EXPECT_EQ(layer()->phase(), 2);
+    EXPECT_EQ(layer()->phase(), BattlePhase::Spawning);
     EXPECT_FALSE(g()->endlessReload);
     EXPECT_LT(layer()->scriptClock(), 0.1f);
     EXPECT_EQ(layer()->airEntriesLeft(), int(g()->getLevelPlaneData(8).size()));
@@ -198,7 +198,7 @@ TEST_F(BattleTest, AnEndlessBossDeathReloadsTheScriptsAndSpawnsAgain) {
 
 TEST_F(BattleTest, EndlessBossNumbersAreDrawnFromTwoToSeven) {
     BattleAutomation::setInvincible(true);  // the phases, not the fight
-    openBattle(8);
+    openBattle(kEndlessLevel);
     std::set<int> seen;
     for (int wave = 0; wave < 40; ++wave) {
         step(242, 0.5f);
@@ -221,7 +221,7 @@ TEST_F(BattleTest, APlaneExplodingWhenTheLevelIsWonIsNotSentHome) {
     ASSERT_TRUE(p->isDead());
     g()->levelWon = true;
     step();
-    EXPECT_EQ(layer()->phase(), 4);
+    EXPECT_EQ(layer()->phase(), BattlePhase::AirportApproach);
     EXPECT_TRUE(p->isDead());
     EXPECT_EQ(p->zOrder(), ZOrder::Player);
 }

@@ -17,7 +17,7 @@ TEST_F(BattleTest, MapPictureByLevelAndARandomOneInTheEndlessLevel) {
     }
     std::set<std::string> endless;
     for (int run = 0; run < 24; ++run) {
-        openBattle(8);
+        openBattle(kEndlessLevel);
         endless.insert(layer()->mapTiles()[0].lock()->frameName());
         engine::Director::shared().reset();
     }

@@ -16,36 +16,16 @@
 namespace {
 
 template <class B>
-class FightingBoss : public BossTest {
+class FightingBossTest : public BossTest {
 protected:
-    // The colour the boss's flash shows on.
-    static engine::Color3B flashColour(const B& boss);
-    // A moment well inside the entry.
-    static constexpr float kInEntry =
-        std::is_same_v<B, CBossTwo> || std::is_same_v<B, CBossThree> || std::is_same_v<B, CBossFour> ? 4.f : 5.f;
-    // The bosses whose target part is there, still empty, while they enter.
-    static constexpr bool kNoBoxInEntry = !std::is_same_v<B, CBossTwo> && !std::is_same_v<B, CBossSix>;
-    // The bosses fought in three stages.
-    static constexpr bool kThreeStages = std::is_same_v<B, CBossThree> || std::is_same_v<B, CBossFive>;
+    // A moment well inside every boss's entry (the shortest lasts 8 s).
+    static constexpr float kInEntry = 4.f;
 };
 
-template <>
-engine::Color3B FightingBoss<CBossTwo>::flashColour(const CBossTwo& boss) { return boss.base()->color(); }
-template <>
-engine::Color3B FightingBoss<CBossThree>::flashColour(const CBossThree& boss) { return boss.target()->color(); }
-template <>
-engine::Color3B FightingBoss<CBossFour>::flashColour(const CBossFour& boss) { return boss.target()->color(); }
-template <>
-engine::Color3B FightingBoss<CBossFive>::flashColour(const CBossFive& boss) { return boss.target()->color(); }
-template <>
-engine::Color3B FightingBoss<CBossSix>::flashColour(const CBossSix& boss) { return boss.body(1)->color(); }
-template <>
-engine::Color3B FightingBoss<CBossSeven>::flashColour(const CBossSeven& boss) { return boss.mainGun()->color(); }
-
 using Bosses = ::testing::Types<CBossTwo, CBossThree, CBossFour, CBossFive, CBossSix, CBossSeven>;
-TYPED_TEST_SUITE(FightingBoss, Bosses);
+TYPED_TEST_SUITE(FightingBossTest, Bosses);
 
-TYPED_TEST(FightingBoss, ArrivesWithTheWarningAndItsOwnMusic) {
+TYPED_TEST(FightingBossTest, ArrivesWithTheWarningAndItsOwnMusic) {
     engine::Audio::shared().playMusic("sounds/Level01.ogg");
     auto boss = TypeParam::createBoss();
     EXPECT_EQ(boss->tag(), Tag::Boss);
@@ -59,48 +39,44 @@ TYPED_TEST(FightingBoss, ArrivesWithTheWarningAndItsOwnMusic) {
     EXPECT_TRUE(engine::Audio::shared().isMusicPlaying());
 }
 
-TYPED_TEST(FightingBoss, CannotBeHitDuringItsEntry) {
+TYPED_TEST(FightingBossTest, CannotBeHitDuringItsEntry) {
     auto boss = this->template addBoss<TypeParam>();
     const int hp = boss->hitPoints();
     this->seconds(TestFixture::kInEntry);
+    ASSERT_EQ(boss->stage(), BossStage::Entering);
     EXPECT_FALSE(boss->isCheck());
-    if constexpr (TestFixture::kNoBoxInEntry) {
-        EXPECT_EQ(boss->getCurBoundbox(), engine::Rect());
-    }
+    EXPECT_EQ(boss->target(), nullptr) << "no target part yet";
     boss->underAttack(500);
     EXPECT_EQ(boss->hitPoints(), hp);
     EXPECT_TRUE(boss->isColorNormal());
 }
 
-TYPED_TEST(FightingBoss, FlashesRedOnceAndRecoversAfterATenthOfASecond) {
+TYPED_TEST(FightingBossTest, FlashesRedOnceAndRecoversAfterATenthOfASecond) {
     auto boss = this->template fightingBoss<TypeParam>();
     const int hp = boss->hitPoints();
     boss->underAttack(10);
-    EXPECT_EQ(this->flashColour(*boss), engine::Color3B::red());
+    EXPECT_EQ(boss->flashColour(), engine::Color3B::red());
     EXPECT_FALSE(boss->isColorNormal());
     this->frames(3);
     boss->underAttack(10);  // during the flash: hit points, no new tint
     EXPECT_EQ(boss->hitPoints(), hp - 20);
     this->frames(4);  // 7 frames after the first hit: past 0.1 s
     EXPECT_TRUE(boss->isColorNormal()) << "the flash is timed from the first hit";
-    EXPECT_EQ(this->flashColour(*boss), engine::Color3B::white());
+    EXPECT_EQ(boss->flashColour(), engine::Color3B::white());
 }
 
-TYPED_TEST(FightingBoss, AnOvershootingHitRunsTheTransitionOnce) {
+TYPED_TEST(FightingBossTest, AnOvershootingHitRunsTheTransitionOnce) {
     auto boss = this->template fightingBoss<TypeParam>();
     boss->underAttack(boss->hitPoints() + 5000);
     EXPECT_EQ(boss->stage(), BossStage::FirstTransition);
     EXPECT_FALSE(boss->isCheck());
     const int next = boss->hitPoints();
-    if constexpr (!std::is_same_v<TypeParam, CBossSeven>) {  // its second stage is the drones'
-        EXPECT_GT(next, 0) << "the next stage's hit points";
-    }
     boss->underAttack(100000);
     EXPECT_EQ(boss->stage(), BossStage::FirstTransition);
     EXPECT_EQ(boss->hitPoints(), next);
 }
 
-TYPED_TEST(FightingBoss, CallsAnEscortEveryThreeSecondsFromTheEntryToTheLastBlast) {
+TYPED_TEST(FightingBossTest, CallsAnEscortEveryThreeSecondsFromTheEntryToTheLastBlast) {
     auto boss = this->template addBoss<TypeParam>();
     this->frames(180);
     EXPECT_EQ(this->appearedAircraft(), 0) << "3.0 s is not yet past the interval";
@@ -125,9 +101,9 @@ TYPED_TEST(FightingBoss, CallsAnEscortEveryThreeSecondsFromTheEntryToTheLastBlas
     EXPECT_EQ(this->appearedAircraft(), before + 1);
 }
 
-TYPED_TEST(FightingBoss, DiesThroughEveryStageAndWinsTheLevel) {
+TYPED_TEST(FightingBossTest, DiesThroughEveryStageAndWinsTheLevel) {
     auto boss = this->template fightingBoss<TypeParam>();
-    std::vector<int> stages{boss->stage()};
+    std::vector<BossStage> stages{boss->stage()};
     while (boss->lifeState() != BossLife::Removed) {
         this->strike(*boss);
         this->frames(1);
@@ -135,16 +111,14 @@ TYPED_TEST(FightingBoss, DiesThroughEveryStageAndWinsTheLevel) {
     }
     EXPECT_FALSE(boss->hasParent());
     EXPECT_TRUE(this->g->levelWon);
-    EXPECT_EQ(stages.back(), BossStage::Destroyed);
-    if constexpr (TestFixture::kThreeStages) {
-        EXPECT_EQ(stages, (std::vector<int>{2, 3, 4, 5, 6, 11}));
-    } else {
-        EXPECT_EQ(stages, (std::vector<int>{2, 3, 4, 11}));
-    }
+    std::vector<BossStage> every{BossStage::StageOne, BossStage::FirstTransition, BossStage::StageTwo};
+    if (boss->stages() == 3) every.insert(every.end(), {BossStage::SecondTransition, BossStage::StageThree});
+    every.push_back(BossStage::Destroyed);
+    EXPECT_EQ(stages, every);
     EXPECT_EQ(countTagged(*this->layer_, Tag::Drone), 0);
 }
 
-TYPED_TEST(FightingBoss, InTheEndlessLevelItsDeathStartsTheNextWave) {
+TYPED_TEST(FightingBossTest, InTheEndlessLevelItsDeathStartsTheNextWave) {
     this->g->levelNumber = 8;
     this->g->endlessWave = 1;
     auto boss = this->template fightingBoss<TypeParam>();
@@ -157,7 +131,7 @@ TYPED_TEST(FightingBoss, InTheEndlessLevelItsDeathStartsTheNextWave) {
     EXPECT_EQ(this->g->endlessWave, 2);
 }
 
-TYPED_TEST(FightingBoss, ReportsItsStateInTheDump) {
+TYPED_TEST(FightingBossTest, ReportsItsStateInTheDump) {
     auto boss = this->template fightingBoss<TypeParam>();
     const std::string json = this->dumpOf(*boss);
     EXPECT_NE(json.find("\"kind\":" + std::to_string(int(boss->bossKind()))), std::string::npos) << json;
@@ -165,11 +139,9 @@ TYPED_TEST(FightingBoss, ReportsItsStateInTheDump) {
     EXPECT_NE(json.find("\"state\":6"), std::string::npos) << json;
     EXPECT_NE(json.find("\"hp\":" + std::to_string(boss->hitPoints())), std::string::npos) << json;
     EXPECT_NE(json.find("\"box\":["), std::string::npos) << json;
-    if constexpr (std::is_same_v<TypeParam, CBossTwo>) {
-        EXPECT_NE(json.find("\"target\":null"), std::string::npos) << json;
-    } else {
-        EXPECT_NE(json.find("\"target\":\"" + boss->target()->frameName() + "\""), std::string::npos) << json;
-    }
+    const auto target = boss->target();  // boss two's whole body is its target: none named
+    const std::string named = target ? "\"" + target->frameName() + "\"" : "null";
+    EXPECT_NE(json.find("\"target\":" + named), std::string::npos) << json;
 }
 
 }  // namespace

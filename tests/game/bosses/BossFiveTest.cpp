@@ -41,7 +41,7 @@ TEST_F(BossFiveTest, RisesFromTheLowerLeftAndPatrolsAfterEightAndAHalfSeconds) {
 }
 
 TEST_F(BossFiveTest, EachStageExposesOnePartWithItsHitPoints) {
-    const struct { int stage, part, hp; } table[] = {
+    const struct { BossStage stage; int part, hp; } table[] = {
         {BossStage::StageOne, 4, 15000}, {BossStage::StageTwo, 2, 15000}, {BossStage::StageThree, 3, 9000}};
     for (const auto& row : table) {
         auto boss = inStage<CBossFive>(row.stage);
@@ -134,7 +134,7 @@ TEST_F(BossFiveTest, TheLaserKeepsTheTurnOfItsMomentThoughThePlaneMoves) {
 
 TEST_F(BossFiveTest, OneLaserASecondInEveryStageOneLoopOnly) {
     addPlane({240.f, 100.f});
-    for (int stage : {BossStage::StageOne, BossStage::StageTwo, BossStage::StageThree}) {
+    for (BossStage stage : {BossStage::StageOne, BossStage::StageTwo, BossStage::StageThree}) {
         auto boss = inStage<CBossFive>(stage);
         EXPECT_EQ(lasers(4.f).size(), 4u) << "stage " << stage;
         boss->removeFromParent(true);
@@ -175,7 +175,7 @@ TEST_F(BossFiveTest, StageOneStreamsOneShotEveryHalfSecondFromTheFirstFrame) {
 }
 
 TEST_F(BossFiveTest, RocketPairsLeaveTheLeftThenTheRightSide) {
-    const struct { int stage; float dir, inner, outer; } table[] = {
+    const struct { BossStage stage; float dir, inner, outer; } table[] = {
         {BossStage::StageTwo, -1.f, -0.11f, -0.225f}, {BossStage::StageThree, 1.f, 0.11f, 0.225f}};
     for (const auto& row : table) {
         auto boss = inStage<CBossFive>(row.stage);
@@ -232,7 +232,7 @@ TEST_F(BossFiveTest, BreaksTheNoseAndTheLeftTrackAndRestsAfterEach) {
 }
 
 TEST_F(BossFiveTest, EndlessStagesGrowFromTheirBases) {
-    g->levelNumber = 8;
+    g->levelNumber = kEndlessLevel;
     g->endlessWave = 3;  // x 2.2
     auto boss = inStage<CBossFive>(BossStage::StageOne);
     EXPECT_EQ(boss->hitPoints(), int(2.2f * 8000.f));

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,7 @@
 #include "game/bosses/BossRules.h"
 #include "game/bosses/CDrone.h"
 #include "game/enemies/CEnemySprite.h"
+#include "game/player/CPlayerSprite.h"
 #include "game/projectiles/CBullet.h"
 #include "game/rules/BattleTags.h"
 #include "game/rules/BattleWalk.h"
@@ -76,7 +78,8 @@ protected:
         ASSERT_FALSE(dir_.path().empty());
         engine::Store::shared().open(dir_.path());
         engine::TextureCache::shared().setResourceRoot(SKYBOLT_BUILD_RESOURCES);
-        for (const char* sheet : {"myenemy/EnemyPlane.plist", "mybullet/MyBullet.plist", "myeffect/MyEffect.plist"})
+        for (const char* sheet : {"myenemy/EnemyPlane.plist", "mybullet/MyBullet.plist", "myeffect/MyEffect.plist",
+                                  "myplayer/MyPlayer.plist"})
             ASSERT_TRUE(engine::SpriteFrameCache::shared().addFramesWithFile(sheet)) << sheet;
         srand48(kSeed);
         g = CGlobalData::resetSingleton();
@@ -141,7 +144,7 @@ protected:
     }
     // Steps (striking) until the boss is in `stage`.
     template <class B>
-    void reach(B& boss, int stage, float limit = 90.f) {
+    void reach(B& boss, BossStage stage, float limit = 90.f) {
         until([&] {
             if (boss.stage() == stage) return true;
             strike(boss);
@@ -151,18 +154,20 @@ protected:
 
     // A boss added and run (striking) to `stage`.
     template <class B>
-    std::shared_ptr<B> inStage(int stage) {
+    std::shared_ptr<B> inStage(BossStage stage) {
         auto boss = addBoss<B>();
         reach(*boss, stage);
         return boss;
     }
 
-    // A stand-in plane: bosses find the player by its tag.
-    std::shared_ptr<engine::Node> addPlane(engine::Vec2 at) {
-        auto plane = engine::Node::create();
-        plane->setTag(Tag::Player);
+    // The battle's plane, held still at `at` in its entry: bosses aim at it,
+    // but it neither fires nor can be hurt.
+    std::shared_ptr<CPlayerSprite> addPlane(engine::Vec2 at) {
+        auto plane = CPlayerSprite::createPlayer(PLAYER_PLANE_01);
+        plane->stopAllActions();
         plane->setPosition(at);
         layer_->addChild(plane, ZOrder::Player);
+        layer_->setPlayer(plane);
         return plane;
     }
 
@@ -235,6 +240,11 @@ private:
     LiveNodes liveNodes_;
     TempDir dir_;
 };
+
+// The states in failure messages, numbered as the dump shows them.
+inline std::ostream& operator<<(std::ostream& os, BossStage s) { return os << static_cast<int>(s); }
+inline std::ostream& operator<<(std::ostream& os, BossLife s) { return os << static_cast<int>(s); }
+inline std::ostream& operator<<(std::ostream& os, DroneStage s) { return os << static_cast<int>(s); }
 
 // Vectors compared within float noise.
 inline void expectNear(engine::Vec2 got, engine::Vec2 want, float tol = 1e-3f) {

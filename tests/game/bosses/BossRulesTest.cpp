@@ -58,7 +58,7 @@ TEST_F(BossRules, EndlessHitPointsGrowByFortyPercentAWaveFromTheEndlessBase) {
         {2, 8000, 8000, 14400},   {5, 9000, 9000, 27000},
     };
     for (const EndlessCase& c : cases) {
-        g->levelNumber = 8;
+        g->levelNumber = kEndlessLevel;
         g->endlessWave = c.wave;
         EXPECT_EQ(bossStageHitPoints(c.campaign, c.base), c.want) << "wave " << c.wave;
         g->levelNumber = 4;
@@ -68,7 +68,7 @@ TEST_F(BossRules, EndlessHitPointsGrowByFortyPercentAWaveFromTheEndlessBase) {
 
 // Each stage's hit points as the stage begins, by boss and wave.
 TEST_F(BossRules, EachStageIsScaledAsItBegins) {
-    g->levelNumber = 8;
+    g->levelNumber = kEndlessLevel;
     g->endlessWave = 2;  // x 1.8
     auto hitPointsByStage = [&](auto boss) {
         std::vector<int> hp;

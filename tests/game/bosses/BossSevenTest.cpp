@@ -131,14 +131,14 @@ TEST_F(BossSevenTest, DronesDeadBeforeTheMainGunFallsMeanDeathOnTheFirstFrameOfS
     until([&] { return boss->stage() == BossStage::StageOne; });
     EXPECT_EQ(boss->stage(), BossStage::StageOne) << "the main gun still fights";
     boss->underAttack(boss->hitPoints());
-    std::vector<int> stages;
+    std::vector<BossStage> stages;
     int stageTwoFrames = 0;
     until([&] {
         if (stages.empty() || stages.back() != boss->stage()) stages.push_back(boss->stage());
         stageTwoFrames += boss->stage() == BossStage::StageTwo;
         return boss->stage() == BossStage::Destroyed;
     }, 20.f);
-    EXPECT_EQ(stages, (std::vector<int>{3, 4, 11}));
+    EXPECT_EQ(stages, (std::vector<BossStage>{BossStage::FirstTransition, BossStage::StageTwo, BossStage::Destroyed}));
     EXPECT_EQ(stageTwoFrames, 1) << "destroyed on the first frame of stage two";
 }
 
@@ -157,7 +157,7 @@ TEST_F(BossSevenTest, DiesWithoutShrinkingAndTakesItsWrecksAlong) {
 }
 
 TEST_F(BossSevenTest, EndlessMainGunGrowsFromItsBase) {
-    g->levelNumber = 8;
+    g->levelNumber = kEndlessLevel;
     g->endlessWave = 5;  // x 3.0
     auto boss = addBoss<CBossSeven>();
     EXPECT_EQ(boss->hitPoints(), 12000);

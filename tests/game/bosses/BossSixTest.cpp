@@ -39,7 +39,7 @@ TEST_F(BossSixTest, DivesFromAboveTheTopRightAndHangsStillAfterEightSeconds) {
 }
 
 TEST_F(BossSixTest, TheHitBoxIsTheFixedStripInEveryStage) {
-    for (int stage : {BossStage::StageOne, BossStage::StageTwo}) {
+    for (BossStage stage : {BossStage::StageOne, BossStage::StageTwo}) {
         auto boss = inStage<CBossSix>(stage);
         const engine::Rect box = boss->getCurBoundbox();
         EXPECT_FLOAT_EQ(box.size.width, 400.f);
@@ -212,7 +212,7 @@ TEST_F(BossSixTest, DiesWithEveryPartBrokenAndShrinks) {
 }
 
 TEST_F(BossSixTest, EndlessStagesUseTheirOwnBases) {
-    g->levelNumber = 8;
+    g->levelNumber = kEndlessLevel;
     g->endlessWave = 2;  // x 1.8
     auto boss = inStage<CBossSix>(BossStage::StageOne);
     EXPECT_EQ(boss->hitPoints(), 18000);

@@ -34,7 +34,7 @@ TEST_F(CBossFourTest, RisesFromTheLowerRightAndPatrolsAfterEightAndAHalfSeconds)
 }
 
 TEST_F(CBossFourTest, OnlyTheRearHullThenTheFrontHullCanBeHit) {
-    const struct { int stage; bool front; } table[] = {{BossStage::StageOne, false}, {BossStage::StageTwo, true}};
+    const struct { BossStage stage; bool front; } table[] = {{BossStage::StageOne, false}, {BossStage::StageTwo, true}};
     for (const auto& row : table) {
         auto boss = inStage<CBossFour>(row.stage);
         auto part = row.front ? boss->frontHull() : boss->rearHull();
@@ -86,7 +86,7 @@ TEST_F(CBossFourTest, RingsOfEightAreDrawnOverTheOtherBullets) {
 
 // Per second of each stage: pairs (6 a second) or rockets (one per 2 s), rings every 2 s.
 TEST_F(CBossFourTest, RingsKeepComingEveryTwoSecondsInBothStages) {
-    for (int stage : {BossStage::StageOne, BossStage::StageTwo}) {
+    for (BossStage stage : {BossStage::StageOne, BossStage::StageTwo}) {
         auto boss = inStage<CBossFour>(stage);
         log_.fresh(*layer_);
         int rings = 0, rockets = 0, pairs = 0;

@@ -20,7 +20,7 @@ TEST_F(CBossOne, WarnsButKeepsTheLevelsMusicAndCannotBeHit) {
     auto boss = CBoss::createBoss(BOSS_01);
     EXPECT_EQ(boss->tag(), Tag::Boss);
     EXPECT_EQ(boss->bossKind(), BOSS_01);
-    EXPECT_EQ(boss->phase(), CBoss::kWarning);
+    EXPECT_EQ(boss->phase(), CBoss::Phase::Warning);
     EXPECT_EQ(effectCount("sounds/Warning.ogg"), 1);
     layer_->addChild(boss, ZOrder::Boss);
     EXPECT_EQ(boss->commandosLeft(), CBoss::kCommandos);
@@ -63,7 +63,7 @@ TEST_F(CBossOne, SendsTwentyThreeCommandosDownThreeLanesThenWinsTheLevel) {
     // 31 s in all, slightly more for the strict limits.
     EXPECT_GE(frame, 31 * 60);
     EXPECT_LE(frame, 31 * 60 + 25);
-    EXPECT_EQ(boss->phase(), CBoss::kFinished);
+    EXPECT_EQ(boss->phase(), CBoss::Phase::Finished);
     EXPECT_TRUE(boss->hasParent()) << "it stays until the battle is torn down";
 }
 

@@ -40,7 +40,7 @@ TEST_F(CBossThreeTest, RisesFromBelowAndFightsAfterEightAndAHalfSeconds) {
 }
 
 TEST_F(CBossThreeTest, EachStageExposesOnlyItsOwnHull) {
-    const struct { int stage, part; } table[] = {
+    const struct { BossStage stage; int part; } table[] = {
         {BossStage::StageOne, 4}, {BossStage::StageTwo, 2}, {BossStage::StageThree, 3}};
     for (const auto& row : table) {
         auto boss = inStage<CBossThree>(row.stage);
@@ -167,7 +167,8 @@ TEST_F(CBossThreeTest, TheSweepStepsDownLeftToDownRightInEight) {
 }
 
 TEST_F(CBossThreeTest, RocketsStartLeftInStageTwoAndRightInStageThree) {
-    const struct { int stage; Vec2 start; } table[] = {{BossStage::StageTwo, {-1.f, 0.f}}, {BossStage::StageThree, {1.f, 0.f}}};
+    const struct { BossStage stage; Vec2 start; } table[] = {{BossStage::StageTwo, {-1.f, 0.f}},
+                                                             {BossStage::StageThree, {1.f, 0.f}}};
     for (const auto& row : table) {
         auto boss = inStage<CBossThree>(row.stage);
         clearShots();

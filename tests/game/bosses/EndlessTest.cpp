@@ -51,7 +51,7 @@ protected:
 
 TEST_F(EndlessRun, SixWavesOfGrowingBossesThenTheGameOverStoresTheBestScore) {
     skybolt::nativeSetInvincible(true);
-    openBattle(8, 2, [](CGlobalData&) {});
+    openBattle(kEndlessLevel, 2, [](CGlobalData&) {});
     skybolt::nativeGiveItem(ITEM_SUPERGUN);
     skybolt::nativeGiveItem(ITEM_WINGMAN);
     EXPECT_EQ(g()->endlessWave, 0);
@@ -90,14 +90,14 @@ TEST_F(EndlessRun, SixWavesOfGrowingBossesThenTheGameOverStoresTheBestScore) {
     }
     EXPECT_FALSE(g()->levelWon) << "the endless level is never won";
     step();
-    EXPECT_EQ(layer()->phase(), 2) << "the next wave's script runs";
+    EXPECT_EQ(layer()->phase(), BattlePhase::Spawning) << "the next wave's script runs";
     EXPECT_EQ(g()->endlessWave, played);
     const int scoreAfterWaves = g()->score;
     EXPECT_GT(scoreAfterWaves, 0) << "the escorts shot down score";
 
     // Vulnerable again: the seventh wave's boss and escorts wear the planes down.
     skybolt::nativeSetInvincible(false);
-    ASSERT_TRUE(stepUntil([&] { return layer()->phase() == 7; }, 60 * 60 * 15)) << "lives " << g()->lives;
+    ASSERT_TRUE(stepUntil([&] { return layer()->phase() == BattlePhase::Tally; }, 60 * 60 * 15)) << "lives " << g()->lives;
     EXPECT_EQ(g()->lives, 0);
     EXPECT_TRUE(engine::Director::shared().isPaused());
     const int final = g()->score;

@@ -44,10 +44,10 @@ TEST_P(LateLevels, TheBossFallsAndTheLevelEnds) {
     const std::vector<int> every = level == 5 ? std::vector<int>{1, 2, 3, 4, 5, 6, 11} : std::vector<int>{1, 2, 3, 4, 11};
     EXPECT_EQ(stages, every);
     EXPECT_EQ(childrenWithTag(Tag::Drone).size(), 0u);
-    ASSERT_TRUE(stepUntil([&] { return layer()->phase() == 8; }, 60 * 60));
+    ASSERT_TRUE(stepUntil([&] { return layer()->phase() == BattlePhase::TallyDone; }, 60 * 60));
     layer()->onBackKey();
     step(2);
-    EXPECT_EQ(scene(), level == 7 ? "CMainUIScene" : "CMissionScene");
+    EXPECT_EQ(scene(), level == kLastCampaignLevel ? "CMainUIScene" : "CMissionScene");
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, LateLevels, ::testing::Values(5, 6, 7));

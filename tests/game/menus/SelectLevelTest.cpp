@@ -106,7 +106,7 @@ TEST_F(LevelTest, LevelsAreOpenByTheSelectedPlanesProgressAndEndlessAlways) {
         g->selectedPlane = c.plane;
         g->planeLevelUnlock = c.unlocks;
         show(CLevelScene::scene());
-        for (int i = 0; i < CLevelLayer::kLevelCount; ++i) {
+        for (int i = 0; i < kLevelCount; ++i) {
             const bool open = c.open.count(i) != 0;
             EXPECT_EQ(CLevelLayer::isLevelOpen(i), open) << "plane " << c.plane << " level " << i;
             EXPECT_EQ(lockShown(findFrame(numbered("EN_Level%02d.png", i + 1))), !open) << i;

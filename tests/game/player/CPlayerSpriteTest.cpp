@@ -6,11 +6,11 @@
 #include "engine/actions/Actions.h"
 #include "game/rules/BattleTags.h"
 #include "game/rules/BattleWalk.h"
-#include "tests/game/player/BattleFixture.h"
+#include "tests/game/player/PlayerFieldFixture.h"
 
 namespace {
 
-using PlayerTest = BattleTest;
+using PlayerTest = PlayerFieldTest;
 
 TEST_F(PlayerTest, EntersFromBelowBlinkingAndBecomesActive) {
     auto p = addPlayer(PLAYER_PLANE_03);
@@ -81,7 +81,7 @@ TEST_F(PlayerTest, ExactlyZeroHitPointsStillFliesAndTheNextRealHitDestroys) {
     EXPECT_EQ(p->hp(), 0);
     EXPECT_FALSE(p->shadow()->isVisible());
     const int before = countTagged(*layer_, Tag::PlayerBullet);
-    frames(100);  // the explosion (0.08 s a frame) ends in state 6; the plane never fires again
+    frames(100);  // the explosion (0.08 s a frame) ends in kRemoved; the plane never fires again
     EXPECT_EQ(p->state(), CPlayerSprite::kRemoved);
     EXPECT_LE(countTagged(*layer_, Tag::PlayerBullet), before);
     p->setAutoFly();

@@ -1,6 +1,7 @@
 #pragma once
 // A plain layer that stands in for the battle layer: it answers player()
-// with the plane a test sets, held weakly as the battle holds it.
+// with the plane a test sets, held weakly and only while it is on a layer, as
+// the battle answers.
 
 #include <memory>
 
@@ -10,7 +11,10 @@
 
 class FakeBattleLayer : public engine::Layer, public CBattleField {
 public:
-    std::shared_ptr<CPlayerSprite> player() const override { return player_.lock(); }
+    std::shared_ptr<CPlayerSprite> player() const override {
+        std::shared_ptr<CPlayerSprite> p = player_.lock();
+        return p && p->hasParent() ? p : nullptr;
+    }
     void setPlayer(const std::shared_ptr<CPlayerSprite>& p) { player_ = p; }
 
 private:

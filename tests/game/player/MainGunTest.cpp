@@ -10,11 +10,11 @@
 #include "game/projectiles/CBullet.h"
 #include "game/rules/BattleTags.h"
 #include "game/rules/BattleWalk.h"
-#include "tests/game/player/BattleFixture.h"
+#include "tests/game/player/PlayerFieldFixture.h"
 
 namespace {
 
-using MainGunTest = BattleTest;
+using MainGunTest = PlayerFieldTest;
 
 std::vector<CBullet*> playerBullets(engine::Node& layer) {
     std::vector<CBullet*> out;

@@ -9,12 +9,12 @@
 #include "game/projectiles/CBullet.h"
 #include "game/rules/BattleTags.h"
 #include "game/rules/BattleWalk.h"
-#include "tests/game/player/BattleFixture.h"
+#include "tests/game/player/PlayerFieldFixture.h"
 #include "tests/game/projectiles/FakeTargets.h"
 
 namespace {
 
-class BulletTest : public BattleTest {
+class BulletTest : public PlayerFieldTest {
 protected:
     std::shared_ptr<CBullet> shoot(int tag, BULLET_KINDS kind, engine::Vec2 at, BULLET_DATA data = {}) {
         if (data.mode == BULLET_01) data.mode = kind;
@@ -418,31 +418,6 @@ TEST_F(BulletTest, DumpReportsKindDamageAndOwner) {
     b->dumpState(w);
     w.endObject();
     EXPECT_EQ(out, "{\"state\":1,\"kind\":7,\"mode\":7,\"damage\":12,\"player\":false}");
-}
-
-}  // namespace
-
-namespace {
-
-using PlainLayerTest = BattleTest;
-
-TEST_F(PlainLayerTest, EnemyBulletsFindThePlaneByItsTagOnAnyLayer) {
-    auto plain = engine::Layer::create();  // not a battle field: the plane is found by its tag
-    scene_->addChild(plain);
-    auto p = CPlayerSprite::createPlayer(PLAYER_PLANE_01);
-    plain->addChild(p, ZOrder::Player);
-    p->stopAllActions();
-    p->setPosition(240.f, 300.f);
-    p->activatePlayer();
-    BULLET_DATA d;
-    d.speed = 0.f;
-    d.damage = 20;
-    auto b = CBullet::createBullet(Tag::EnemyBullet, d, BULLET_01);
-    b->setPosition(240.f, 300.f);
-    plain->addChild(b, ZOrder::EnemyBullet);
-    frames(1);
-    EXPECT_LT(p->hp(), p->fullHp());
-    EXPECT_EQ(b->state(), CBullet::kRemoved);
 }
 
 }  // namespace

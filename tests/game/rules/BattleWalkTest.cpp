@@ -26,5 +26,13 @@ TEST(BattleWalk, VisitsTheWantedTagsInDrawingOrder) {
         seen.push_back(n.zOrder());
     });
     EXPECT_EQ(seen, (std::vector<int>{30, 30, 31, 34}));
-    EXPECT_EQ(countTagged(*layer, Tag::Enemy), 2);
+
+    const engine::Node& reader = *layer;  // the same walk for a const layer
+    std::vector<int> read;
+    forEachTagged(reader, {Tag::Enemy, Tag::Boss, Tag::EnemyBullet}, [&](const engine::Node& n) {
+        read.push_back(n.zOrder());
+        return n.zOrder() < 31;  // stops after the first at 31
+    });
+    EXPECT_EQ(read, (std::vector<int>{30, 30, 31}));
+    EXPECT_EQ(countTagged(reader, Tag::Enemy), 2);
 }

@@ -56,7 +56,7 @@ TEST_F(ContentTablesTest, EnemyHitPointsGrowWithTheLevel) {
 }
 
 TEST_F(ContentTablesTest, UnknownKindsGiveEmptyRecords) {
-    g->levelNumber = 8;
+    g->levelNumber = kEndlessLevel;
     ENEMY_DATA e = g->getDataByKind(static_cast<ENEMY_KINDS>(9));
     EXPECT_EQ(e.kind, 0);
     EXPECT_EQ(e.hp, 0);
@@ -69,7 +69,7 @@ TEST_F(ContentTablesTest, UnknownKindsGiveEmptyRecords) {
 }
 
 TEST_F(ContentTablesTest, GroundUnitsAreNotScaled) {
-    g->levelNumber = 8;
+    g->levelNumber = kEndlessLevel;
     ARMY_DATA a = g->getDataByKind(ARMY_TANK_06);
     EXPECT_EQ(a.kind, 5);
     EXPECT_EQ(a.picture, 6);

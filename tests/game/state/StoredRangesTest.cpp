@@ -49,7 +49,7 @@ TEST_F(StoredRangesTest, OutOfRangeValuesAreClampedWhenRead) {
 }
 
 TEST_F(StoredRangesTest, BestScoresNearTheIntLimitStillHaveATotal) {
-    for (int level = 1; level <= 8; ++level) {
+    for (int level = kFirstLevel; level <= kLevelCount; ++level) {
         char key[32];
         std::snprintf(key, sizeof key, "Level%02dScore", level);
         store().setInteger(key, kIntMax);
@@ -59,7 +59,7 @@ TEST_F(StoredRangesTest, BestScoresNearTheIntLimitStillHaveATotal) {
     g->score = kIntMax;
     g->setRewardByLevel(8);
     EXPECT_GT(g->totalBest, 0);
-    for (int level = 1; level <= 8; ++level) EXPECT_GT(g->getScoreByLevel(level), 0);
+    for (int level = kFirstLevel; level <= kLevelCount; ++level) EXPECT_GT(g->getScoreByLevel(level), 0);
 }
 
 TEST_F(StoredRangesTest, RewardConversionEndsForAnyRemainder) {

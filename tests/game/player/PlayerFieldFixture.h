@@ -25,7 +25,7 @@
 #include "tests/game/player/FakeBattleLayer.h"
 #include "tests/support/LiveNodes.h"
 
-class BattleTest : public ::testing::Test {
+class PlayerFieldTest : public ::testing::Test {
 protected:
     static constexpr float kFrame = 1.f / 60.f;
     static constexpr long kSeed = 20261223;
