@@ -41,6 +41,8 @@ enum HostAction {
     HOST_MENU_LEFT = 3,
     HOST_MENU_RIGHT = 4,
     HOST_MENU_CHOOSE = 5,
+    HOST_MENU_UP = 6,
+    HOST_MENU_DOWN = 7,
 };
 // A unit direction (x right, y up) or zero; once before each step while held.
 // While the director is paused or in the background only zero is passed on.

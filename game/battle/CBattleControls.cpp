@@ -20,6 +20,14 @@ void CBattleControls::useHoldItem() {
     if (auto layer = layer_.lock()) layer->useHoldItem();
 }
 
+// Only the pause menu and the result screen: in play the arrows fly the plane.
+bool CBattleControls::takesMenuFocus() const { return naturalFocus() != nullptr; }
+
+engine::MenuItemPtr CBattleControls::naturalFocus() const {
+    auto layer = layer_.lock();
+    return layer ? layer->menuButton() : nullptr;
+}
+
 void CBattleControls::focusLost() {
     if (auto layer = layer_.lock()) layer->focusLost();
 }

@@ -18,6 +18,8 @@ public:
     void fireSuperBomb() override;
     void useHoldItem() override;
     void focusLost() override;
+    bool takesMenuFocus() const override;
+    engine::MenuItemPtr naturalFocus() const override;
 
 private:
     std::weak_ptr<CGameLayer> layer_;

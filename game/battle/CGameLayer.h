@@ -65,6 +65,9 @@ public:
     void fireBombByKey();
     void useHoldItem();
     void focusLost();
+    // The button a keyboard focus starts on: the pause menu's continue or the
+    // result's back button while shown; null in play.
+    engine::MenuItemPtr menuButton() const;
 
     // Automation (tests and scripts only; never reachable from the game's input).
     void setInvincible(bool on);

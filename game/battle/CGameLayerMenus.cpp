@@ -142,6 +142,12 @@ void CGameLayer::onAcceleration(const engine::Acceleration& a) {
     if (tiltSteers() && plane) plane->setTiltVector({float(a.x), float(a.y)});
 }
 
+engine::MenuItemPtr CGameLayer::menuButton() const {
+    if (shown(pauseBackdrop_)) return continueButton_.lock();
+    if (shown(touchBackButton_)) return touchBackButton_.lock();
+    return nullptr;
+}
+
 void CGameLayer::onBackKey() {
     if (shown(pauseBackdrop_)) continueCallback();
     else if (shown(touchBackButton_)) backMainCallback();

@@ -1,5 +1,6 @@
 #include "game/menus/CLevelLayer.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "engine/core/Screen.h"
@@ -71,12 +72,17 @@ void CLevelLayer::setLevelLock() {
     for (int i = 0; i < static_cast<int>(locks_.size()); ++i) menus::setShown(locks_[i], !isLevelOpen(i));
 }
 
-void CLevelLayer::menuChoose() {
-    // The endless level (the last button) is always open: Enter means the campaign.
-    int furthest = 0;
-    for (int i = 0; i + 1 < static_cast<int>(levels_.size()); ++i)
-        if (isLevelOpen(i)) furthest = i;
-    if (furthest < static_cast<int>(levels_.size())) CallselectLevel(levels_[std::size_t(furthest)].lock().get());
+// The first open campaign level without a star yet, else the furthest open one
+// (the endless level, the last button, is always open and never natural).
+engine::MenuItemPtr CLevelLayer::naturalFocus() const {
+    const CGlobalData* g = CGlobalData::getSingleton();
+    const int campaign = std::min(static_cast<int>(levels_.size()) - 1, static_cast<int>(g->levelStars.size()));
+    int chosen = -1;
+    for (int i = 0; i < campaign && isLevelOpen(i); ++i) {
+        chosen = i;
+        if (g->levelStars[std::size_t(i)] == 0) break;
+    }
+    return chosen < 0 ? nullptr : levels_[std::size_t(chosen)].lock();
 }
 
 void CLevelLayer::CallselectLevel(engine::MenuItem* sender) {

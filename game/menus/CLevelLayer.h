@@ -32,8 +32,8 @@ public:
     void ClickKeyBack();
     void onBackKey() override { ClickKeyBack(); }
 
-    // Enter takes the furthest campaign level open to the selected plane.
-    void menuChoose() override;
+    // The keyboard focus starts on the first open campaign level without stars.
+    engine::MenuItemPtr naturalFocus() const override;
     void dumpState(skybolt::JsonWriter& out) const override;
 
 protected:

@@ -300,17 +300,20 @@ void CMainUILayer::CancelCall(MenuItem*) {
 
 void CMainUILayer::menuLeft() {
     if (openPanel() == PANEL_NONE) toLeftArrow(nullptr);
+    else CHostControls::menuLeft();
 }
 
 void CMainUILayer::menuRight() {
     if (openPanel() == PANEL_NONE) toRightArrow(nullptr);
+    else CHostControls::menuRight();
 }
 
-void CMainUILayer::menuChoose() {
+// The entry in the middle of the carousel, the exit dialog's "yes", a panel's back button.
+engine::MenuItemPtr CMainUILayer::naturalFocus() const {
     switch (openPanel()) {
-        case PANEL_NONE: toMainScene(nullptr); break;
-        case PANEL_EXIT_DIALOG: toEnterSceneCall(nullptr); break;
-        default: TouchCall(nullptr); break;
+        case PANEL_NONE: return c_ >= 0 && c_ < int(carousel_.size()) ? carousel_[std::size_t(c_)].lock() : nullptr;
+        case PANEL_EXIT_DIALOG: return yes_.lock();
+        default: return backButton_.lock();
     }
 }
 

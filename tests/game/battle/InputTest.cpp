@@ -1,8 +1,13 @@
 #include "BattleFixture.h"
+
+#include <cmath>
+
 #include "tests/support/FindFrame.h"
 #include "engine/core/Screen.h"
 #include "engine/runtime/Director.h"
 #include "engine/services/Store.h"
+#include "engine/ui/MenuFocus.h"
+#include "game/rules/CHostControls.h"
 #include "game/rules/CAssess.h"
 #include "game/state/ItemKinds.h"
 
@@ -91,6 +96,33 @@ TEST_F(BattleTest, LeavingFromThePauseMenuStoresNothingAndGoesToTheMenu) {
     step();
     EXPECT_EQ(scene(), "CMainUIScene");
     EXPECT_EQ(g()->getScoreByLevel(3), 0);
+}
+
+TEST_F(BattleTest, TheKeyboardFocusAppearsOnlyOnThePauseMenuAndReachesMainMenu) {
+    openBattle(3);
+    step(70);
+    CHostControls* controls = nullptr;
+    for (const engine::NodePtr& child : engine::Director::shared().runningScene()->children())
+        if (auto* c = dynamic_cast<CHostControls*>(child.get())) controls = c;
+    ASSERT_TRUE(controls);
+    EXPECT_FALSE(controls->refreshFocus()) << "in play the arrows fly the plane";
+    controls->menuChoose();
+    EXPECT_FALSE(engine::Director::shared().isPaused());
+
+    engine::InputDispatcher::shared().backKey();
+    const engine::MenuItemPtr resume = controls->refreshFocus();
+    ASSERT_TRUE(resume);
+    EXPECT_EQ(resume->isVisible(), true);
+    EXPECT_EQ(engine::MenuFocus::pressableItems().size(), 2u) << "continue and main menu only";
+    auto back = findFrameUnder(layer(), "EN_BackMain.png");
+    ASSERT_TRUE(back);
+    const engine::Vec2 d = centreOf(back) - centreOf(resume);
+    if (std::fabs(d.x) > std::fabs(d.y)) d.x > 0 ? controls->menuRight() : controls->menuLeft();
+    else d.y > 0 ? controls->menuUp() : controls->menuDown();
+    ASSERT_NE(controls->refreshFocus(), resume);
+    controls->menuChoose();
+    step();
+    EXPECT_EQ(scene(), "CMainUIScene");
 }
 
 TEST_F(BattleTest, LeavingAWonLevelDuringTheLandingOpensTheNextMission) {

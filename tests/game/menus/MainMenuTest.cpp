@@ -3,6 +3,7 @@
 #include "MenuFixture.h"
 #include "engine/ui/MenuItemToggle.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/MenuFocus.h"
 #include "game/menus/CMainUILayer.h"
 #include "game/app/CMainUIScene.h"
 #include "game/state/HostCapabilities.h"
@@ -334,8 +335,14 @@ TEST_F(MainMenuTest, KeysTurnTheCarouselAndEnterChoosesOrLeaves) {
     EXPECT_EQ(menu->carouselIndex(), 2);
     menu->menuChoose();
     EXPECT_EQ(menu->openPanel(), CMainUILayer::PANEL_OPTIONS);
-    menu->menuRight();  // a panel is open: the carousel stays
+    // A panel is open: the carousel stays, the focus goes from the back button
+    // to the nearest toggle on its right, and down again to the back button.
+    ASSERT_TRUE(menu->naturalFocus());
+    EXPECT_EQ(menu->refreshFocus(), menu->naturalFocus());
+    menu->menuRight();
     EXPECT_EQ(menu->carouselIndex(), 2);
+    EXPECT_EQ(engine::MenuFocus::shared().focused(), toggle(CMainUILayer::TOGGLE_DOUBLE));
+    menu->menuDown();
     menu->menuChoose();
     EXPECT_EQ(menu->openPanel(), CMainUILayer::PANEL_NONE);
     menu->menuRight();
