@@ -97,6 +97,8 @@ std::unique_ptr<Renderer> Renderer::createWindowed(const std::string& title, int
     // SDL's software renderer claims vsync but presents at once.
     r->vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 && !software;
     r->fullscreen_ = fullscreen;
+    r->windowedWidth_ = width;
+    r->windowedHeight_ = height;
     SDL_GetWindowSize(r->window_, &r->width_, &r->height_);
     // Pictures loaded for a window are decoded on the loader thread ahead of
     // their first drawing, so that no frame waits for a decode.
@@ -128,9 +130,11 @@ Canvas& Renderer::beginFrame() {
     int w = 0, h = 0;
     // Drawing goes by the output's real pixels, which differ from the window
     // size on high-density screens.
-    if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0) w = width_, h = height_;
+    if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) w = width_, h = height_;
+    drawn_ = letterbox(w, h, integerScale_);
     if (raster_) {
-        if (w <= 0 || h <= 0) w = width_, h = height_;
+        w = drawn_.width;
+        h = drawn_.height;
         if (raster_->width() != w || raster_->height() != h) {
             raster_ = std::make_unique<RasterCanvas>(w, h);
             if (frame_) SDL_DestroyTexture(frame_);
@@ -139,7 +143,8 @@ Canvas& Renderer::beginFrame() {
         raster_->clear({0, 0, 0, 255});
         return *raster_;
     }
-    canvas_->setOutputSize(w, h);
+    canvas_->setOutputSize(drawn_.width, drawn_.height);
+    canvas_->setOutputOrigin(drawn_.x, drawn_.y);
     canvas_->begin({0, 0, 0, 255});
     return *canvas_;
 }
@@ -154,7 +159,12 @@ void Renderer::endFrame() {
         }
         if (frame_) {
             SDL_UpdateTexture(frame_, nullptr, raster_->pixels(), raster_->width() * 4);
-            SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
+            const SDL_Rect to{drawn_.x, drawn_.y, drawn_.width, drawn_.height};
+            if (to.x > 0 || to.y > 0) {
+                SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+                SDL_RenderClear(renderer_);
+            }
+            SDL_RenderCopy(renderer_, frame_, nullptr, &to);
         }
     }
     if (renderer_) SDL_RenderPresent(renderer_);
@@ -171,15 +181,26 @@ void Renderer::onSurfaceRecreated() {
     frame_ = nullptr;
 }
 
+PixelRect Renderer::viewport() const { return letterbox(width_, height_, integerScale_); }
+
 Vec2 Renderer::toLogical(int px, int py) const {
-    return {float(px) * kLogicalWidth / float(width_), kLogicalHeight - float(py) * kLogicalHeight / float(height_)};
+    const PixelRect v = viewport();
+    if (v.width <= 0 || v.height <= 0) return {};
+    return {float(px - v.x) * kLogicalWidth / float(v.width),
+            kLogicalHeight - float(py - v.y) * kLogicalHeight / float(v.height)};
 }
 
 void Renderer::toggleFullscreen() {
     if (!window_) return;
     bool want = !fullscreen_;
+    if (want) SDL_GetWindowSize(window_, &windowedWidth_, &windowedHeight_);
     if (SDL_SetWindowFullscreen(window_, want ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) return;
     fullscreen_ = want;
+    // Without a window manager nothing else puts the old size back.
+    if (!want && windowedWidth_ > 0 && windowedHeight_ > 0) {
+        SDL_SetWindowSize(window_, windowedWidth_, windowedHeight_);
+        SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    }
     SDL_GetWindowSize(window_, &width_, &height_);
 }
 

@@ -5,8 +5,8 @@
 // turns out to be a software OpenGL driver) frames are drawn by the engine's
 // rasteriser and presented as one picture, through the window system's own
 // framebuffer when no OpenGL was loaded (far cheaper there). Logical points
-// (480 x 800, origin lower left, y up) are stretched onto the whole surface
-// on both axes (exact fit: no borders, aspect not kept).
+// (480 x 800, origin lower left, y up) fill the largest rectangle of the
+// surface that keeps their aspect (engine/render/Letterbox), black bars around.
 
 #include <cstdint>
 #include <functional>
@@ -16,6 +16,7 @@
 #include "engine/assets/TextureCache.h"
 #include "engine/core/Geometry.h"
 #include "engine/render/Canvas.h"
+#include "engine/render/Letterbox.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -54,9 +55,14 @@ public:
     void onSurfaceResized(int width, int height);
     // The surface was re-created: every GPU copy is gone, pictures are read again.
     void onSurfaceRecreated();
-    // Surface pixel (origin top-left, y down) to logical point.
+    // Surface pixel (origin top-left, y down) to logical point, through the letterbox.
     Vec2 toLogical(int px, int py) const;
+    // Leaving full screen gives the window back the size it had before.
     void toggleFullscreen();
+    // Whole-number scales only, where at least 1x fits.
+    void setIntegerScale(bool on) { integerScale_ = on; }
+    // Where the picture goes in the output's pixels now.
+    PixelRect viewport() const;
 
     bool isHeadless() const { return window_ == nullptr; }
     bool isFullscreen() const { return fullscreen_; }
@@ -87,6 +93,9 @@ private:
     int height_ = 800;
     bool fullscreen_ = false;
     bool vsync_ = false;
+    bool integerScale_ = false;
+    PixelRect drawn_;              // this frame's letterbox, in output pixels
+    int windowedWidth_ = 0, windowedHeight_ = 0;  // before full screen
     // How pictures were decoded before this renderer chose (restored when it goes).
     TextureCache::Decoding decodingBefore_;
 };

@@ -75,6 +75,7 @@ const char* commandLineHelp() {
            "  --seed N            fix the millisecond clock that seeds the random generator\n"
            "  --window WxH        window size in pixels (default: the last run's, else 480x800)\n"
            "  --fullscreen        start in full screen (F11 or Alt+Enter toggles; remembered)\n"
+           "  --integer-scale     scale the picture by whole numbers only, where 1x fits (remembered)\n"
            "  --mute              no audio device; sounds are only counted\n"
            "  --display-hz HZ     for tests: pace the steps by a simulated HZ display clock\n"
            "  --battle LEVEL      after the start scene open the battle of LEVEL (1-8) instead of the menu\n"

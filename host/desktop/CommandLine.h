@@ -23,6 +23,7 @@ struct HostOptions {
     // --window / --fullscreen given: they win over the size and mode kept from the last run.
     bool windowGiven = false;
     bool fullscreenGiven = false;
+    bool integerScale = false;  // whole-number scales only (remembered)
     // For tests: a display of this many frames per second, on a simulated clock (0 = none).
     int displayHz = 0;
     bool mute = false;

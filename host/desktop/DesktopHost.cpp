@@ -187,11 +187,13 @@ bool DesktopHost::openWindow() {
         window_.height = options_.windowHeight;
     }
     if (options_.fullscreenGiven) window_.fullscreen = true;
+    if (options_.integerScale) window_.integerScale = true;
     renderer_ = engine::Renderer::createWindowed("Skybolt", window_.width, window_.height, window_.fullscreen);
     if (!renderer_) {
         std::fprintf(stderr, "skybolt: no window could be opened; try --headless\n");
         return false;
     }
+    renderer_->setIntegerScale(window_.integerScale);
     if (!renderer_->presentWaitsForDisplay()) pacer_.emplace(renderer_->displayHz());
     measureSurface();
     pad_.start();
@@ -211,9 +213,11 @@ void DesktopHost::measureSurface() {
             scale_.pixelHeight = h;
         }
     }
-    // The game sees the surface in pixels, as a phone reports it.
-    surfaceWidth_ = scale_.pixelWidth;
-    surfaceHeight_ = scale_.pixelHeight;
+    // The game sees the letterbox's picture in pixels, as a phone reports its
+    // surface; the mouse is taken relative to the picture's corner.
+    scale_.picture = engine::letterbox(scale_.pixelWidth, scale_.pixelHeight, window_.integerScale);
+    surfaceWidth_ = scale_.picture.width;
+    surfaceHeight_ = scale_.picture.height;
     if (!renderer_->isFullscreen()) {
         window_.width = scale_.windowWidth;
         window_.height = scale_.windowHeight;
@@ -471,8 +475,15 @@ void DesktopHost::setAutopilot(bool on) {
 
 void DesktopHost::toggleFullscreen() {
     renderer_->toggleFullscreen();
-    window_.fullscreen = renderer_->isFullscreen();
+    // Without a window manager no size event may follow: measure now.
+    resized();
     saveWindowSettings();
+}
+
+void DesktopHost::resized() {
+    measureSurface();
+    renderer_->onSurfaceResized(scale_.windowWidth, scale_.windowHeight);
+    nativeResize(surfaceWidth_, surfaceHeight_);
 }
 
 void DesktopHost::handleKey(const void* event) {
@@ -519,21 +530,24 @@ void DesktopHost::pollEvents() {
             const bool down = e.type == SDL_MOUSEBUTTONDOWN;
             if (!down && !mouseDown_) break;
             mouseDown_ = down;
-            const engine::Vec2 px = scale_.toPixels(float(e.button.x), float(e.button.y));
-            const engine::Vec2 p = GameView::shared().toLogical(px.x, px.y);
+            const engine::Vec2 p = mouseToLogical(e.button.x, e.button.y);
             touch(down ? Kind::Down : Kind::Up, p.x, p.y);
             break;
         }
         case SDL_MOUSEMOTION:
             if (mouseDown_) {
-                const engine::Vec2 px = scale_.toPixels(float(e.motion.x), float(e.motion.y));
-                const engine::Vec2 p = GameView::shared().toLogical(px.x, px.y);
+                const engine::Vec2 p = mouseToLogical(e.motion.x, e.motion.y);
                 touch(Kind::Move, p.x, p.y);
             }
             break;
         default: break;
         }
     }
+}
+
+engine::Vec2 DesktopHost::mouseToLogical(int x, int y) const {
+    const engine::Vec2 px = scale_.toPicture(float(x), float(y));
+    return GameView::shared().toLogical(px.x, px.y);
 }
 
 void DesktopHost::handleWindowEvent(const void* event) {
@@ -552,11 +566,7 @@ void DesktopHost::handleWindowEvent(const void* event) {
     case SDL_WINDOWEVENT_SHOWN:
         if (inBackground_) foreground();
         break;
-    case SDL_WINDOWEVENT_SIZE_CHANGED:
-        measureSurface();
-        renderer_->onSurfaceResized(scale_.windowWidth, scale_.windowHeight);
-        nativeResize(surfaceWidth_, surfaceHeight_);
-        break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED: resized(); break;
     default: break;
     }
 }

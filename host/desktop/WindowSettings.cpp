@@ -36,6 +36,7 @@ WindowSettings WindowSettings::load(const std::string& dataDir) {
         if (key == "width") w = wholeNumber(value);
         else if (key == "height") h = wholeNumber(value);
         else if (key == "fullscreen" && (value == "0" || value == "1")) s.fullscreen = value == "1";
+        else if (key == "integer_scale" && (value == "0" || value == "1")) s.integerScale = value == "1";
     }
     // The size is one value: half of a good pair is not kept.
     if (w && h && validSize(*w, *h)) {
@@ -54,7 +55,8 @@ bool WindowSettings::save(const std::string& dataDir) const {
     const fs::path temporary = path.string() + ".tmp";
     {
         std::ofstream out(temporary, std::ios::trunc);
-        out << "width=" << width << "\nheight=" << height << "\nfullscreen=" << (fullscreen ? 1 : 0) << "\n";
+        out << "width=" << width << "\nheight=" << height << "\nfullscreen=" << (fullscreen ? 1 : 0)
+            << "\ninteger_scale=" << (integerScale ? 1 : 0) << "\n";
         if (!out.flush()) return false;
     }
     fs::rename(temporary, path, ec);

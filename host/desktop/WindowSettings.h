@@ -16,6 +16,7 @@ struct WindowSettings {
     int width = kDefaultWidth;    // windowed size in screen points
     int height = kDefaultHeight;
     bool fullscreen = false;
+    bool integerScale = false;    // whole-number scales of the picture only
 
     // A size the window may have (the command line accepts the same).
     static bool validSize(long long width, long long height);

@@ -228,25 +228,25 @@ TEST_F(SkyboltRun, AWindowPlaysTheKeyScriptAndRemembersItsSize) {
     EXPECT_TRUE(has(r.out, R"("frame":35,)")) << r.out.substr(0, 200);
     const RunResult headless = run("--headless --seed 5 --data-dir h --script -", keys);
     EXPECT_EQ(r.out, headless.out);
-    EXPECT_EQ(readFile(file("w/window.ini")), "width=480\nheight=800\nfullscreen=0\n");
+    EXPECT_EQ(readFile(file("w/window.ini")), "width=480\nheight=800\nfullscreen=0\ninteger_scale=0\n");
 
     // A size given once is kept for the next run; a damaged file gives the default.
     r = run("--mute --window 300x500 --data-dir w --script -", "frames 1\nquit\n");
     ASSERT_EQ(r.status, 0) << r.err;
     r = run("--mute --data-dir w --script -", "frames 1\nquit\n");
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(readFile(file("w/window.ini")), "width=300\nheight=500\nfullscreen=0\n");
+    EXPECT_EQ(readFile(file("w/window.ini")), "width=300\nheight=500\nfullscreen=0\ninteger_scale=0\n");
     // Full screen is remembered with the windowed size, not the screen's.
     r = run("--mute --fullscreen --data-dir w --script -", "frames 1\nquit\n");
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(readFile(file("w/window.ini")), "width=300\nheight=500\nfullscreen=1\n");
+    EXPECT_EQ(readFile(file("w/window.ini")), "width=300\nheight=500\nfullscreen=1\ninteger_scale=0\n");
     write("w/window.ini", "width=300\nheight=\x7f\x7f\nfullscreen=2\n");
     r = run("--mute --data-dir w --script -", "frames 1\nquit\n");
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(readFile(file("w/window.ini")), "width=480\nheight=800\nfullscreen=0\n");
+    EXPECT_EQ(readFile(file("w/window.ini")), "width=480\nheight=800\nfullscreen=0\ninteger_scale=0\n");
     // Headless runs leave it alone.
     r = run("--headless --window 600x1000 --data-dir w --script -", "frames 1\n");
-    EXPECT_EQ(readFile(file("w/window.ini")), "width=480\nheight=800\nfullscreen=0\n");
+    EXPECT_EQ(readFile(file("w/window.ini")), "width=480\nheight=800\nfullscreen=0\ninteger_scale=0\n");
 }
 
 TEST_F(SkyboltRun, RecordingCannotReplaceTheScriptUnderAnotherName) {

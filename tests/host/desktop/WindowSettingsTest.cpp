@@ -89,4 +89,40 @@ TEST(SurfaceScale, AHighDensityMouseLandsOnTheSameLogicalPoint) {
     view.reset();
 }
 
+TEST(SurfaceScale, TheMouseLandsOnThePictureInsideItsBars) {
+    skybolt::GameView& view = skybolt::GameView::shared();
+    struct Case {
+        int windowW, windowH, pixelW, pixelH;
+        bool integer;
+        engine::PixelRect picture;
+    };
+    const Case cases[] = {
+        {480, 800, 480, 800, false, {0, 0, 480, 800}},
+        {1000, 600, 1000, 600, false, {320, 0, 360, 600}},        // pillarbox
+        {1280, 1024, 1280, 1024, false, {333, 0, 614, 1024}},     // full screen on a 5:4 monitor
+        {1280, 1024, 1280, 1024, true, {400, 112, 480, 800}},     // whole scales only: 1x
+        {600, 2000, 600, 2000, false, {0, 500, 600, 1000}},       // letterbox
+        {1000, 1800, 2000, 3600, true, {40, 200, 1920, 3200}},    // high density: 4.17x rounded to 4x
+        {300, 400, 300, 400, true, {30, 0, 240, 400}},            // below 1x: not rounded
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.windowW) + "x" + std::to_string(c.windowH));
+        skybolt::SurfaceScale scale{c.windowW, c.windowH, c.pixelW, c.pixelH};
+        scale.picture = engine::letterbox(c.pixelW, c.pixelH, c.integer);
+        EXPECT_EQ(scale.picture, c.picture);
+        view.setFrameSize(float(scale.picture.width), float(scale.picture.height));
+        // The picture's centre and its top-left corner, given in window points.
+        const float sx = float(c.windowW) / float(c.pixelW), sy = float(c.windowH) / float(c.pixelH);
+        const engine::Vec2 mid = scale.toPicture((c.picture.x + c.picture.width / 2.f) * sx,
+                                                 (c.picture.y + c.picture.height / 2.f) * sy);
+        const engine::Vec2 corner = scale.toPicture(c.picture.x * sx, c.picture.y * sy);
+        const engine::Vec2 a = view.toLogical(mid.x, mid.y), b = view.toLogical(corner.x, corner.y);
+        EXPECT_NEAR(a.x, 240.f, 0.5f);
+        EXPECT_NEAR(a.y, 400.f, 0.5f);
+        EXPECT_NEAR(b.x, 0.f, 1e-3f);
+        EXPECT_NEAR(b.y, 800.f, 1e-3f);
+    }
+    view.reset();
+}
+
 }  // namespace
