@@ -5,6 +5,7 @@
 #include "engine/core/Layer.h"
 #include "game/app/CMainUIScene.h"
 #include "game/app/StartScene.h"
+#include "game/state/HostCapabilities.h"
 
 TEST_F(AppTest, StartSceneFadesToMainMenuSixSecondsAfterSetUp) {
     launch();
@@ -31,6 +32,42 @@ TEST_F(AppTest, StartSceneFadesToMainMenuSixSecondsAfterSetUp) {
 
     ASSERT_EQ(director.runningScene()->childrenCount(), 1u);
     EXPECT_NE(director.runningScene()->getChildByTag(CMainUIScene::kLayerTag), nullptr);
+}
+
+TEST_F(AppTest, OnADesktopAClickOrAKeySkipsTheSplashOnceThePicturesHaveLoaded) {
+    struct Case {
+        bool desktop;
+        bool key;
+        bool skips;
+    };
+    for (const Case c : {Case{true, false, true}, Case{true, true, true}, Case{false, false, false}}) {
+        SCOPED_TRACE(std::to_string(c.desktop) + std::to_string(c.key));
+        TearDown();
+        SetUp();
+        setHostCapabilities({.hasTiltSensor = !c.desktop, .isDesktop = c.desktop});
+        launch();
+        engine::Director& director = engine::Director::shared();
+        auto input = [&] {
+            if (c.key) {
+                skybolt::nativeHostAction(skybolt::HOST_MENU_CHOOSE);
+            } else {
+                skybolt::nativeTouch(skybolt::TOUCH_BEGAN, 240.f, 400.f);
+                skybolt::nativeTouch(skybolt::TOUCH_ENDED, 240.f, 400.f);
+            }
+        };
+        untilFrame(5);
+        input();  // still loading: the wait goes on
+        frames(1);
+        EXPECT_FALSE(director.isChangingScene());
+        untilFrame(30);
+        input();
+        frames(1);
+        EXPECT_EQ(director.isChangingScene(), c.skips);
+        untilFrame(100);
+        EXPECT_EQ(scene(), c.skips ? "CMainUIScene" : "StartScene");
+        untilFrame(481);
+        EXPECT_EQ(scene(), "CMainUIScene");
+    }
 }
 
 TEST_F(AppTest, LaunchLeavesBothStartUpFlagsAtZero) {
