@@ -75,10 +75,12 @@ CHostControls* hostControls() {
     return nullptr;
 }
 
-// The keyboard's focus where the running screen takes it.
-void drawMenuFocus(engine::Canvas& canvas) {
+// Over the scene on a desktop: the keyboard's focus where the running screen
+// takes it, and the autopilot's badge.
+void drawDesktopOverlay(engine::Canvas& canvas) {
     CHostControls* controls = hostControls();
     if (controls && controls->refreshFocus()) engine::MenuFocus::shared().draw(canvas);
+    drawAutopilotBadge(canvas);
 }
 
 }  // namespace
@@ -95,7 +97,7 @@ void nativeInit(int width, int height) {
     view.setFrameSize(float(width), float(height));
     s.app = std::make_unique<CGameApp>();
     ++s.created;
-    if (hostCapabilities().isDesktop) engine::Director::shared().setOverlay(drawMenuFocus);
+    if (hostCapabilities().isDesktop) engine::Director::shared().setOverlay(drawDesktopOverlay);
     s.haveLastFrame = false;
     s.app->run();
 }

@@ -68,6 +68,8 @@ void nativeSetBombGauge(float percent);
 // through the same inputs as a finger (game/autopilot).
 void nativeSetAutopilot(bool on);
 bool nativeAutopilot();
+// Counts the battles that have run: it changes when a new battle's layer is running.
+long nativeBattleSerial();
 // A 64-bit hash of the running battle (the global state, the battle's phase
 // and clocks, and every battle object's class, tag, position and own
 // integers), for replay checkpoints; none outside a battle.

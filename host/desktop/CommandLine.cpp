@@ -99,15 +99,15 @@ const char* commandLineHelp() {
            "\n"
            "Controls (names for press/release in brackets):\n"
            "  mouse                         the finger\n"
-           "  arrows, WASD, d-pad, stick    fly the plane; Left/Right turn the main menu\n"
+           "  arrows, WASD, d-pad, stick    fly the plane; on menus move the focus (Left/Right turn the main menu)\n"
            "                                [left right up down w a s d pad-left pad-right pad-up pad-down]\n"
            "  Space, pad south              super bomb; the south button also chooses [space pad-south]\n"
            "  Shift, pad west               use the held item [shift pad-west]\n"
-           "  Enter                         choose (a menu's main action) [enter]\n"
+           "  Enter                         press the focused button [enter]\n"
            "  Escape, Backspace, P, pad east, Start   back key: pause, continue, leave a screen\n"
            "                                [escape backspace p pad-east pad-start]\n"
            "  F11, Alt+Enter                full screen\n"
-           "  F2                            autopilot on and off\n";
+           "  F2                            autopilot on and off for this battle (badge shown)\n";
 }
 
 #ifndef SKYBOLT_VERSION

@@ -23,6 +23,7 @@
 #include "game/app/HostBridge.h"
 #include "game/app/HostPaths.h"
 #include "game/app/NativeEntry.h"
+#include "game/app/PilotSeat.h"
 #include "host/desktop/Checkpoint.h"
 #include "host/desktop/KeyMap.h"
 #include "host/desktop/TextExcerpt.h"
@@ -289,6 +290,14 @@ DesktopHost::Step DesktopHost::step() {
     controls_.beforeStep();
     nativeStep();
     recorder_.frame();
+    if (const long battle = nativeBattleSerial(); battle != battleSerial_) {
+        battleSerial_ = battle;
+        // Recorded, so a replay lets go at the same step.
+        if (autopilotForThisBattle_ && battle > autopilotBattle_) {
+            autopilotForThisBattle_ = false;
+            if (nativeAutopilot()) setAutopilot(false);
+        }
+    }
     if (framesToRun_ > 0) --framesToRun_;
     const long long frame = (long long)engine::Director::shared().frameCount();
     if (recorder_.isOpen()) {
@@ -493,7 +502,11 @@ void DesktopHost::handleKey(const void* event) {
     if (k.type == SDL_KEYDOWN && meaning.toggleFullscreen) {
         toggleFullscreen();
     } else if (k.type == SDL_KEYDOWN && meaning.toggleAutopilot) {
+        // F2 flies this battle only; --autopilot flies them all.
         setAutopilot(!nativeAutopilot());
+        autopilotForThisBattle_ = nativeAutopilot() && !options_.autopilot;
+        // Switched on between battles, it flies the next one.
+        autopilotBattle_ = nativeBattleSerial() + (runningBattleLayer() ? 0 : 1);
     } else if (meaning.control) {
         if (k.type == SDL_KEYDOWN) press(*meaning.control);
         else release(*meaning.control);

@@ -111,6 +111,9 @@ private:
     bool quit_ = false;
     bool inBackground_ = false;
     bool mouseDown_ = false;
+    long battleSerial_ = 0;
+    bool autopilotForThisBattle_ = false;  // switched on by F2: off when the next battle starts
+    long autopilotBattle_ = 0;             // the battle F2 switched it on for
     int surfaceWidth_ = 480;
     int surfaceHeight_ = 800;
 };

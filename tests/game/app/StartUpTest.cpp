@@ -3,6 +3,7 @@
 #include "AppFixture.h"
 #include "engine/assets/TextureFile.h"
 #include "engine/core/Layer.h"
+#include "engine/render/Renderer.h"
 #include "game/app/CMainUIScene.h"
 #include "game/app/StartScene.h"
 #include "game/state/HostCapabilities.h"
@@ -271,4 +272,30 @@ TEST_F(AppTest, StartUpDecodesEachPictureAtMostOnce) {
     EXPECT_EQ(scene(), "CMainUIScene");
     if (resources_.empty()) GTEST_SKIP() << "resources not built";
     EXPECT_LE(engine::imageDecodeCount() - before, int(engine::TextureCache::shared().loadedPaths().size()));
+}
+
+TEST_F(AppTest, OnADesktopTheAutopilotShowsItsBadgeOverTheBattle) {
+    setHostCapabilities({.hasTiltSensor = false, .isDesktop = true});
+    skybolt::nativeStartBattle(1, 0);
+    launch();
+    untilFrame(500);
+    ASSERT_EQ(scene(), "CGameScene");
+    // The badge's light: 13 points in from its left end, on its middle line.
+    const auto lightPixel = [&](const std::string& name) {
+        const std::string path = dir_.file(name);
+        EXPECT_TRUE(engine::Renderer::screenshot(path, [](engine::Canvas& c) { skybolt::nativeDraw(c); }));
+        const std::optional<engine::DecodedImage> shot = engine::decodeImage(path);
+        EXPECT_TRUE(shot);
+        const int x = 480 - 8 - 132 + 13, y = 800 - 712;
+        return shot ? shot->rgba[std::size_t(y) * 480 + std::size_t(x)] : 0u;
+    };
+    const uint32_t without = lightPixel("off.png");
+    skybolt::nativeSetAutopilot(true);
+    const uint32_t with = lightPixel("on.png");
+    skybolt::nativeSetAutopilot(false);
+    EXPECT_NE(with, without);
+    const uint8_t* c = reinterpret_cast<const uint8_t*>(&with);
+    EXPECT_GT(c[0], 200);  // the badge's amber light
+    EXPECT_GT(c[1], 170);
+    EXPECT_LT(c[2], 120);
 }

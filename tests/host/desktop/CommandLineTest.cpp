@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -52,6 +55,27 @@ TEST(CommandLine, RejectsBadArgumentsWithOneLine) {
         EXPECT_FALSE(error.empty()) << args[0];
         EXPECT_EQ(error.find('\n'), std::string::npos) << error;
     }
+}
+
+TEST(CommandLine, TheManPageListsEveryOptionAndKeyOfTheHelp) {
+    std::ifstream in(SKYBOLT_MAN_PAGE);
+    std::stringstream page;
+    page << in.rdbuf();
+    const std::string man = page.str();
+    ASSERT_FALSE(man.empty());
+    const std::regex option(R"(^  (--[a-z-]+))");
+    std::istringstream help(skybolt::commandLineHelp());
+    int options = 0;
+    for (std::string line; std::getline(help, line);) {
+        std::smatch m;
+        if (!std::regex_search(line, m, option)) continue;
+        std::string escaped;  // as roff writes it: \-\-name
+        for (char c : m[1].str()) escaped += c == '-' ? std::string("\\-") : std::string(1, c);
+        EXPECT_NE(man.find(escaped), std::string::npos) << m[1];
+        ++options;
+    }
+    EXPECT_GT(options, 0);
+    EXPECT_NE(man.find(".B F2"), std::string::npos);
 }
 
 TEST(ScriptLine, ParsesCommandsAndFormatsThemBack) {
