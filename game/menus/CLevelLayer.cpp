@@ -7,6 +7,7 @@
 #include "engine/core/WeakCall.h"
 #include "game/menus/MenuArt.h"
 #include "game/state/CGlobalData.h"
+#include "game/state/HostCapabilities.h"
 #include "game/state/LanguagePrefix.h"
 #include "game/state/LevelRules.h"
 #include "game/state/Music.h"
@@ -15,6 +16,13 @@ namespace {
 
 // The lock sits near the button's right end, half way up.
 constexpr float kLockInset = 9.f;
+// The level's stars (0-3) as small marks left of the lock; unearned ones dim.
+constexpr int kMarks = 3;
+constexpr float kMarkScale = 0.36f;
+constexpr float kMarkSpacing = 20.f;
+constexpr float kMarksRight = 58.f;  // from the button's right end to the last mark's centre
+constexpr float kMarksY = 0.7f;      // of the button's height, from its bottom: the caption's line
+constexpr engine::Color3B kUnearned{70, 70, 78};
 
 // The selected plane's highest unlocked level index.
 int unlockedLevel() {
@@ -65,7 +73,20 @@ void CLevelLayer::addLevelToUI(engine::Menu& menu) {
     lock->setPosition(size.width - kLockInset, size.height / 2);
     button->addChild(lock);
     locks_.push_back(lock);
+    const bool campaign = n < int(CGlobalData::getSingleton()->levelStars.size());
+    if (campaign && hostCapabilities().isDesktop) addStarMarks(*button, CGlobalData::getSingleton()->levelStars[std::size_t(n)]);
     menu.addChild(button);
+}
+
+void CLevelLayer::addStarMarks(engine::Node& button, int earned) {
+    const engine::Size size = button.contentSize();
+    for (int i = 0; i < kMarks; ++i) {
+        auto mark = engine::Sprite::createWithFrameName("ScoreStar.png");
+        mark->setScale(kMarkScale);
+        mark->setPosition(size.width - kMarksRight - kMarkSpacing * float(kMarks - 1 - i), kMarksY * size.height);
+        if (i >= earned) mark->setColor(kUnearned);
+        button.addChild(mark);
+    }
 }
 
 void CLevelLayer::setLevelLock() {

@@ -27,6 +27,8 @@ public:
 
     void addLevelToUI(engine::Menu& menu);
     void setLevelLock();
+    // The level's stars earned (0-3) as marks on its button (desktop).
+    static void addStarMarks(engine::Node& button, int earned);
     void CallselectLevel(engine::MenuItem* sender);
     void CalltoPlayer(engine::MenuItem* sender);
     void ClickKeyBack();

@@ -8,6 +8,7 @@
 #include "engine/services/Store.h"
 #include "engine/ui/MenuFocus.h"
 #include "game/rules/CHostControls.h"
+#include "game/state/HostCapabilities.h"
 #include "game/rules/CAssess.h"
 #include "game/state/ItemKinds.h"
 
@@ -176,6 +177,24 @@ TEST_F(BattleTest, GameOverScreenLeavesToTheMenuStoringABetterScoreOnly) {
     EXPECT_EQ(engine::Store::shared().getInteger("Level02Point"), 0);
     step();
     EXPECT_EQ(scene(), "CMainUIScene");
+}
+
+TEST_F(BattleTest, OnADesktopALostMissionShowsNoGoldStars) {
+    for (const bool desktop : {false, true}) {
+        SCOPED_TRACE(desktop);
+        setHostCapabilities({.hasTiltSensor = !desktop, .isDesktop = desktop});
+        openBattle(2);
+        g()->lives = 0;
+        step(70);
+        g()->airAppeared[0] = 10;  // 80 % destroyed: four stars by the percentage
+        g()->airDestroyed[0] = 8;
+        plane()->underAttack(1000000);
+        ASSERT_TRUE(stepUntil([&] { return layer()->phase() == BattlePhase::Tally; }, 600));
+        int gold = 0;
+        for (const engine::NodePtr& star : findAllFramesUnder(layer(), "ScoreStar.png")) gold += star->isVisible();
+        EXPECT_EQ(gold, desktop ? 0 : 4);
+        engine::Director::shared().reset();
+    }
 }
 
 TEST_F(BattleTest, ARatingPopUpShowsItsLanguagePictureAndGoesAfterAThirdOfASecond) {

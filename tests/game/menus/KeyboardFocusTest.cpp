@@ -7,6 +7,7 @@
 #include "game/app/CSelectScene.h"
 #include "game/menus/CLevelLayer.h"
 #include "game/menus/CSelectLayer.h"
+#include "game/state/HostCapabilities.h"
 
 using FocusTest = MenuTest;
 
@@ -48,4 +49,18 @@ TEST_F(FocusTest, PlaneSelectionStartsOnTheFirstOpenPlane) {
     select->menuChoose();
     frame();
     EXPECT_EQ(sceneClass(), "CLevelScene");
+}
+
+TEST_F(FocusTest, OnADesktopEachCampaignLevelShowsItsStarsAsMarks) {
+    g->levelStars = {3, 1, 0, 0, 0, 0, 0};
+    for (const bool desktop : {false, true}) {
+        SCOPED_TRACE(desktop);
+        setHostCapabilities({.hasTiltSensor = !desktop, .isDesktop = desktop});
+        show(CLevelScene::scene());
+        const auto marks = findAllFramesUnder(engine::Director::shared().runningScene(), "ScoreStar.png");
+        ASSERT_EQ(marks.size(), desktop ? 21u : 0u) << "three on each of the seven campaign levels";
+        int earned = 0;
+        for (const engine::NodePtr& m : marks) earned += std::static_pointer_cast<engine::Sprite>(m)->color() == engine::Color3B{255, 255, 255};
+        EXPECT_EQ(earned, desktop ? 4 : 0);
+    }
 }
