@@ -10,6 +10,7 @@
 #include "engine/render/RasterCanvas.h"
 #include "engine/render/SdlCanvas.h"
 #include "engine/render/SoftwareCanvas.h"
+#include "engine/render/WindowManager.h"
 
 namespace engine {
 
@@ -192,15 +193,30 @@ Vec2 Renderer::toLogical(int px, int py) const {
 
 void Renderer::toggleFullscreen() {
     if (!window_) return;
-    bool want = !fullscreen_;
-    if (want) SDL_GetWindowSize(window_, &windowedWidth_, &windowedHeight_);
-    if (SDL_SetWindowFullscreen(window_, want ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) return;
-    fullscreen_ = want;
-    // Without a window manager nothing else puts the old size back.
-    if (!want && windowedWidth_ > 0 && windowedHeight_ > 0) {
-        SDL_SetWindowSize(window_, windowedWidth_, windowedHeight_);
-        SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    const bool want = !fullscreen_;
+    if (want) {
+        SDL_GetWindowSize(window_, &windowedWidth_, &windowedHeight_);
+        SDL_GetWindowPosition(window_, &windowedX_, &windowedY_);
+        // Without a window manager the window is made to cover the display by
+        // hand (the X server moves and sizes it as asked).
+        byHand_ = !windowManagerRunning(window_);
     }
+    if (byHand_) {
+        SDL_Rect display{0, 0, windowedWidth_, windowedHeight_};
+        SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window_), &display);
+        SDL_SetWindowBordered(window_, want ? SDL_FALSE : SDL_TRUE);
+        if (want) {
+            SDL_SetWindowPosition(window_, display.x, display.y);
+            SDL_SetWindowSize(window_, display.w, display.h);
+        } else {
+            SDL_SetWindowSize(window_, windowedWidth_, windowedHeight_);
+            SDL_SetWindowPosition(window_, windowedX_, windowedY_);
+        }
+    } else {
+        if (SDL_SetWindowFullscreen(window_, want ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) return;
+        if (!want && windowedWidth_ > 0 && windowedHeight_ > 0) SDL_SetWindowSize(window_, windowedWidth_, windowedHeight_);
+    }
+    fullscreen_ = want;
     SDL_GetWindowSize(window_, &width_, &height_);
 }
 

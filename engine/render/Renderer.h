@@ -96,6 +96,8 @@ private:
     bool integerScale_ = false;
     PixelRect drawn_;              // this frame's letterbox, in output pixels
     int windowedWidth_ = 0, windowedHeight_ = 0;  // before full screen
+    int windowedX_ = 0, windowedY_ = 0;
+    bool byHand_ = false;  // full screen without a window manager: a borderless window over the display
     // How pictures were decoded before this renderer chose (restored when it goes).
     TextureCache::Decoding decodingBefore_;
 };
