@@ -70,7 +70,7 @@ const char* commandLineHelp() {
            "                      (default $SKYBOLT_DATA_DIR, $XDG_DATA_HOME/skybolt, ~/.local/share/skybolt)\n"
            "  --resources DIR     where the built pictures and sounds are (default $SKYBOLT_RESOURCES,\n"
            "                      then the build or install location)\n"
-           "  --lang en|zh        the device language (default $SKYBOLT_LANG, then $LANG)\n"
+           "  --lang en|zh        the device language (default $SKYBOLT_LANG, then $LANGUAGE, $LC_ALL, $LANG)\n"
            "  --host-music 0|1    the host's answer when the game asks whether sound is wanted (default: 1 on a first run, then the stored option)\n"
            "  --seed N            fix the millisecond clock that seeds the random generator\n"
            "  --window WxH        window size in pixels (default: the last run's, else 480x800)\n"
