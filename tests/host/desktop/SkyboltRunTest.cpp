@@ -9,6 +9,7 @@
 #include <string>
 #include <variant>
 
+#include "engine/assets/TextureFile.h"
 #include "engine/services/Store.h"
 #include "game/state/CGlobalData.h"
 #include "tests/engine/support/TempDir.h"
@@ -315,4 +316,16 @@ TEST_F(SkyboltRun, SoundOptionKeptFromTheLastRunUnlessTheCommandLineAnswers) {
     EXPECT_TRUE(has(r.out, R"("soundOn":false)"));
     r = run("--headless --data-dir data --host-music 1 --script -", toMenu);
     EXPECT_TRUE(has(r.out, R"("soundOn":true)"));
+}
+
+TEST_F(SkyboltRun, HeadlessAutopilotPlayShowsTheBattleFromItsFirstScreenshot) {
+    const RunResult r = run("--headless --battle 1 --autopilot --seed 1 --data-dir data --screenshots shots");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(has(r.out, "autopilot: level 1 ")) << r.out;
+    const std::optional<engine::DecodedImage> first = engine::decodeImage(file("shots/battle-001.png").string());
+    ASSERT_TRUE(first);
+    long long light = 0;
+    for (uint32_t p : first->rgba) light += (p & 0xff) + ((p >> 8) & 0xff) + ((p >> 16) & 0xff);
+    EXPECT_GT(light / (long long)first->rgba.size(), 150) << "not the fade's black";
+    EXPECT_TRUE(fs::exists(file("shots/battle-result.png")));
 }
