@@ -9,6 +9,7 @@
 #include "engine/runtime/Director.h"
 #include "game/menus/MenuArt.h"
 #include "game/state/CGlobalData.h"
+#include "game/state/HostCapabilities.h"
 #include "game/state/LanguagePrefix.h"
 #include "game/state/LevelRules.h"
 #include "game/state/GameClock.h"
@@ -89,7 +90,9 @@ bool CMainUILayer::init() {
     setItemShown(backButton_, false);
 
     buildHighScorePanel();
-    auto help = engine::Sprite::createWithFrameName(localized("Help.png"));
+    // A desktop's help speaks of its mouse, keys and pad (a picture of its own).
+    auto help = hostCapabilities().isDesktop ? engine::Sprite::create("MyUI/" + localized("HelpDesktop.png"))
+                                             : engine::Sprite::createWithFrameName(localized("Help.png"));
     help->setPosition(win_.width / 2, win_.height / 2);
     help->setVisible(false);
     addChild(help);

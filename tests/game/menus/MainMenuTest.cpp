@@ -262,6 +262,19 @@ TEST_F(MainMenuTest, WithoutATiltSensorTheTiltChoiceIsDisabledAndTouchIsShown) {
     EXPECT_EQ(toggle(CMainUILayer::TOGGLE_TILT)->selectedIndex(), 1) << "a tap on it does nothing";
 }
 
+TEST_F(MainMenuTest, ADesktopsHelpIsItsOwnPictureOfTheMouseKeysAndPad) {
+    setHostCapabilities({.hasTiltSensor = false, .isDesktop = true});
+    reopen();
+    open(3);
+    EXPECT_FALSE(findFrame("EN_Help.png")) << "the phone's help speaks of fingers and tilting";
+    bool shown = false;
+    for (const engine::NodePtr& child : menu->children()) {
+        auto sprite = std::dynamic_pointer_cast<engine::Sprite>(child);
+        shown |= sprite && sprite->isVisible() && sprite->contentSize() == engine::Size{460.f, 640.f};
+    }
+    EXPECT_TRUE(shown);
+}
+
 TEST_F(MainMenuTest, OptionsAreStoredOnlyOnLeavingTheirPanel) {
     engine::Store& store = engine::Store::shared();
     open(2);
