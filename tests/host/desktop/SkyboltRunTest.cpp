@@ -329,3 +329,13 @@ TEST_F(SkyboltRun, HeadlessAutopilotPlayShowsTheBattleFromItsFirstScreenshot) {
     EXPECT_GT(light / (long long)first->rgba.size(), 150) << "not the fade's black";
     EXPECT_TRUE(fs::exists(file("shots/battle-result.png")));
 }
+
+TEST_F(SkyboltRun, ASoundSystemWithoutACardCostsOneLine) {
+    // Where ALSA finds no card its library prints a line per probe; where it finds one, nothing.
+    const RunResult r = runIn(dir_.path(), "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=alsa '" SKYBOLT_EXE
+                                           "' --window 240x400 --data-dir data --script -",
+                              "frames 1\nquit\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_LE(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_FALSE(has(r.err, "ALSA lib")) << r.err;
+}
