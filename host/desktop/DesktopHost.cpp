@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/assets/TextureFile.h"
 #include "engine/render/Renderer.h"
 #include "engine/runtime/Director.h"
 #include "engine/services/Audio.h"
@@ -128,7 +129,8 @@ bool DesktopHost::setUp(int& status) {
     if (options_.seed) setFixedTimeMillis(*options_.seed);
     if (options_.language == "zh") engine::Device::setLanguage(engine::Language::Chinese);
     if (options_.language == "en") engine::Device::setLanguage(engine::Language::English);
-    useResources(resolveResourcesDir(options_.resourcesDir, resourceFallbacks()));
+    resourcesDir_ = resolveResourcesDir(options_.resourcesDir, resourceFallbacks());
+    useResources(resourcesDir_);
     dataDir_ = resolveDataDir(options_.dataDir);
     if (!dataDir_.empty()) {
         engine::Store::shared().open(dataDir_);
@@ -195,10 +197,22 @@ bool DesktopHost::openWindow() {
         return false;
     }
     renderer_->setIntegerScale(window_.integerScale);
+    setWindowIcon();
     if (!renderer_->presentWaitsForDisplay()) pacer_.emplace(renderer_->displayHz());
     measureSurface();
     pad_.start();
     return true;
+}
+
+void DesktopHost::setWindowIcon() {
+    SDL_Window* window = SDL_GetWindowFromID(renderer_->windowId());
+    std::optional<engine::DecodedImage> icon = engine::decodeImage(resourcesDir_ + "/icon/skybolt.png");
+    if (!window || !icon || icon->width <= 0) return;  // a missing icon is not worth a word
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(icon->rgba.data(), icon->width, icon->height, 32,
+                                                              icon->width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) return;
+    SDL_SetWindowIcon(window, surface);  // SDL keeps its own copy
+    SDL_FreeSurface(surface);
 }
 
 void DesktopHost::measureSurface() {

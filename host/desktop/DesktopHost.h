@@ -58,6 +58,7 @@ private:
     bool setUp(int& status);
     bool openWindow();
     void measureSurface();
+    void setWindowIcon();
     void pollEvents();
     void handleWindowEvent(const void* event);
     void handleKey(const void* event);
@@ -99,6 +100,7 @@ private:
     long long displayFrames_ = 0;  // of the simulated display (--display-hz)
     int64_t lastFrameNanos_ = 0;   // start of the last real display frame
     std::string dataDir_;
+    std::string resourcesDir_;
     WindowSettings window_;
     SurfaceScale scale_;
     ScriptReader script_;

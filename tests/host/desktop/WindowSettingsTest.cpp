@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/assets/TextureFile.h"
 #include "host/desktop/SurfaceScale.h"
 #include "host/desktop/WindowSettings.h"
 #include "game/app/GameView.h"
@@ -126,3 +127,12 @@ TEST(SurfaceScale, TheMouseLandsOnThePictureInsideItsBars) {
 }
 
 }  // namespace
+
+TEST(WindowIcon, TheBuiltResourcesHoldTheWindowsIcon) {
+    // The window takes its title-bar icon from here.
+    const std::optional<engine::DecodedImage> icon = engine::decodeImage(SKYBOLT_BUILD_RESOURCES "/icon/skybolt.png");
+    ASSERT_TRUE(icon);
+    EXPECT_EQ(icon->width, icon->height);
+    EXPECT_GE(icon->width, 32);
+    EXPECT_EQ(icon->rgba.size(), std::size_t(icon->width) * std::size_t(icon->height));
+}
