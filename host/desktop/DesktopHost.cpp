@@ -198,10 +198,34 @@ bool DesktopHost::openWindow() {
     }
     renderer_->setIntegerScale(window_.integerScale);
     setWindowIcon();
+    placeWindow();
     if (!renderer_->presentWaitsForDisplay()) pacer_.emplace(renderer_->displayHz());
     measureSurface();
     pad_.start();
     return true;
+}
+
+// Where the window was last time, if that is still on a display; else where SDL put it.
+void DesktopHost::placeWindow() {
+    SDL_Window* window = SDL_GetWindowFromID(renderer_->windowId());
+    if (!window || !window_.x || !window_.y || renderer_->isFullscreen()) return;
+    const SDL_Point corner{*window_.x, *window_.y};
+    for (int d = 0; d < SDL_GetNumVideoDisplays(); ++d) {
+        SDL_Rect bounds;
+        if (SDL_GetDisplayBounds(d, &bounds) == 0 && SDL_PointInRect(&corner, &bounds)) {
+            SDL_SetWindowPosition(window, corner.x, corner.y);
+            return;
+        }
+    }
+}
+
+void DesktopHost::rememberPosition() {
+    SDL_Window* window = SDL_GetWindowFromID(renderer_ ? renderer_->windowId() : 0);
+    if (!window || renderer_->isFullscreen()) return;
+    int x = 0, y = 0;
+    SDL_GetWindowPosition(window, &x, &y);
+    window_.x = x;
+    window_.y = y;
 }
 
 void DesktopHost::setWindowIcon() {
@@ -241,7 +265,9 @@ void DesktopHost::measureSurface() {
 }
 
 void DesktopHost::saveWindowSettings() {
-    if (renderer_ && !renderer_->isHeadless()) window_.save(dataDir_);
+    if (!renderer_ || renderer_->isHeadless()) return;
+    rememberPosition();
+    window_.save(dataDir_);
 }
 
 int DesktopHost::run() {
@@ -497,6 +523,7 @@ void DesktopHost::setAutopilot(bool on) {
 }
 
 void DesktopHost::toggleFullscreen() {
+    rememberPosition();
     renderer_->toggleFullscreen();
     // Without a window manager no size event may follow: measure now.
     resized();

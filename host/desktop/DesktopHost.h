@@ -59,6 +59,8 @@ private:
     bool openWindow();
     void measureSurface();
     void setWindowIcon();
+    void placeWindow();
+    void rememberPosition();
     void pollEvents();
     void handleWindowEvent(const void* event);
     void handleKey(const void* event);

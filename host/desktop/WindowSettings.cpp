@@ -27,7 +27,7 @@ WindowSettings WindowSettings::load(const std::string& dataDir) {
     WindowSettings s;
     if (dataDir.empty()) return s;
     std::ifstream in(std::filesystem::path(dataDir) / kFileName);
-    std::optional<long long> w, h;
+    std::optional<long long> w, h, x, y;
     for (std::string line; std::getline(in, line);) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         const size_t eq = line.find('=');
@@ -37,11 +37,18 @@ WindowSettings WindowSettings::load(const std::string& dataDir) {
         else if (key == "height") h = wholeNumber(value);
         else if (key == "fullscreen" && (value == "0" || value == "1")) s.fullscreen = value == "1";
         else if (key == "integer_scale" && (value == "0" || value == "1")) s.integerScale = value == "1";
+        else if (key == "x") x = wholeNumber(value);
+        else if (key == "y") y = wholeNumber(value);
     }
     // The size is one value: half of a good pair is not kept.
     if (w && h && validSize(*w, *h)) {
         s.width = int(*w);
         s.height = int(*h);
+    }
+    constexpr long long kFarthest = 100000;  // beyond any arrangement of displays
+    if (x && y && std::llabs(*x) <= kFarthest && std::llabs(*y) <= kFarthest) {
+        s.x = int(*x);
+        s.y = int(*y);
     }
     return s;
 }
@@ -57,6 +64,7 @@ bool WindowSettings::save(const std::string& dataDir) const {
         std::ofstream out(temporary, std::ios::trunc);
         out << "width=" << width << "\nheight=" << height << "\nfullscreen=" << (fullscreen ? 1 : 0)
             << "\ninteger_scale=" << (integerScale ? 1 : 0) << "\n";
+        if (x && y) out << "x=" << *x << "\ny=" << *y << "\n";
         if (!out.flush()) return false;
     }
     fs::rename(temporary, path, ec);

@@ -4,6 +4,7 @@
 // missing, malformed or out-of-range value, gives that value's default; an
 // unwritable folder only costs the memory of this run.
 
+#include <optional>
 #include <string>
 
 namespace skybolt {
@@ -17,6 +18,8 @@ struct WindowSettings {
     int height = kDefaultHeight;
     bool fullscreen = false;
     bool integerScale = false;    // whole-number scales of the picture only
+    // Where the windowed window's top-left corner was, in desktop points; none: centred.
+    std::optional<int> x, y;
 
     // A size the window may have (the command line accepts the same).
     static bool validSize(long long width, long long height);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <variant>
 
@@ -37,6 +38,15 @@ protected:
 };
 
 bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+// window.ini without the window's position (where the test display put it).
+std::string sizeLines(const std::string& ini) {
+    std::istringstream in(ini);
+    std::string kept;
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("x=", 0) != 0 && line.rfind("y=", 0) != 0) kept += line + "\n";
+    return kept;
+}
 
 }  // namespace
 
@@ -229,25 +239,25 @@ TEST_F(SkyboltRun, AWindowPlaysTheKeyScriptAndRemembersItsSize) {
     EXPECT_TRUE(has(r.out, R"("frame":35,)")) << r.out.substr(0, 200);
     const RunResult headless = run("--headless --seed 5 --data-dir h --script -", keys);
     EXPECT_EQ(r.out, headless.out);
-    EXPECT_EQ(readFile(file("w/window.ini")), "width=480\nheight=800\nfullscreen=0\ninteger_scale=0\n");
+    EXPECT_EQ(sizeLines(readFile(file("w/window.ini"))), "width=480\nheight=800\nfullscreen=0\ninteger_scale=0\n");
 
     // A size given once is kept for the next run; a damaged file gives the default.
     r = run("--mute --window 300x500 --data-dir w --script -", "frames 1\nquit\n");
     ASSERT_EQ(r.status, 0) << r.err;
     r = run("--mute --data-dir w --script -", "frames 1\nquit\n");
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(readFile(file("w/window.ini")), "width=300\nheight=500\nfullscreen=0\ninteger_scale=0\n");
+    EXPECT_EQ(sizeLines(readFile(file("w/window.ini"))), "width=300\nheight=500\nfullscreen=0\ninteger_scale=0\n");
     // Full screen is remembered with the windowed size, not the screen's.
     r = run("--mute --fullscreen --data-dir w --script -", "frames 1\nquit\n");
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(readFile(file("w/window.ini")), "width=300\nheight=500\nfullscreen=1\ninteger_scale=0\n");
+    EXPECT_EQ(sizeLines(readFile(file("w/window.ini"))), "width=300\nheight=500\nfullscreen=1\ninteger_scale=0\n");
     write("w/window.ini", "width=300\nheight=\x7f\x7f\nfullscreen=2\n");
     r = run("--mute --data-dir w --script -", "frames 1\nquit\n");
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(readFile(file("w/window.ini")), "width=480\nheight=800\nfullscreen=0\ninteger_scale=0\n");
+    EXPECT_EQ(sizeLines(readFile(file("w/window.ini"))), "width=480\nheight=800\nfullscreen=0\ninteger_scale=0\n");
     // Headless runs leave it alone.
     r = run("--headless --window 600x1000 --data-dir w --script -", "frames 1\n");
-    EXPECT_EQ(readFile(file("w/window.ini")), "width=480\nheight=800\nfullscreen=0\ninteger_scale=0\n");
+    EXPECT_EQ(sizeLines(readFile(file("w/window.ini"))), "width=480\nheight=800\nfullscreen=0\ninteger_scale=0\n");
 }
 
 TEST_F(SkyboltRun, RecordingCannotReplaceTheScriptUnderAnotherName) {
@@ -338,4 +348,16 @@ TEST_F(SkyboltRun, ASoundSystemWithoutACardCostsOneLine) {
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_LE(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
     EXPECT_FALSE(has(r.err, "ALSA lib")) << r.err;
+}
+
+TEST_F(SkyboltRun, AWindowOpensWhereItWasLastTime) {
+    fs::create_directories(file("w"));
+    write("w/window.ini", "width=300\nheight=500\nfullscreen=0\nx=100\ny=50\n");
+    RunResult r = run("--mute --data-dir w --script -", "frames 1\nquit\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(has(readFile(file("w/window.ini")), "\nx=100\ny=50\n")) << readFile(file("w/window.ini"));
+    write("w/window.ini", "width=300\nheight=500\nfullscreen=0\nx=-90000\ny=50\n");  // no display there now
+    r = run("--mute --data-dir w --script -", "frames 1\nquit\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_FALSE(has(readFile(file("w/window.ini")), "x=-90000")) << readFile(file("w/window.ini"));
 }
