@@ -10,7 +10,10 @@ PREFIX     ?= /usr/local
 DESTDIR    ?=
 INSTALLED  ?= $(BUILD)/installed-files.txt
 
-.PHONY: all deps configure build play test test-asan fuzz bench install uninstall deb clean
+WEB_BUILD  ?= build/web-cmake
+WEB_OUT    ?= build/web
+
+.PHONY: all deps configure build play test golden test-asan fuzz bench install uninstall deb web clean
 
 all: build
 
@@ -36,6 +39,11 @@ test: deps
 	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_ARGS)
 	cmake --build $(BUILD) -j $(JOBS)
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+# Renews the pinned checkpoint hashes (tests/host/desktop/golden/) after a
+# change that is meant to alter play; commit them with the change.
+golden: build
+	SKYBOLT_RENEW_GOLDEN=1 $(BUILD)/bin/test_host_desktop --gtest_filter='GoldenHash.*'
 
 $(ASAN_BUILD)/build.ninja:
 	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSKYBOLT_SANITIZE=ON $(CMAKE_ARGS)
@@ -74,5 +82,23 @@ deb: configure
 	cmake --build $(BUILD) -j $(JOBS) --target skybolt desktop_files
 	cd $(BUILD) && cpack -G DEB
 
+# The browser build into WEB_OUT from the native build's resources (only the
+# asset tools and what they make are built natively); the libraries it needs
+# are built once and cached (scripts/build-web-libs).
+web: configure
+	cmake --build $(BUILD) -j $(JOBS) --target resources sounds
+	scripts/build-web $(BUILD) $(WEB_BUILD) $(WEB_OUT)
+
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(WEB_BUILD) $(WEB_OUT)
+
+# The browser build's server and tests. WEB_PORT: where web-serve listens.
+WEB_PORT  ?= 8080
+
+.PHONY: web-serve test-web
+
+web-serve:
+	scripts/web-serve --dir $(WEB_OUT) --port $(WEB_PORT)
+
+test-web: web
+	scripts/test-web $(WEB_OUT) $(BUILD)

@@ -2,6 +2,7 @@
 
 #include <unordered_map>
 
+#include "engine/assets/MissingPictures.h"
 #include "engine/assets/SpriteFrameCache.h"
 
 namespace engine {
@@ -41,6 +42,7 @@ const std::vector<SpriteFramePtr>& framesOf(std::string_view prefix, int digits,
             if (!f) break;
             it->second.push_back(std::move(f));
         }
+        if (it->second.empty()) reportMissingPicture(frameName(prefix, digits, 1, suffix));
     }
     return it->second;
 }

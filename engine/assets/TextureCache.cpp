@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "engine/assets/TextureFile.h"
+#include "engine/services/ResourceArrival.h"
 
 namespace engine {
 
@@ -32,7 +33,7 @@ std::string TextureCache::fullPath(const std::string& path) const {
 }
 
 TexturePtr TextureCache::readFile(const std::string& path, const std::string& file) {
-    if (decoding_ == Decoding::Ahead) {
+    if (decoding_ == Decoding::Ahead || decoding_ == Decoding::BetweenFrames) {
         // Read whole now, so that decoding needs no second opening.
         std::optional<EncodedImage> image = readImageFile(file);
         if (!image) return nullptr;
@@ -43,7 +44,7 @@ TexturePtr TextureCache::readFile(const std::string& path, const std::string& fi
             std::lock_guard lock(mutex_);
             jobs_.push_back(job);
         }
-        startLoader();
+        if (decoding_ == Decoding::Ahead) startLoader();
         return texture;
     }
     std::optional<ImageHeader> header = readImageHeader(file);
@@ -52,6 +53,7 @@ TexturePtr TextureCache::readFile(const std::string& path, const std::string& fi
 }
 
 void TextureCache::startLoader() {
+    if constexpr (!kThreadsAvailable) return;
     if (!loader_.joinable()) loader_ = std::thread([this] { loaderMain(); });
     wake_.notify_one();
 }
@@ -94,8 +96,9 @@ void TextureCache::addImageAsync(const std::string& path, std::function<void(Tex
     load->file = fullPath(path);
     load->generation = generation_;
     pending_.push_back({path, std::move(done), load, nullptr});
-    if (decoding_ != Decoding::WithLoad) {
+    if (decoding_ != Decoding::WithLoad || !kThreadsAvailable) {
         // The header (or the bytes) read here: the load completes with no decode to wait for.
+        if (ResourceArrival::awaited(load->file)) return;  // read when it comes (readArrived)
         load->started = load->done = true;
         load->texture = readFile(path, load->file);
         return;
@@ -179,14 +182,40 @@ void TextureCache::deliverOne() {
     if (p.done) p.done(p.texture);
 }
 
+void TextureCache::decodeOneAhead() {
+    while (!jobs_.empty()) {
+        std::shared_ptr<DecodeJob> job = jobs_.front().lock();
+        jobs_.pop_front();
+        if (!job) continue;  // its picture is gone
+        job->run();
+        return;
+    }
+}
+
+// Loads left waiting for their files (ResourceArrival): read those that came,
+// and all of them once nothing more is coming (a file still absent then fails).
+void TextureCache::readArrived() {
+    for (Pending& p : pending_) {
+        Load* load = p.load.get();
+        if (!load || load->started || decoding_ == Decoding::WithLoad) continue;
+        if (ResourceArrival::awaited(load->file)) continue;
+        load->started = load->done = true;
+        load->texture = readFile(load->path, load->file);
+    }
+}
+
 void TextureCache::deliverCompletions() {
     if (delivering_) return;  // a call-back asked for delivery again
+    if (decoding_ == Decoding::BetweenFrames) decodeOneAhead();
+    if (!pending_.empty()) readArrived();
     // Called every frame: with nothing requested there is nothing to lock or allocate.
     if (pending_.empty()) return;
     delivering_ = true;
     // Call-backs may request more loads (appended behind) or call removeAll().
     if (scheduled_) {
-        deliverOne();
+        // One a frame, in order; a picture still on its way holds the queue.
+        const Load* front = pending_.front().load.get();
+        if (!front || front->started || !ResourceArrival::awaited(front->file)) deliverOne();
     } else {
         while (!pending_.empty()) {
             if (const std::shared_ptr<Load>& load = pending_.front().load) {

@@ -46,7 +46,21 @@ public:
         // first drawing takes the result (DecodeJob), so completions never
         // wait for a decode and no frame stalls on one.
         Ahead,
+        // Where no thread can be started (a browser build without threads):
+        // as Ahead, but the game thread decodes the oldest waiting picture at
+        // the start of each frame (deliverCompletions), so the sheets loaded
+        // behind a splash screen are ready before they are first drawn.
+        BetweenFrames,
     };
+
+    // Whether this build can start the loader thread. Without it, WithLoad
+    // loads on the game thread and the host picks BetweenFrames over Ahead.
+    static constexpr bool kThreadsAvailable =
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+        false;
+#else
+        true;
+#endif
 
     static TextureCache& shared();
     TextureCache() = default;
@@ -110,6 +124,8 @@ private:
     void startLoader();
     void warnOnce(const std::string& path);
     void deliverOne();
+    void decodeOneAhead();
+    void readArrived();
 
     std::string root_;
     Decoding decoding_ = Decoding::WithLoad;

@@ -158,6 +158,7 @@ void Node::detachChild(std::size_t index, bool cleanup) {
 void Node::removeChild(Node* child, bool cleanup) {
     if (!child) return;
     std::size_t i = indexOf(child);
+    ENGINE_CHECK(i < children_.size(), "removing a node that is not a child of this node");
     if (i < children_.size()) detachChild(i, cleanup);
 }
 
@@ -183,6 +184,7 @@ void Node::removeAllChildren(bool cleanup) {
 
 void Node::reorderChild(Node* child, int z) {
     std::size_t i = indexOf(child);
+    ENGINE_CHECK(i < children_.size(), "reordering a node that is not a child of this node");
     if (i == children_.size()) return;
     Node* c = children_[i].node.get();
     c->z_ = z;

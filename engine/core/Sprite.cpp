@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "engine/assets/MissingPictures.h"
 #include "engine/assets/SpriteFrameCache.h"
 #include "engine/assets/TextureCache.h"
 #include "engine/render/Canvas.h"
@@ -17,7 +18,9 @@ SpritePtr Sprite::createWithFrame(SpriteFramePtr frame) {
 }
 
 SpritePtr Sprite::createWithFrameName(const std::string& name) {
-    return createWithFrame(SpriteFrameCache::shared().frameByName(name));
+    SpriteFramePtr frame = SpriteFrameCache::shared().frameByName(name);
+    if (!frame) reportMissingPicture(name);
+    return createWithFrame(std::move(frame));
 }
 
 SpritePtr Sprite::createWithTexture(TexturePtr texture) {
@@ -31,7 +34,9 @@ SpritePtr Sprite::createWithTexture(TexturePtr texture) {
 }
 
 SpritePtr Sprite::create(const std::string& fileName) {
-    return createWithTexture(TextureCache::shared().addImage(fileName));
+    TexturePtr texture = TextureCache::shared().addImage(fileName);
+    if (!texture) reportMissingPicture(fileName, true);
+    return createWithTexture(std::move(texture));
 }
 
 Sprite::Sprite() { setAnchorPoint({0.5f, 0.5f}); }
@@ -43,6 +48,7 @@ void Sprite::setDisplayFrame(SpriteFramePtr frame) {
 
 void Sprite::setDisplayFrameByName(const std::string& name) {
     if (auto f = SpriteFrameCache::shared().frameByName(name)) setDisplayFrame(std::move(f));
+    else reportMissingPicture(name);
 }
 
 const std::string& Sprite::frameName() const {

@@ -7,6 +7,7 @@
 
 #include "engine/assets/TextureCache.h"
 #include "engine/render/GraphicsDevices.h"
+#include "engine/render/Letterbox.h"
 #include "engine/render/RasterCanvas.h"
 #include "engine/render/SdlCanvas.h"
 #include "engine/render/SoftwareCanvas.h"
@@ -44,11 +45,22 @@ bool softwareOpenGl(SDL_Renderer* renderer) {
 }
 
 // Whether to load OpenGL at all: only where it may run on a graphics card,
-// or where whoever started us chose SDL's render driver.
+// or where whoever started us chose SDL's render driver. A browser has no
+// device nodes to look at: it is asked for WebGL, and its answer decides.
 bool tryAccelerated(Renderer::Drawing drawing) {
     if (drawing != Renderer::Drawing::Automatic) return drawing == Renderer::Drawing::Accelerated;
     if (SDL_GetHint(SDL_HINT_RENDER_DRIVER)) return true;
+#ifdef __EMSCRIPTEN__
+    return true;
+#else
     return graphicsCardReachable() && !softwareOpenGlRequested();
+#endif
+}
+
+// How pictures are decoded while a window shows them: ahead of their first
+// drawing, on the loader thread where the build has one.
+TextureCache::Decoding windowDecoding() {
+    return TextureCache::kThreadsAvailable ? TextureCache::Decoding::Ahead : TextureCache::Decoding::BetweenFrames;
 }
 
 }  // namespace
@@ -83,6 +95,20 @@ std::unique_ptr<Renderer> Renderer::createWindowed(const std::string& title, int
     if (tryAccelerated(drawing))
         r->renderer_ = SDL_CreateRenderer(r->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!r->renderer_) {
+#ifdef __EMSCRIPTEN__
+        // A browser's software framebuffer has the window's size in CSS
+        // pixels, not the canvas's: on a high-density screen it would fill
+        // only a corner of a high-density canvas.
+        SDL_DestroyWindow(r->window_);
+        r->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                      width > 0 ? width : 480, height > 0 ? height : 800,
+                                      flags & ~Uint32(SDL_WINDOW_ALLOW_HIGHDPI));
+        if (!r->window_) {
+            std::fprintf(stderr, "skybolt: cannot open a window (%s)\n", SDL_GetError());
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            return nullptr;
+        }
+#endif
         // Straight into the window system's framebuffer: SDL would otherwise
         // put an OpenGL texture behind the software renderer.
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -101,9 +127,9 @@ std::unique_ptr<Renderer> Renderer::createWindowed(const std::string& title, int
     r->windowedWidth_ = width;
     r->windowedHeight_ = height;
     SDL_GetWindowSize(r->window_, &r->width_, &r->height_);
-    // Pictures loaded for a window are decoded on the loader thread ahead of
-    // their first drawing, so that no frame waits for a decode.
-    TextureCache::shared().setDecoding(TextureCache::Decoding::Ahead);
+    // Pictures loaded for a window are decoded ahead of their first drawing,
+    // so that no frame waits for a decode.
+    TextureCache::shared().setDecoding(windowDecoding());
     const bool raster = drawing == Drawing::Rasteriser ||
                         (drawing == Drawing::Automatic && (software || softwareOpenGl(r->renderer_)));
     if (raster) {
@@ -131,11 +157,12 @@ Canvas& Renderer::beginFrame() {
     int w = 0, h = 0;
     // Drawing goes by the output's real pixels, which differ from the window
     // size on high-density screens.
-    if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) w = width_, h = height_;
-    drawn_ = letterbox(w, h, integerScale_);
+    if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0) w = width_, h = height_;
+    if (w <= 0 || h <= 0) w = width_, h = height_;
+    picture_ = letterbox_ ? pictureRect(w, h, integerScale_) : PixelRect{0, 0, w, h};
+    w = picture_.width;
+    h = picture_.height;
     if (raster_) {
-        w = drawn_.width;
-        h = drawn_.height;
         if (raster_->width() != w || raster_->height() != h) {
             raster_ = std::make_unique<RasterCanvas>(w, h);
             if (frame_) SDL_DestroyTexture(frame_);
@@ -144,9 +171,10 @@ Canvas& Renderer::beginFrame() {
         raster_->clear({0, 0, 0, 255});
         return *raster_;
     }
-    canvas_->setOutputSize(drawn_.width, drawn_.height);
-    canvas_->setOutputOrigin(drawn_.x, drawn_.y);
-    canvas_->begin({0, 0, 0, 255});
+    canvas_->setOutputSize(w, h);
+    // The canvas keeps drawing inside the picture, also after a group's own target.
+    canvas_->setOutputOrigin(picture_.x, picture_.y);
+    canvas_->begin({0, 0, 0, 255});  // clears the bars too: clearing ignores the viewport
     return *canvas_;
 }
 
@@ -160,15 +188,16 @@ void Renderer::endFrame() {
         }
         if (frame_) {
             SDL_UpdateTexture(frame_, nullptr, raster_->pixels(), raster_->width() * 4);
-            const SDL_Rect to{drawn_.x, drawn_.y, drawn_.width, drawn_.height};
-            if (to.x > 0 || to.y > 0) {
-                SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-                SDL_RenderClear(renderer_);
-            }
-            SDL_RenderCopy(renderer_, frame_, nullptr, &to);
+            const SDL_Rect picture{picture_.x, picture_.y, picture_.width, picture_.height};
+            SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+            if (letterbox_) SDL_RenderClear(renderer_);
+            SDL_RenderCopy(renderer_, frame_, nullptr, letterbox_ ? &picture : nullptr);
         }
     }
     if (renderer_) SDL_RenderPresent(renderer_);
+    // SDL maps touches into the renderer's viewport as they arrive, between frames:
+    // without one they stay relative to the whole window, as the hosts read them.
+    if (renderer_ && letterbox_) SDL_RenderSetViewport(renderer_, nullptr);
 }
 
 void Renderer::onSurfaceResized(int width, int height) {
@@ -182,7 +211,9 @@ void Renderer::onSurfaceRecreated() {
     frame_ = nullptr;
 }
 
-PixelRect Renderer::viewport() const { return letterbox(width_, height_, integerScale_); }
+PixelRect Renderer::viewport() const {
+    return letterbox_ ? pictureRect(width_, height_, integerScale_) : PixelRect{0, 0, width_, height_};
+}
 
 Vec2 Renderer::toLogical(int px, int py) const {
     const PixelRect v = viewport();

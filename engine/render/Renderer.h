@@ -5,8 +5,10 @@
 // turns out to be a software OpenGL driver) frames are drawn by the engine's
 // rasteriser and presented as one picture, through the window system's own
 // framebuffer when no OpenGL was loaded (far cheaper there). Logical points
-// (480 x 800, origin lower left, y up) fill the largest rectangle of the
-// surface that keeps their aspect (engine/render/Letterbox), black bars around.
+// (480 x 800, origin lower left, y up) are stretched onto the whole surface
+// on both axes (exact fit: no borders, aspect not kept), or, letterboxed
+// (the desktop and browser hosts), onto the largest centred rectangle of
+// their shape (engine/render/Letterbox), black bars around.
 
 #include <cstdint>
 #include <functional>
@@ -59,9 +61,11 @@ public:
     Vec2 toLogical(int px, int py) const;
     // Leaving full screen gives the window back the size it had before.
     void toggleFullscreen();
-    // Whole-number scales only, where at least 1x fits.
+    // Keep the picture's shape with black bars where the surface's differs.
+    void setLetterbox(bool on) { letterbox_ = on; }
+    // Letterboxed, whole-number scales only where at least 1x fits.
     void setIntegerScale(bool on) { integerScale_ = on; }
-    // Where the picture goes in the output's pixels now.
+    // Where the picture goes in the surface's pixels now.
     PixelRect viewport() const;
 
     bool isHeadless() const { return window_ == nullptr; }
@@ -93,8 +97,9 @@ private:
     int height_ = 800;
     bool fullscreen_ = false;
     bool vsync_ = false;
+    bool letterbox_ = false;
     bool integerScale_ = false;
-    PixelRect drawn_;              // this frame's letterbox, in output pixels
+    PixelRect picture_;  // where this frame's picture goes, in output pixels
     int windowedWidth_ = 0, windowedHeight_ = 0;  // before full screen
     int windowedX_ = 0, windowedY_ = 0;
     bool byHand_ = false;  // full screen without a window manager: a borderless window over the display

@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "engine/services/QuietStderr.h"
+#include "engine/services/ResourceArrival.h"
 
 namespace engine {
 
@@ -53,6 +54,7 @@ MixerAudioBackend::~MixerAudioBackend() {
 }
 
 void MixerAudioBackend::warnOnce(const std::string& path, const char* error) {
+    if (ResourceArrival::awaited(path)) return;  // tried again when next played
     if (warned_.insert(path).second) std::fprintf(stderr, "skybolt: cannot load sound %s (%s)\n", path.c_str(), error);
 }
 

@@ -95,6 +95,16 @@ int syncDirectory(const std::string& dir) {
 }
 
 // Renames `from` to `to` unless `to` exists (also when another process races for it).
+#ifdef __EMSCRIPTEN__
+// A browser's file system has neither the flag nor hard links, and only this
+// page writes to it: a look before the rename has no race to lose.
+int renameNoReplace(const std::string& from, const std::string& to) {
+    struct stat st;
+    if (::lstat(to.c_str(), &st) == 0) return EEXIST;
+    if (errno != ENOENT) return errno;
+    return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+#else
 int renameNoReplace(const std::string& from, const std::string& to) {
     if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
     if (errno != EINVAL && errno != ENOSYS) return errno;
@@ -102,6 +112,7 @@ int renameNoReplace(const std::string& from, const std::string& to) {
     if (::link(from.c_str(), to.c_str()) != 0) return errno;
     return ::unlink(from.c_str()) == 0 ? 0 : errno;
 }
+#endif
 
 std::string folderOf(const std::string& file) {
     const std::string dir = fs::path(file).parent_path().string();
@@ -270,6 +281,7 @@ bool Store::flush() {
         return false;
     }
     saved_ = true;
+    if (savedHook_) savedHook_();
     return true;
 }
 

@@ -7,6 +7,7 @@
 // that cannot be read is left alone and never saved over; a folder that
 // cannot be written is reported once. Play goes on in every case.
 
+#include <functional>
 #include <map>
 #include <string>
 
@@ -42,6 +43,10 @@ public:
     // When no value changed since the file was last read or written, nothing is written.
     bool flush();
 
+    // Runs after every write of the file: a host whose files live in memory
+    // (a browser) copies the folder to lasting storage then.
+    void setSavedHook(std::function<void()> hook) { savedHook_ = std::move(hook); }
+
     const std::map<std::string, Value>& entries() const { return values_; }
     const std::string& filePath() const { return path_; }
 
@@ -55,6 +60,7 @@ private:
     bool keepFile_ = false;  // the file on disk is the player's and must stay as it is
     bool saved_ = false;     // the file holds exactly `values_`
     unsigned long long tempCounter_ = 0;
+    std::function<void()> savedHook_;
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/ui/MenuItem.h"
 
+#include "engine/assets/MissingPictures.h"
 #include "engine/assets/SpriteFrameCache.h"
 
 namespace engine {
@@ -8,9 +9,12 @@ MenuItem::MenuItem() { setAnchorPoint({0.5f, 0.5f}); }
 
 MenuItemPtr MenuItem::create(const std::string& normalFrame, const std::string& selectedFrame,
                              const std::string& disabledFrame, Callback callback) {
-    auto& cache = SpriteFrameCache::shared();
-    return createWithFrames(cache.frameByName(normalFrame), cache.frameByName(selectedFrame),
-                            cache.frameByName(disabledFrame), std::move(callback));
+    auto frame = [](const std::string& name) {
+        SpriteFramePtr f = SpriteFrameCache::shared().frameByName(name);
+        if (!f && !name.empty()) reportMissingPicture(name);
+        return f;
+    };
+    return createWithFrames(frame(normalFrame), frame(selectedFrame), frame(disabledFrame), std::move(callback));
 }
 
 MenuItemPtr MenuItem::createWithFrames(SpriteFramePtr normal, SpriteFramePtr selected,

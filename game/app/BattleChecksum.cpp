@@ -1,7 +1,6 @@
 // The running battle as one 64-bit number (replay checkpoints) and its
 // outcome (the headless autopilot's summary).
 
-#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -29,7 +28,8 @@ public:
     }
     void add(int v) { add(std::string_view(reinterpret_cast<const char*>(&v), sizeof v)); }
     void add(float v) {
-        const uint32_t bits = std::bit_cast<uint32_t>(v);
+        uint32_t bits;  // std::bit_cast is missing from some standard libraries (emscripten's)
+        std::memcpy(&bits, &v, sizeof bits);
         add(std::string_view(reinterpret_cast<const char*>(&bits), sizeof bits));
     }
     uint64_t value() const { return hash_; }

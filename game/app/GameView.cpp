@@ -20,10 +20,6 @@ engine::Vec2 GameView::toLogical(float px, float py) const {
     return {px * design_.width / frame_.width, design_.height - py * design_.height / frame_.height};
 }
 
-engine::Vec2 GameView::toSurface(float lx, float ly) const {
-    return {lx * frame_.width / design_.width, (design_.height - ly) * frame_.height / design_.height};
-}
-
 void GameView::reset() { *this = GameView(); }
 
 }  // namespace skybolt

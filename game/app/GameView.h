@@ -21,8 +21,8 @@ public:
     bool isAttached() const { return attached_; }
     void setAttached(bool on) { attached_ = on; }
 
+    // A surface pixel (a phone's touch) to the logical point under it.
     engine::Vec2 toLogical(float px, float py) const;
-    engine::Vec2 toSurface(float lx, float ly) const;
 
     void reset();
 

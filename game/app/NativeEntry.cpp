@@ -64,16 +64,8 @@ void stepBy(float dt) {
     engine::Director::shared().drawFrame(dt);
 }
 
-// The running scene's layer that takes keyboard and pad input, or null.
-CHostControls* hostControls() {
-    if (!state().app) return nullptr;
-    const engine::ScenePtr& scene = engine::Director::shared().runningScene();
-    if (!scene) return nullptr;
-    for (const engine::NodePtr& child : scene->children()) {
-        if (auto* controls = dynamic_cast<CHostControls*>(child.get())) return controls;
-    }
-    return nullptr;
-}
+// The running screen that takes keyboard and pad input, or null.
+CHostControls* hostControls() { return state().app ? CHostControls::current() : nullptr; }
 
 // Over the scene on a desktop: the keyboard's focus where the running screen
 // takes it, and the autopilot's badge.
@@ -128,11 +120,16 @@ void nativeSetFrameTime(float seconds) {
 }
 
 void nativeTouch(int phase, float x, float y) {
+    const engine::Vec2 p = GameView::shared().toLogical(x, y);
+    nativeTouchPoint(phase, p.x, p.y);
+}
+
+void nativeTouchPoint(int phase, float x, float y) {
     if (!state().app) return;
     // A touch that ends the attract demo is the demo's, not the game's.
     if (phase == TOUCH_BEGAN && AttractDemo::onInput()) return;
     if (AttractDemo::isRunning()) return;
-    const engine::Vec2 p = GameView::shared().toLogical(x, y);
+    const engine::Vec2 p{x, y};
     engine::InputDispatcher& input = engine::InputDispatcher::shared();
     switch (phase) {
     case TOUCH_BEGAN: input.touchBegan(kTouchId, p); break;
@@ -170,7 +167,7 @@ void nativeHostAction(int action) {
     CHostControls* controls = hostControls();
     if (!controls) return;
     switch (action) {
-    case HOST_FIRE_SUPER_BOMB: controls->fireSuperBomb(); break;
+    case HOST_FIRE_SUPER_BOMB: controls->pressBombButton(); break;
     case HOST_USE_HOLD_ITEM: controls->useHoldItem(); break;
     case HOST_FOCUS_LOST: controls->focusLost(); break;
     case HOST_MENU_LEFT: controls->menuLeft(); break;

@@ -1,8 +1,7 @@
 #pragma once
 // The library's entry points, as every host calls them: the JNI host through
 // host/jni, the desktop host directly. All but `nativeDump` return nothing the
-// host uses. Touch coordinates are surface pixels with the origin at the top
-// left, as a phone reports them.
+// host uses.
 
 #include <cstdint>
 #include <optional>
@@ -29,6 +28,12 @@ void nativeStep();
 void nativeDraw(engine::Canvas& canvas);
 // Fixed frame time for every later frame; 0 means measured time.
 void nativeSetFrameTime(float seconds);
+// A touch in logical points (480 x 800, origin lower left, y up): the one way
+// a touch enters the game. Hosts that know where their pointer lies on the
+// logical screen (the desktop's mouse and scripts) call it directly.
+void nativeTouchPoint(int phase, float x, float y);
+// A touch in surface pixels (origin top left), as a phone reports it: mapped
+// onto the logical screen (GameView) and passed to nativeTouchPoint.
 void nativeTouch(int phase, float x, float y);
 void nativeAccelerometer(float x, float y, float z, double timestamp);
 void nativeBackKey();

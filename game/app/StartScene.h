@@ -24,7 +24,7 @@ public:
     // Any input skips the wait (desktop only).
     bool onTouchBegan(const engine::Touch& touch) override;
     void onBackKey() override { skip(); }
-    void fireSuperBomb() override { skip(); }
+    void pressBombButton() override { skip(); }
     void useHoldItem() override { skip(); }
     void menuLeft() override { skip(); }
     void menuRight() override { skip(); }
@@ -32,6 +32,7 @@ public:
     void menuDown() override { skip(); }
     void menuChoose() override { skip(); }
     bool takesMenuFocus() const override { return false; }
+    void onEnter() override { takeHostControls(*this); }
 
 protected:
     virtual bool init();

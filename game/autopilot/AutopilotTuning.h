@@ -41,9 +41,8 @@ inline constexpr float kMinX = 16.f;
 inline constexpr float kMaxX = 464.f;
 inline constexpr float kMinY = 90.f;
 inline constexpr float kMaxY = 640.f;
-// The finger is held this far below the point the plane should fly to (the
-// battle flies the plane 75 points above the finger).
-inline constexpr float kFingerOffset = 75.f;
+// The finger is held below the point the plane should fly to by the battle's
+// own offset (TouchSteering::kFingerOffset).
 
 // The super bomb goes when the gauge is full and the screen is dangerous:
 // this many enemy shots within kDangerRadius of the plane, or this many enemies up.

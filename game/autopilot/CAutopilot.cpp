@@ -6,6 +6,7 @@
 #include "engine/runtime/Director.h"
 #include "game/autopilot/AutopilotTuning.h"
 #include "game/battle/CGameLayer.h"
+#include "game/battle/TouchSteering.h"
 #include "game/player/CPlayerSprite.h"
 #include "game/state/CGlobalData.h"
 #include "game/state/HostCapabilities.h"
@@ -48,14 +49,14 @@ void CAutopilot::fly(CGameLayer& layer, float dt) {
 
     const CGlobalData* g = CGlobalData::getSingleton();
     const bool dangerous = plan_.threatened || plan_.nearShots >= T::kBombShots || plan_.enemiesUp >= T::kBombEnemies;
-    if (g->bombGauge >= T::kBombGauge && dangerous) layer.fireBombByKey();  // as the button: only while it is enabled
+    if (g->bombGauge >= T::kBombGauge && dangerous) layer.pressBombButton();  // as the button: only while it is enabled
     if (g->holdItem != ITEM_NONE && tapFrames_ == 0 && (plan_.nearShots >= T::kHoldItemShots || plan_.bossUp)) useHoldItem(layer);
 
     if (tiltSteers()) {
         tilt(layer, *plane, dt);
         return;
     }
-    if (tapFrames_ == 0) moveFinger(layer, {plan_.destination.x, plan_.destination.y - T::kFingerOffset});
+    if (tapFrames_ == 0) moveFinger(layer, {plan_.destination.x, plan_.destination.y - TouchSteering::kFingerOffset});
 }
 
 // With tilt control the plane flies along the tilt at its own speed: tilt just

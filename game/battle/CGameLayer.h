@@ -20,6 +20,7 @@
 #include "game/battle/BattlePhase.h"
 #include "game/rules/CBattleField.h"
 #include "game/rules/CBattleReporter.h"
+#include "game/rules/CHostControls.h"
 #include "game/state/LevelScripts.h"
 
 class CPlayerSprite;
@@ -32,7 +33,7 @@ struct CLOUD_DATA {
     bool active = false;
 };
 
-class CGameLayer : public engine::Layer, public CBattleField, public CBattleReporter {
+class CGameLayer : public engine::Layer, public CBattleField, public CBattleReporter, public CHostControls {
 public:
     // Builds the layer and runs its set-up; null when the set-up fails.
     static std::shared_ptr<CGameLayer> create();
@@ -53,21 +54,25 @@ public:
     void setLevelEnd();
     void scoreCurLevel();
 
-    // Input.
+    // Input: touches and tilt steer the plane (CGameLayerSteering.cpp); the
+    // back key works the pause menu and the result screen.
     bool onTouchBegan(const engine::Touch& touch) override;
     void onTouchMoved(const engine::Touch& touch) override;
     void onAcceleration(const engine::Acceleration& a) override;
     void onBackKey() override;
 
-    // Keyboard and gamepad (desktop): fly along a direction (zero stops), the
-    // super-bomb button, the held item, and a lost focus pausing the game.
-    void steer(engine::Vec2 direction);
-    void fireBombByKey();
-    void useHoldItem();
-    void focusLost();
-    // The button a keyboard focus starts on: the pause menu's continue or the
-    // result's back button while shown; null in play.
-    engine::MenuItemPtr menuButton() const;
+    // Keyboard and gamepad (desktop), taken as the layer enters the running
+    // scene: fly along a direction (zero stops), the super-bomb button, the
+    // held item, and a lost focus pausing the game.
+    void onEnter() override { takeHostControls(*this); }
+    void steer(engine::Vec2 direction) override;
+    void pressBombButton() override;
+    void useHoldItem() override;
+    void focusLost() override;
+    // Only the pause menu and the result take the keyboard focus (in play the
+    // arrows fly the plane): it starts on continue, or on the result's back button.
+    bool takesMenuFocus() const override { return naturalFocus() != nullptr; }
+    engine::MenuItemPtr naturalFocus() const override;
 
     // Automation (tests and scripts only; never reachable from the game's input).
     void setInvincible(bool on);

@@ -20,16 +20,13 @@
 #include "game/state/Music.h"
 #include "game/state/ScreenFlow.h"
 
-// The HUD buttons, the hold-item icon, touches, tilt and the back key.
+// The HUD buttons, the hold-item icon, the back key and a lost focus.
 
 namespace {
 
 constexpr int kSuperBombs = 10;
 constexpr float kSuperBombInterval = 0.1f;
 constexpr float kBombReady = 99.f;    // the bar must show more than this
-constexpr float kDoubleTap = 0.5f;    // seconds of play between two taps
-constexpr float kHudTop = 730.f;      // touches above this line are on the HUD bar
-constexpr float kFingerOffset = 75.f; // the plane flies this far above the finger
 
 template <class T>
 void show(const std::weak_ptr<T>& weak, bool visible) {
@@ -123,26 +120,7 @@ void CGameLayer::setHoldItem(int kind) {
     }
 }
 
-bool CGameLayer::onTouchBegan(const engine::Touch& touch) {
-    const CGlobalData* g = CGlobalData::getSingleton();
-    auto plane = player_.lock();
-    if (g->doubleOption && g->battleClock - lastTapTime_ < kDoubleTap && plane) plane->usingHoldItem();
-    lastTapTime_ = g->battleClock;
-    if (touch.location.y < kHudTop && plane) plane->setTargetPoint({touch.location.x, touch.location.y + kFingerOffset});
-    return true;
-}
-
-void CGameLayer::onTouchMoved(const engine::Touch& touch) {
-    auto plane = player_.lock();
-    if (touch.location.y < kHudTop && plane) plane->setTargetPoint({touch.location.x, touch.location.y + kFingerOffset});
-}
-
-void CGameLayer::onAcceleration(const engine::Acceleration& a) {
-    auto plane = player_.lock();
-    if (tiltSteers() && plane) plane->setTiltVector({float(a.x), float(a.y)});
-}
-
-engine::MenuItemPtr CGameLayer::menuButton() const {
+engine::MenuItemPtr CGameLayer::naturalFocus() const {
     if (shown(pauseBackdrop_)) return continueButton_.lock();
     if (shown(touchBackButton_)) return touchBackButton_.lock();
     return nullptr;
@@ -154,30 +132,9 @@ void CGameLayer::onBackKey() {
     else pauseCallback();
 }
 
-void CGameLayer::steer(engine::Vec2 d) {
-    auto plane = player_.lock();
-    if (!plane) return;
-    if (tiltSteers()) {
-        plane->setTiltVector(d);
-        return;
-    }
-    // Aim far along the direction; the plane flies there at its own speed,
-    // stays wholly on the screen and below the HUD bar.
-    constexpr float kReach = 1000.f;
-    const engine::Vec2 p = plane->position();
-    const float halfWidth = plane->contentSize().width / 2;
-    const engine::Vec2 target{std::clamp(p.x + d.x * kReach, halfWidth, engine::kScreenSize.width - halfWidth),
-                              std::clamp(p.y + d.y * kReach, kFingerOffset, kHudTop)};
-    plane->setTargetPoint(d.x == 0.f && d.y == 0.f ? p : target);
-}
-
-void CGameLayer::fireBombByKey() {
+void CGameLayer::pressBombButton() {
     auto button = bombButton_.lock();
     if (button && button->isEnabled() && button->isVisible()) fireBombCallback();
-}
-
-void CGameLayer::useHoldItem() {
-    if (auto plane = player_.lock()) plane->usingHoldItem();
 }
 
 void CGameLayer::focusLost() {

@@ -36,6 +36,7 @@ public:
 
     // The keyboard focus starts on the first open campaign level without stars.
     engine::MenuItemPtr naturalFocus() const override;
+    void onEnter() override { takeHostControls(*this); }
     void dumpState(skybolt::JsonWriter& out) const override;
 
 protected:

@@ -63,6 +63,7 @@ public:
     void menuLeft() override;
     void menuRight() override;
     engine::MenuItemPtr naturalFocus() const override;
+    void onEnter() override { takeHostControls(*this); }
     void dumpState(skybolt::JsonWriter& out) const override;
 
 protected:

@@ -58,6 +58,7 @@ public:
 
     // Enter starts the battle, or saves the configuration while its panel is open.
     engine::MenuItemPtr naturalFocus() const override;
+    void onEnter() override { takeHostControls(*this); }
     void dumpState(skybolt::JsonWriter& out) const override;
 
 protected:

@@ -35,6 +35,7 @@ public:
 
     // Enter takes the selected plane (the first one when that one is locked).
     engine::MenuItemPtr naturalFocus() const override;
+    void onEnter() override { takeHostControls(*this); }
     void dumpState(skybolt::JsonWriter& out) const override;
 
 protected:

@@ -216,7 +216,7 @@ void CPlayerSprite::tintFrames(engine::Color3B c) {
 // ---- the end of the plane ---------------------------------------------------------------
 
 void CPlayerSprite::lostPower() {
-    for (ITEM_KINDS kind : items_) dropPickup(kind);
+    for (const RUNNING_POWER_UP& r : items_) dropPickup(r.kind);
     dropPickup(ITEM_FIREDEFAULT);
 }
 
@@ -262,7 +262,7 @@ void CPlayerSprite::dumpState(skybolt::JsonWriter& out) const {
     out.field("target", std::array<float, 2>{target_.x, target_.y});
     out.field("tilt", std::array<float, 2>{tilt_.x, tilt_.y});
     out.key("items").beginArray();
-    for (ITEM_KINDS k : items_) out.value(int(k));
+    for (const RUNNING_POWER_UP& r : items_) out.value(int(r.kind));
     out.endArray();
     out.field("invincible", invincible_);
 }

@@ -10,6 +10,7 @@
 
 #include "engine/core/Node.h"
 #include "engine/core/Sprite.h"
+#include "game/player/PowerUps.h"
 #include "game/projectiles/BulletData.h"
 #include "game/rules/CDumpable.h"
 #include "game/rules/CHittable.h"
@@ -85,8 +86,10 @@ public:
     const std::shared_ptr<engine::Sprite>& leftWingman() const { return leftWingman_; }
     const std::shared_ptr<engine::Sprite>& rightWingman() const { return rightWingman_; }
     float superGunPhase() const { return superGunPhase_; }
+    // The running power-up's clock; 0 when the kind is not running.
     float itemTimer(ITEM_KINDS kind) const;
-    const std::vector<ITEM_KINDS>& items() const { return items_; }
+    // The kinds of the item list, in order (ITEM_NONE for an ended entry not yet dropped).
+    std::vector<ITEM_KINDS> items() const;
 
     // ---- read-outs (HUD, tests, dump) ----
     State state() const { return state_; }
@@ -110,18 +113,23 @@ private:
     void fireVolley();
     void runMuzzleFlash();
     void tintFrames(engine::Color3B c);
-    // A running power-up's clock: past `lifetime` it restarts and the entry
-    // ends (true). A timed weapon also counts its shot interval and says
-    // whether it shoots this frame; on the frame it ends it does not.
-    bool itemExpires(ITEM_KINDS& entry, float& timer, float lifetime, float dt);
-    bool weaponShoots(ITEM_KINDS& entry, float& timer, float& interval, float lifetime, float every, float dt);
+    void startItem(ITEM_KINDS kind);
+    RUNNING_POWER_UP* findItem(ITEM_KINDS kind);
+    // A running power-up's clock: past its lifetime the entry ends (true). A
+    // timed weapon also counts its shot interval and says whether it shoots
+    // this frame; on the frame it ends it does not.
+    bool itemExpires(RUNNING_POWER_UP& entry, const POWER_UP& row, float dt);
+    bool weaponShoots(RUNNING_POWER_UP& entry, const POWER_UP& row, float dt);
     // The power-ups' weapons: one shot of the player on the battle layer.
-    void firePlayerBullet(BULLET_KINDS kind, float speed, engine::Vec2 direction, float baseDamage, engine::Vec2 at);
+    void firePlayerBullet(const POWER_UP& row, engine::Vec2 direction, engine::Vec2 at);
     void sendWingmenAway();
     bool enemyPresent() const;
     // Where a dropped power-up becomes a pickup on the battle layer.
     void dropPickup(ITEM_KINDS kind);
 
+    // The plane holds only its own children strongly (pictures, shadow,
+    // shield, the muzzle flash, the wingmen in place); a departing pair of
+    // wingmen is held weakly, by its peel-off call-back alone.
     engine::Size win_;
     PLAYER_DATA data_;      // current: hit points change
     PLAYER_DATA baseData_;  // at creation: its hit points are the maximum
@@ -133,21 +141,7 @@ private:
     State state_ = kConstructed;
     int powerLevel_ = 0;
 
-    // Power-up timers (seconds running) and fire-interval accumulators, which
-    // start at their thresholds so a new weapon fires on its first frame.
-    float fireDefaultTimer_ = 0.f;
-    float fireBallTimer_ = 0.f;
-    float ironCurtainTimer_ = 0.f;
-    float shieldTimer_ = 0.f;
-    float superGunTimer_ = 0.f;
-    float sideBulletTimer_ = 0.f;
-    float wingmanTimer_ = 0.f;
-    float fireBallInterval_ = 0.4f;
-    float rocketInterval_ = 1.0f;
-    float superGunInterval_ = 0.05f;
-    float sideBulletInterval_ = 0.2f;
-    float wingmanInterval_ = 0.2f;
-    float superGunPhase_ = 0.f;
+    float superGunPhase_ = 0.f;  // carries over from one super gun to the next
     engine::Color3B baseColor_;
     std::shared_ptr<engine::Sprite> shield_;
     std::shared_ptr<engine::Sprite> leftWingman_;
@@ -156,7 +150,7 @@ private:
     std::shared_ptr<engine::Sprite> shadow_;
     HitFlash flash_;
     std::shared_ptr<engine::Sprite> muzzleFlash_;
-    std::vector<ITEM_KINDS> items_;
+    std::vector<RUNNING_POWER_UP> items_;  // the running power-ups, in the order they started
     engine::Vec2 tilt_;
     float age_ = 0.f;
     IntervalTimer volleyTimer_{kVolleyInterval};

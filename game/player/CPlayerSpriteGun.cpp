@@ -60,8 +60,5 @@ void CPlayerSprite::runMuzzleFlash() {
 void CPlayerSprite::addPower() {
     if (powerLevel_ >= kMaxPowerLevel) return;
     ++powerLevel_;
-    if (powerLevel_ == kMaxPowerLevel) {
-        items_.push_back(ITEM_FIREDEFAULT);
-        fireDefaultTimer_ = 0.f;
-    }
+    if (powerLevel_ == kMaxPowerLevel) startItem(ITEM_FIREDEFAULT);
 }

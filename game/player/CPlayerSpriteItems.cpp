@@ -3,6 +3,7 @@
 // the iron curtain, the shield and the escort wingmen.
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 
@@ -17,17 +18,6 @@
 
 namespace {
 
-constexpr float kFireDefaultSeconds = 10.f;
-constexpr float kProtectionSeconds = 10.f;     // iron curtain and shield: 10 s ...
-constexpr float kProtectionBonusRate = 0.25f;  // ... + 5 * 0.05 s per bonus point
-constexpr float kWeaponSeconds = 10.f;         // fire ball, super gun, side bullets
-constexpr float kWingmanSeconds = 13.f;
-constexpr float kFireBallEvery = 0.4f;
-constexpr float kRocketEvery = 1.0f;
-constexpr float kSuperGunEvery = 0.05f;
-constexpr float kSideBulletEvery = 0.2f;
-constexpr float kWingmanEvery = 0.2f;
-constexpr float kDamageBonusRate = 0.05f;      // each bonus point adds 5 % of the base damage
 constexpr int kRocketsPerPickup = 10;
 constexpr int kMaxRockets = 99;
 constexpr float kSuperGunStep = 0.628f;        // radians per shot: one weave every ten shots
@@ -66,96 +56,107 @@ void CPlayerSprite::usingHoldItem() {
 
 void CPlayerSprite::addItem(ITEM_KINDS kind) {
     CGlobalData* g = CGlobalData::getSingleton();
-    const bool running = isExistItem(kind);
+    RUNNING_POWER_UP* running = findItem(kind);
     switch (kind) {
     case ITEM_FIREDEFAULT:
-        if (running) fireDefaultTimer_ = 0.f;
+        if (running) running->timer = 0.f;
         else addPower();
         break;
     case ITEM_FIREBALL:
     case ITEM_SUPERGUN:
     case ITEM_SIDEBULLET:
-        if (!running) items_.push_back(kind);
-        (kind == ITEM_FIREBALL ? fireBallTimer_ : kind == ITEM_SUPERGUN ? superGunTimer_ : sideBulletTimer_) = 0.f;
+        if (running) running->timer = 0.f;
+        else startItem(kind);
         break;
     case ITEM_IRONCURTAIN:
-        if (!running) {
-            items_.push_back(kind);
-            addIronCurtain();
+        if (running) {
+            running->timer = 0.f;
+            break;
         }
-        ironCurtainTimer_ = 0.f;
+        startItem(kind);
+        addIronCurtain();
         break;
     case ITEM_SHIELDTAKEN:
-        if (!running) {
-            items_.push_back(kind);
-            shield_->setVisible(true);
+        if (running) {
+            running->timer = 0.f;
+            break;
         }
-        shieldTimer_ = 0.f;
+        startItem(kind);
+        shield_->setVisible(true);
         break;
     case ITEM_TRACKROCKET:
-        if (!running) items_.push_back(kind);
+        if (!running) startItem(kind);
         g->rockets = std::min(g->rockets + kRocketsPerPickup, kMaxRockets);
         break;
     case ITEM_WINGMAN:
         if (running) {
-            wingmanTimer_ = 0.f;
+            running->timer = 0.f;
             break;
         }
-        items_.push_back(kind);
+        startItem(kind);
         addWingMan();
-        wingmanTimer_ = 0.f;
         g->wingman = true;
         break;
     default: break;  // health and extra life act in the pickup itself
     }
 }
 
+void CPlayerSprite::startItem(ITEM_KINDS kind) {
+    const POWER_UP* row = powerUp(kind);
+    items_.push_back(RUNNING_POWER_UP{kind, 0.f, row ? row->interval : 0.f});
+}
+
+RUNNING_POWER_UP* CPlayerSprite::findItem(ITEM_KINDS kind) {
+    auto it = std::find_if(items_.begin(), items_.end(), [kind](const RUNNING_POWER_UP& r) { return r.kind == kind; });
+    return it == items_.end() ? nullptr : &*it;
+}
+
 void CPlayerSprite::itemUpdate(float dt) {
     CGlobalData* g = CGlobalData::getSingleton();
-    const float protection = kProtectionSeconds + kProtectionBonusRate * float(data_.bonus);
     const engine::Vec2 at = position();
     for (std::size_t i = 0; i < items_.size(); ++i) {
-        ITEM_KINDS& entry = items_[i];
-        switch (entry) {
-        case ITEM_FIREDEFAULT: itemExpires(entry, fireDefaultTimer_, kFireDefaultSeconds, dt); break;
+        RUNNING_POWER_UP& entry = items_[i];
+        const POWER_UP* row = powerUp(entry.kind);
+        if (!row) continue;
+        switch (entry.kind) {
+        case ITEM_FIREDEFAULT:
+        case ITEM_IRONCURTAIN:
+        case ITEM_SHIELDTAKEN: itemExpires(entry, *row, dt); break;
         case ITEM_FIREBALL:
-            if (weaponShoots(entry, fireBallTimer_, fireBallInterval_, kWeaponSeconds, kFireBallEvery, dt))
-                firePlayerBullet(BULLET_FIREBALL, 600.f, {0.f, 1.f}, 20.f, at);
+            if (weaponShoots(entry, *row, dt)) firePlayerBullet(*row, {0.f, 1.f}, at);
             break;
-        case ITEM_IRONCURTAIN: itemExpires(entry, ironCurtainTimer_, protection, dt); break;
-        case ITEM_SHIELDTAKEN: itemExpires(entry, shieldTimer_, protection, dt); break;
         case ITEM_TRACKROCKET:
-            rocketInterval_ += dt;
+            entry.sinceShot += dt;
             if (g->rockets < 1) {
-                rocketInterval_ = kRocketEvery;
-                entry = ITEM_NONE;
+                entry.sinceShot = row->interval;
+                entry.kind = ITEM_NONE;
             }
-            if (rocketInterval_ > kRocketEvery && enemyPresent()) {
-                rocketInterval_ = 0.f;
+            if (entry.sinceShot > row->interval && enemyPresent()) {
+                entry.sinceShot = 0.f;
                 g->rockets = std::max(g->rockets - 1, 0);
-                firePlayerBullet(BULLET_TRACKROCKET, 700.f, {0.f, 1.f}, 200.f, at);
+                firePlayerBullet(*row, {0.f, 1.f}, at);
             }
             break;
         case ITEM_SUPERGUN:
-            if (weaponShoots(entry, superGunTimer_, superGunInterval_, kWeaponSeconds, kSuperGunEvery, dt)) {
+            if (weaponShoots(entry, *row, dt)) {
                 superGunPhase_ += kSuperGunStep;
                 const float weave = std::sin(superGunPhase_) * kSize.width * 0.5f;
-                firePlayerBullet(BULLET_SUPERGUN, 1000.f, {0.f, 1.f}, 10.f, {at.x + weave, at.y});
+                firePlayerBullet(*row, {0.f, 1.f}, {at.x + weave, at.y});
             }
             break;
         case ITEM_WINGMAN:
-            if (weaponShoots(entry, wingmanTimer_, wingmanInterval_, kWingmanSeconds, kWingmanEvery, dt)) {
+            if (weaponShoots(entry, *row, dt)) {
                 for (const auto& w : {leftWingman_, rightWingman_}) {
                     if (!w) continue;
                     const engine::Vec2 p = w->position();
-                    firePlayerBullet(BULLET_01, 700.f, {0.f, 1.f}, 30.f, {at.x + p.x - kSize.width * 0.5f, at.y + p.y});
+                    firePlayerBullet(*row, {0.f, 1.f}, {at.x + p.x - kSize.width * 0.5f, at.y + p.y});
                 }
             }
             break;
         case ITEM_SIDEBULLET:
-            if (weaponShoots(entry, sideBulletTimer_, sideBulletInterval_, kWeaponSeconds, kSideBulletEvery, dt)) {
-                firePlayerBullet(BULLET_01, 700.f, {1.f, 0.f}, 100.f, at);
-                firePlayerBullet(BULLET_01, 700.f, {-1.f, 0.f}, 100.f, at);
+            if (weaponShoots(entry, *row, dt)) {
+                firePlayerBullet(*row, {1.f, 0.f}, at);
+                firePlayerBullet(*row, {-1.f, 0.f}, at);
             }
             break;
         default: break;
@@ -164,34 +165,32 @@ void CPlayerSprite::itemUpdate(float dt) {
     removeItemIndex(ITEM_NONE);  // one ended entry per frame leaves the list
 }
 
-bool CPlayerSprite::itemExpires(ITEM_KINDS& entry, float& timer, float lifetime, float dt) {
-    timer += dt;
-    if (timer <= lifetime) return false;
-    timer = 0.f;
-    removeItemByKind(entry);
-    entry = ITEM_NONE;
+bool CPlayerSprite::itemExpires(RUNNING_POWER_UP& entry, const POWER_UP& row, float dt) {
+    entry.timer += dt;
+    if (entry.timer <= row.lifetime + row.lifetimePerBonus * float(data_.bonus)) return false;
+    entry.timer = 0.f;
+    removeItemByKind(entry.kind);
+    entry.kind = ITEM_NONE;
     return true;
 }
 
-bool CPlayerSprite::weaponShoots(ITEM_KINDS& entry, float& timer, float& interval, float lifetime, float every,
-                                 float dt) {
-    interval += dt;
-    if (itemExpires(entry, timer, lifetime, dt)) interval = every;  // full again: a new pickup fires at once
-    if (interval <= every) return false;
-    interval = 0.f;
+bool CPlayerSprite::weaponShoots(RUNNING_POWER_UP& entry, const POWER_UP& row, float dt) {
+    entry.sinceShot += dt;
+    if (itemExpires(entry, row, dt)) return false;  // ends without a last shot
+    if (entry.sinceShot <= row.interval) return false;
+    entry.sinceShot = 0.f;
     return true;
 }
 
-void CPlayerSprite::firePlayerBullet(BULLET_KINDS kind, float speed, engine::Vec2 direction, float baseDamage,
-                                     engine::Vec2 at) {
+void CPlayerSprite::firePlayerBullet(const POWER_UP& row, engine::Vec2 direction, engine::Vec2 at) {
     engine::NodePtr parent = this->parent();
     if (!parent) return;
     BULLET_DATA data;
-    data.mode = kind;
-    data.speed = speed;
+    data.mode = row.bullet;
+    data.speed = row.speed;
     data.direction = direction;
-    data.damage = int(baseDamage + baseDamage * kDamageBonusRate * float(data_.bonus));
-    auto bullet = CBullet::createBullet(Tag::PlayerBullet, data, kind);
+    data.damage = int(row.damage + row.damage * kPowerUpDamageBonusRate * float(data_.bonus));
+    auto bullet = CBullet::createBullet(Tag::PlayerBullet, data, row.bullet);
     bullet->setPosition(at);
     parent->addChild(bullet, ZOrder::PlayerBullet);
 }
@@ -208,20 +207,20 @@ bool CPlayerSprite::enemyPresent() const {
 }
 
 bool CPlayerSprite::isExistItem(ITEM_KINDS kind) const {
-    return std::find(items_.begin(), items_.end(), kind) != items_.end();
+    return std::any_of(items_.begin(), items_.end(), [kind](const RUNNING_POWER_UP& r) { return r.kind == kind; });
+}
+
+std::vector<ITEM_KINDS> CPlayerSprite::items() const {
+    std::vector<ITEM_KINDS> kinds;
+    kinds.reserve(items_.size());
+    for (const RUNNING_POWER_UP& r : items_) kinds.push_back(r.kind);
+    return kinds;
 }
 
 float CPlayerSprite::itemTimer(ITEM_KINDS kind) const {
-    switch (kind) {
-    case ITEM_FIREDEFAULT: return fireDefaultTimer_;
-    case ITEM_FIREBALL: return fireBallTimer_;
-    case ITEM_IRONCURTAIN: return ironCurtainTimer_;
-    case ITEM_SHIELDTAKEN: return shieldTimer_;
-    case ITEM_SUPERGUN: return superGunTimer_;
-    case ITEM_SIDEBULLET: return sideBulletTimer_;
-    case ITEM_WINGMAN: return wingmanTimer_;
-    default: return 0.f;
-    }
+    for (const RUNNING_POWER_UP& r : items_)
+        if (r.kind == kind) return r.timer;
+    return 0.f;
 }
 
 void CPlayerSprite::removeItemByKind(ITEM_KINDS kind) {
@@ -235,12 +234,12 @@ void CPlayerSprite::removeItemByKind(ITEM_KINDS kind) {
 }
 
 void CPlayerSprite::removeItemIndex(ITEM_KINDS kind) {
-    auto it = std::find(items_.begin(), items_.end(), kind);
+    auto it = std::find_if(items_.begin(), items_.end(), [kind](const RUNNING_POWER_UP& r) { return r.kind == kind; });
     if (it != items_.end()) items_.erase(it);
 }
 
 void CPlayerSprite::removeAllItem() {
-    for (ITEM_KINDS kind : items_) removeItemByKind(kind);
+    for (const RUNNING_POWER_UP& r : items_) removeItemByKind(r.kind);
     items_.clear();
 }
 

@@ -1,14 +1,19 @@
 #pragma once
-// What a desktop host's keyboard and gamepad ask of the running screen. The
-// layer of a scene implements it; the native entry points find the running
-// scene's layer that does and forward each call to it. Every call has a
-// default that does nothing, so a screen takes only what it understands.
+// What a desktop host's keyboard and gamepad ask of the running screen. A
+// screen's layer implements it and takes the controls as it enters the
+// running scene (takeHostControls from its onEnter); the native entry points
+// forward each call to current(). Every call has a default that does
+// nothing, so a screen takes only what it understands.
 //
 // Calls arrive on the game thread between frames, also while the director is
 // paused. Touches, tilt and the back key keep their own paths.
 
 #include "engine/core/Geometry.h"
 #include "engine/ui/MenuItem.h"
+
+namespace engine {
+class Node;
+}
 
 class CHostControls {
 public:
@@ -20,7 +25,7 @@ public:
     // only the zero arrives.
     virtual void steer(engine::Vec2 direction) { (void)direction; }
     // As the super-bomb button would.
-    virtual void fireSuperBomb() {}
+    virtual void pressBombButton() {}
     // Uses the held power-up, as the double tap would (whatever the "Double" option).
     virtual void useHoldItem() {}
     // The window lost the keyboard focus: a battle opens its pause menu.
@@ -42,6 +47,12 @@ public:
     // null where the screen takes no focus or has no button.
     engine::MenuItemPtr refreshFocus() const;
 
+    // The screen that took the controls last, while it is still in the
+    // running scene; null otherwise (a screen without controls runs).
+    static CHostControls* current();
+
 protected:
+    // From the layer's onEnter: this screen takes the host's controls.
+    void takeHostControls(engine::Node& screen);
     void moveFocus(engine::Vec2 direction);
 };

@@ -11,18 +11,19 @@
 #include <thread>
 #include <vector>
 
-#include "engine/assets/TextureFile.h"
-#include "engine/render/Renderer.h"
-#include "engine/runtime/Director.h"
-#include "engine/services/Audio.h"
-#include "engine/services/Device.h"
+// The host drives the game through NativeEntry.h. It reaches the engine (and
+// game/app's set-up calls) directly only for what it owns or was given itself:
+#include "engine/assets/TextureFile.h"     // the window's icon
+#include "engine/render/Renderer.h"        // the window, and its mouse positions
+#include "engine/runtime/Director.h"       // the frame count and the end: its scripts, recordings and exit follow them
+#include "engine/services/Audio.h"          // the sound device it opens and closes
+#include "engine/services/Device.h"         // the language of --lang
 #include "engine/services/MixerAudioBackend.h"
-#include "engine/services/Store.h"
-#include "game/state/GameClock.h"
-#include "game/state/HostCapabilities.h"
-#include "game/app/GameView.h"
-#include "game/app/HostBridge.h"
-#include "game/app/HostPaths.h"
+#include "engine/services/Store.h"          // the data folder of --data-dir
+#include "game/state/GameClock.h"           // the fixed clock of --seed
+#include "game/state/HostCapabilities.h"    // what a desktop has and lacks
+#include "game/app/HostBridge.h"            // its answer to "is_open_music"
+#include "game/app/HostPaths.h"             // the folders it resolves
 #include "game/app/NativeEntry.h"
 #include "game/app/PilotSeat.h"
 #include "host/desktop/Checkpoint.h"
@@ -114,10 +115,7 @@ float quantised(float v) { return std::round(v * 100.f) / 100.f; }
 
 DesktopHost::DesktopHost(HostOptions options) : options_(std::move(options)) {}
 
-DesktopHost::~DesktopHost() {
-    engine::Director::shared().setCanvasProvider(nullptr);
-    recorder_.finish();
-}
+DesktopHost::~DesktopHost() { recorder_.finish(); }
 
 void DesktopHost::NativeSink::hostAction(int action) { nativeHostAction(action); }
 
@@ -196,6 +194,8 @@ bool DesktopHost::openWindow() {
         std::fprintf(stderr, "skybolt: no window could be opened; try --headless\n");
         return false;
     }
+    // A desktop's window has any shape: the picture keeps its own, with bars.
+    renderer_->setLetterbox(true);
     renderer_->setIntegerScale(window_.integerScale);
     setWindowIcon();
     placeWindow();
@@ -230,7 +230,7 @@ void DesktopHost::rememberPosition() {
 
 void DesktopHost::setWindowIcon() {
     SDL_Window* window = SDL_GetWindowFromID(renderer_->windowId());
-    std::optional<engine::DecodedImage> icon = engine::decodeImage(resourcesDir_ + "/icon/skybolt.png");
+    std::optional<engine::DecodedImage> icon = engine::decodeImage(resourcesDir_ + "/icon/skybolt-192.png");
     if (!window || !icon || icon->width <= 0) return;  // a missing icon is not worth a word
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(icon->rgba.data(), icon->width, icon->height, 32,
                                                               icon->width * 4, SDL_PIXELFORMAT_RGBA32);
@@ -252,11 +252,9 @@ void DesktopHost::measureSurface() {
             scale_.pixelHeight = h;
         }
     }
-    // The game sees the letterbox's picture in pixels, as a phone reports its
-    // surface; the mouse is taken relative to the picture's corner.
-    scale_.picture = engine::letterbox(scale_.pixelWidth, scale_.pixelHeight, window_.integerScale);
-    surfaceWidth_ = scale_.picture.width;
-    surfaceHeight_ = scale_.picture.height;
+    // The game sees the surface in pixels, as a phone reports it.
+    surfaceWidth_ = scale_.pixelWidth;
+    surfaceHeight_ = scale_.pixelHeight;
     if (!renderer_->isFullscreen()) {
         window_.width = scale_.windowWidth;
         window_.height = scale_.windowHeight;
@@ -408,9 +406,7 @@ DesktopHost::Step DesktopHost::execute(const ScriptCommand& c) {
     case Kind::FocusLost: focusLost(); break;
     case Kind::Screenshot:
         makeParentFolder(c.path);
-        if (!engine::Renderer::screenshot(c.path, [](engine::Canvas& canvas) {
-                engine::Director::shared().drawScene(canvas);
-            })) {
+        if (!engine::Renderer::screenshot(c.path, [](engine::Canvas& canvas) { nativeDraw(canvas); })) {
             std::fprintf(stderr, "script:%lld: cannot write the screenshot '%s'\n", script_.lineNumber(),
                          excerpt(c.path).c_str());
             return Step::Fail;
@@ -450,9 +446,8 @@ void DesktopHost::drawFrame() {
 }
 
 void DesktopHost::touch(Kind kind, float lx, float ly) {
-    const engine::Vec2 p = GameView::shared().toSurface(lx, ly);
     const int phase = kind == Kind::Down ? TOUCH_BEGAN : kind == Kind::Move ? TOUCH_MOVED : TOUCH_ENDED;
-    nativeTouch(phase, p.x, p.y);
+    nativeTouchPoint(phase, lx, ly);
     recorder_.record(command(kind, lx, ly));
 }
 
@@ -584,24 +579,20 @@ void DesktopHost::pollEvents() {
             const bool down = e.type == SDL_MOUSEBUTTONDOWN;
             if (!down && !mouseDown_) break;
             mouseDown_ = down;
-            const engine::Vec2 p = mouseToLogical(e.button.x, e.button.y);
+            // The renderer maps its own window's mouse positions: it alone knows the window's size.
+            const engine::Vec2 p = renderer_->toLogical(e.button.x, e.button.y);
             touch(down ? Kind::Down : Kind::Up, p.x, p.y);
             break;
         }
         case SDL_MOUSEMOTION:
             if (mouseDown_) {
-                const engine::Vec2 p = mouseToLogical(e.motion.x, e.motion.y);
+                const engine::Vec2 p = renderer_->toLogical(e.motion.x, e.motion.y);
                 touch(Kind::Move, p.x, p.y);
             }
             break;
         default: break;
         }
     }
-}
-
-engine::Vec2 DesktopHost::mouseToLogical(int x, int y) const {
-    const engine::Vec2 px = scale_.toPicture(float(x), float(y));
-    return GameView::shared().toLogical(px.x, px.y);
 }
 
 void DesktopHost::handleWindowEvent(const void* event) {

@@ -74,8 +74,6 @@ private:
     void drawFrame();
     void toggleFullscreen();
     void resized();
-    // A mouse position in window points to a logical point, through the letterbox.
-    engine::Vec2 mouseToLogical(int x, int y) const;
     void saveWindowSettings();
 
     // Input shared by the script and the real devices; each is recorded.

@@ -1,13 +1,18 @@
 // Every frame name the game looks up must be in the built sheets. The lists in
 // tests/tools/names/*.txt hold one name a line; "%s" stands for both "EN_" and
 // "CN_"; "sheet dir/Name.plist" ties the names after it to one sheet, and
-// "file dir/Name.ext" asks for a stand-alone file in the resources folder.
+// "file dir/Name.ext" asks for a stand-alone file in the resources folder
+// (with "%s", for both languages).
+// The lists are checked in turn against the game's sources: every picture
+// name written out whole in them (no number filled in) must be listed, bare
+// or after "%s" (the code adds the language prefix to such names).
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <regex>
 #include <set>
 
 #include <pugixml.hpp>
@@ -60,7 +65,10 @@ TEST(NameCheck, EveryListedFrameIsBuilt) {
                 continue;
             }
             if (line.rfind("file ", 0) == 0) {
-                if (!fs::exists(resources / trim(line.substr(5)))) missing.push_back(where + line);
+                const std::string file = trim(line.substr(5));
+                bool absent = false;
+                for (const char* prefix : {"EN_", "CN_"}) absent |= !fs::exists(resources / replaceLanguage(file, prefix));
+                if (absent) missing.push_back(where + line);
                 continue;
             }
             std::vector<std::string> names;
@@ -80,6 +88,56 @@ TEST(NameCheck, EveryListedFrameIsBuilt) {
     std::string report;
     for (const std::string& m : missing) report += "\n  " + m;
     EXPECT_TRUE(missing.empty()) << missing.size() << " names missing from " << resources << ":" << report;
+}
+
+// Every name a list holds: frame names as written (with "%s") and "file" names.
+std::set<std::string> listedNames() {
+    std::set<std::string> names;
+    for (const auto& e : fs::directory_iterator(SKYBOLT_NAME_LISTS)) {
+        if (e.path().extension() != ".txt") continue;
+        std::ifstream in(e.path());
+        for (std::string line; std::getline(in, line);) {
+            line = trim(line.substr(0, line.find('#')));
+            if (line.empty() || line.rfind("sheet ", 0) == 0) continue;
+            if (line.rfind("file ", 0) != 0) {
+                names.insert(line);
+                continue;
+            }
+            // A file is named in the code by its path, or by its file name after a folder.
+            const std::string file = trim(line.substr(5));
+            names.insert(file);
+            names.insert(fs::path(file).filename().string());
+        }
+    }
+    return names;
+}
+
+TEST(NameCheck, EveryPictureNameInTheGameIsListed) {
+    const std::set<std::string> listed = listedNames();
+    // A quoted picture name; "%s" (the language prefix) is the only blank it may hold.
+    const std::regex picture(R"re("((?:[A-Za-z0-9_/.]|%s)+\.(?:png|jpg))")re");
+    std::set<std::string> unlisted;
+    for (const auto& e : fs::recursive_directory_iterator(SKYBOLT_GAME_SOURCES)) {
+        const std::string ext = e.path().extension().string();
+        if (ext != ".cpp" && ext != ".h") continue;
+        std::ifstream in(e.path());
+        std::string source;
+        for (std::string line; std::getline(in, line);) {
+            // Comments name pictures as examples; a "//" after an odd number of quotes is in a string.
+            const std::size_t slash = line.find("//");
+            if (slash != std::string::npos && std::count(line.begin(), line.begin() + std::ptrdiff_t(slash), '"') % 2 == 0)
+                line.resize(slash);
+            source += line + "\n";
+        }
+        for (std::sregex_iterator it(source.begin(), source.end(), picture), end; it != end; ++it) {
+            const std::string name = (*it)[1];
+            // A name the code puts after the language prefix is listed with "%s".
+            if (!listed.count(name) && !listed.count("%s" + name)) unlisted.insert(fs::relative(e.path(), SKYBOLT_GAME_SOURCES).string() + ": " + name);
+        }
+    }
+    std::string report;
+    for (const std::string& u : unlisted) report += "\n  " + u;
+    EXPECT_TRUE(unlisted.empty()) << "picture names missing from " << SKYBOLT_NAME_LISTS << ":" << report;
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "engine/assets/DecodeJob.h"
 #include "engine/assets/TextureFile.h"
+#include "engine/services/ResourceArrival.h"
 #include "tests/engine/support/Png.h"
 #include "tests/engine/support/TempDir.h"
 
@@ -259,4 +260,53 @@ TEST(Texture, KnowsWhichRectanglesAreFullyOpaque) {
     Texture unseen("u", "nowhere.png", 4, 4);  // nothing decoded: nothing known
     EXPECT_FALSE(unseen.isOpaque(0, 0, 1, 1));
     unseen.releasePixels();
+}
+
+TEST_F(TextureCacheTest, BetweenFramesDecodesOnePicturePerFrameOnTheGameThread) {
+    cache.setDecoding(TextureCache::Decoding::BetweenFrames);
+    const int before = imageDecodeCount();
+    TexturePtr two, one;
+    cache.addImageAsync("two.png", [&](TexturePtr t) { two = t; });
+    cache.addImageAsync("one.png", [&](TexturePtr t) { one = t; });
+    cache.addImage("dropped.png");  // missing: nothing queued for it
+    EXPECT_EQ(imageDecodeCount(), before);  // requests only read the files
+    cache.deliverCompletions();
+    ASSERT_TRUE(two && one);  // both complete at once, before their decodes
+    EXPECT_EQ(imageDecodeCount() - before, 1);
+    cache.deliverCompletions();
+    EXPECT_EQ(imageDecodeCount() - before, 2);
+    EXPECT_EQ(two->pixels()[1], rgba(0, 0, 255, 128));
+    EXPECT_EQ(one->pixels()[0], rgba(0, 255, 0));
+    cache.deliverCompletions();
+    EXPECT_EQ(imageDecodeCount() - before, 2) << "a picture was decoded twice";
+}
+
+// Resources still downloading: a picture not there yet is waited for, and the
+// completions behind it with it; once nothing more is coming, it is missing.
+TEST_F(TextureCacheTest, PicturesStillArrivingHoldTheirCompletionsUntilTheyCome) {
+    for (bool scheduled : {false, true}) {
+        SCOPED_TRACE(scheduled ? "frame schedule" : "as ready");
+        TextureCache c;
+        c.setResourceRoot(dir.path());
+        c.setDecoding(TextureCache::Decoding::BetweenFrames);
+        c.setFrameSchedule(scheduled);
+        std::remove(dir.file("late.png").c_str());
+        ResourceArrival::setArriving(true);
+        std::vector<std::string> order;
+        for (const char* name : {"late.png", "one.png", "never.png"})
+            c.addImageAsync(name, [&order, name](TexturePtr t) { order.push_back(std::string(name) + (t ? "" : " null")); });
+        testing::internal::CaptureStderr();
+        for (int frame = 0; frame < 3; ++frame) c.deliverCompletions();
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        EXPECT_TRUE(order.empty());
+        ASSERT_TRUE(writePng(dir.file("late.png"), 1, 1, {rgba(1, 2, 3)}));
+        for (int frame = 0; frame < 3; ++frame) c.deliverCompletions();
+        EXPECT_EQ(order, (std::vector<std::string>{"late.png", "one.png"}));
+        ResourceArrival::setArriving(false);
+        testing::internal::CaptureStderr();
+        c.deliverCompletions();
+        EXPECT_NE(testing::internal::GetCapturedStderr(), "");
+        EXPECT_EQ(order.back(), "never.png null");
+        EXPECT_FALSE(c.hasPending());
+    }
 }

@@ -55,12 +55,16 @@ TEST(NodeTree, LookupAndRemovalReleaseTheChild) {
     EXPECT_EQ(root->childrenCount(), 0u);
 }
 
-TEST(NodeTree, AddingAChildThatHasAParentStopsADebugBuild) {
-    auto a = Node::create(), b = Node::create(), c = Node::create();
+// Every build the tests run in stops at the mistake (NDEBUG or not); the
+// tree is left as it was.
+TEST(NodeTree, MisusingTheTreeStopsTheProgram) {
+    auto a = Node::create(), b = Node::create(), c = Node::create(), stranger = Node::create();
     a->addChild(c);
-    // Debug builds stop at the mistake; release builds leave the tree as it was.
-    EXPECT_DEBUG_DEATH(b->addChild(c), "already has a parent");
-    EXPECT_DEBUG_DEATH(a->addChild(a), "its own child");
+    EXPECT_DEATH(b->addChild(c), "already has a parent");
+    EXPECT_DEATH(a->addChild(a), "its own child");
+    EXPECT_DEATH(a->removeChild(stranger), "not a child");
+    EXPECT_DEATH(b->removeChild(c), "not a child");
+    EXPECT_DEATH(a->reorderChild(stranger.get(), 3), "not a child");
     EXPECT_EQ(a->childrenCount(), 1u);
     EXPECT_EQ(b->childrenCount(), 0u);
     EXPECT_EQ(c->parent(), a);

@@ -136,6 +136,7 @@ TEST(SoftwareCanvas, TextureOutlivesOrMovesBetweenCanvases) {
 TEST(Renderer, ToLogicalMapsThePictureInsideItsBars) {
     auto r = Renderer::createHeadless();
     ASSERT_TRUE(r);
+    r->setLetterbox(true);
     r->onSurfaceResized(960, 1000);  // 1.25x: a 600 x 1000 picture 180 pixels from the left
     EXPECT_EQ(r->viewport(), (PixelRect{180, 0, 600, 1000}));
     struct Case { int px, py; Vec2 logical; };

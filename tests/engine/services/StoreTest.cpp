@@ -163,3 +163,26 @@ TEST(Store, FlushWritesOnlyWhenAValueChanged) {
     ASSERT_TRUE(reread.flush());
     EXPECT_NE(inode(), second);
 }
+
+TEST(Store, SavedHookRunsAfterEachWriteOnly) {
+    TempDir dir;
+    writeFile(dir.file("plain-file"), "x");
+    int saves = 0;
+    Store s;
+    s.setSavedHook([&] { ++saves; });
+    s.setInteger("memory only", 1);
+    ASSERT_TRUE(s.flush());
+    EXPECT_EQ(saves, 0);
+    s.open(dir.path());
+    s.setInteger("score", 10);
+    ASSERT_TRUE(s.flush());
+    EXPECT_EQ(saves, 1);
+    ASSERT_TRUE(s.flush());  // nothing changed: nothing written
+    EXPECT_EQ(saves, 1);
+    s.open(dir.file("plain-file") + "/data");  // unwritable: no save to copy
+    s.setInteger("score", 11);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(s.flush());
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(saves, 1);
+}

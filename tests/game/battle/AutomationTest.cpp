@@ -61,10 +61,8 @@ TEST_F(BattleTest, AnInvinciblePlaneIsNeverDestroyedAndTheSwitchOutlivesTheBattl
 TEST_F(BattleTest, KeyboardControlsFlyBombUseTheItemAndPauseOnFocusLoss) {
     openBattle(1);
     step(70);
-    CHostControls* keys = nullptr;
-    for (const engine::NodePtr& c : engine::Director::shared().runningScene()->children())
-        if (auto* k = dynamic_cast<CHostControls*>(c.get())) keys = k;
-    ASSERT_TRUE(keys);
+    CHostControls* keys = CHostControls::current();
+    ASSERT_EQ(keys, static_cast<CHostControls*>(layer().get())) << "the battle layer takes the host's controls itself";
 
     const engine::Vec2 start = plane()->position();
     for (int i = 0; i < 30; ++i) {
@@ -89,13 +87,13 @@ TEST_F(BattleTest, KeyboardControlsFlyBombUseTheItemAndPauseOnFocusLoss) {
 
     g()->bombGauge = 100.f;
     step();
-    keys->fireSuperBomb();
+    keys->pressBombButton();
     EXPECT_FLOAT_EQ(g()->bombGauge, 0.f);
 
     keys->focusLost();
     EXPECT_TRUE(engine::Director::shared().isPaused());
     g()->bombGauge = 100.f;
-    keys->fireSuperBomb();  // the button is off while paused
+    keys->pressBombButton();  // the button is off while paused
     EXPECT_FLOAT_EQ(g()->bombGauge, 100.f);
     keys->focusLost();  // already paused: stays so
     EXPECT_TRUE(engine::Director::shared().isPaused());

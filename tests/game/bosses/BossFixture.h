@@ -79,7 +79,7 @@ protected:
         engine::Store::shared().open(dir_.path());
         engine::TextureCache::shared().setResourceRoot(SKYBOLT_BUILD_RESOURCES);
         for (const char* sheet : {"myenemy/EnemyPlane.plist", "mybullet/MyBullet.plist", "myeffect/MyEffect.plist",
-                                  "myplayer/MyPlayer.plist"})
+                                  "myplayer/MyPlayer.plist", "MyUI/MyUI.plist"})
             ASSERT_TRUE(engine::SpriteFrameCache::shared().addFramesWithFile(sheet)) << sheet;
         srand48(kSeed);
         g = CGlobalData::resetSingleton();

@@ -78,7 +78,7 @@ TEST_F(PowerUpTest, RenewalRestartsTheTimerButNotTheRhythm) {
     EXPECT_GT(at.front(), 1) << "the rhythm goes on where it was";
     EXPECT_LE(at.front(), 25);
     EXPECT_NEAR(float(at.back()) / 60.f, 10.f, 0.45f) << "ten seconds from the renewal";
-    EXPECT_EQ(std::count(plane->items().begin(), plane->items().end(), ITEM_FIREBALL), 0);
+    EXPECT_EQ(std::ranges::count(plane->items(), ITEM_FIREBALL), 0);
 }
 
 TEST_F(PowerUpTest, RocketsWaitForAnEnemyAndUseTheStock) {
@@ -100,7 +100,7 @@ TEST_F(PowerUpTest, RocketsWaitForAnEnemyAndUseTheStock) {
     plane->addItem(ITEM_TRACKROCKET);
     plane->addItem(ITEM_TRACKROCKET);
     EXPECT_EQ(g->rockets, 99);
-    EXPECT_EQ(std::count(plane->items().begin(), plane->items().end(), ITEM_TRACKROCKET), 1);
+    EXPECT_EQ(std::ranges::count(plane->items(), ITEM_TRACKROCKET), 1);
 }
 
 TEST_F(PowerUpTest, WithRunOffHoldableKindsWaitInTheSlot) {
@@ -174,11 +174,15 @@ TEST_F(PowerUpTest, WingmenComeInPeelOffAndClearTheFlagAtTheEnd) {
     std::weak_ptr<engine::Sprite> left = plane->leftWingman(), right = plane->rightWingman();
     EXPECT_TRUE(g->wingman);
     ASSERT_TRUE(plane->leftWingman());
+    EXPECT_EQ(plane->leftWingman()->parent(), plane) << "the plane holds strongly only its own children";
+    EXPECT_EQ(plane->rightWingman()->parent(), plane);
     seconds(1.6f);
     EXPECT_EQ(plane->leftWingman()->position(), (engine::Vec2{-12.5f, -27.5f}));
     EXPECT_EQ(plane->rightWingman()->position(), (engine::Vec2{37.5f, -27.5f}));
     seconds(13.f - 1.6f + 0.1f);
     EXPECT_FALSE(plane->isExistItem(ITEM_WINGMAN));
+    EXPECT_FALSE(plane->leftWingman()) << "the departing pair is no longer held";
+    EXPECT_TRUE(left.lock()) << "but still flies, as the plane's child";
     EXPECT_TRUE(g->wingman) << "still set while they peel off";
     seconds(1.6f);
     EXPECT_FALSE(g->wingman);

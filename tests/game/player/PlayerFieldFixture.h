@@ -36,7 +36,8 @@ protected:
         ASSERT_FALSE(dir_.path().empty());
         engine::Store::shared().open(dir_.path());
         engine::TextureCache::shared().setResourceRoot(SKYBOLT_BUILD_RESOURCES);
-        for (const char* sheet : {"myplayer/MyPlayer.plist", "mybullet/MyBullet.plist", "myeffect/MyEffect.plist"})
+        for (const char* sheet : {"myplayer/MyPlayer.plist", "mybullet/MyBullet.plist", "myeffect/MyEffect.plist",
+                                  "myitem/MyItem.plist"})
             ASSERT_TRUE(engine::SpriteFrameCache::shared().addFramesWithFile(sheet)) << sheet;
         srand48(kSeed);
         g = CGlobalData::resetSingleton();

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/assets/MissingPictures.h"
 #include "game/projectiles/CBullet.h"
 #include "game/rules/BattleTags.h"
 #include "game/rules/BattleWalk.h"
@@ -82,6 +83,10 @@ TEST_F(BulletTest, EachKindIsSetUpWithItsPicture) {
     auto odd = CBullet::createBullet(Tag::EnemyBullet, BULLET_DATA{}, static_cast<BULLET_KINDS>(20));
     EXPECT_EQ(odd->state(), CBullet::kFlying) << "an unknown kind is a plain bullet without a picture";
     EXPECT_EQ(odd->contentSize(), engine::Size());
+    // It asked for the plain picture of kind 20, which no sheet has: told, and taken here as expected.
+    const std::vector<engine::MissingPicture> missing = engine::takeMissingPictures();
+    ASSERT_EQ(missing.size(), 1u);
+    EXPECT_EQ(missing[0].name, "Bullet_21.png");
 }
 
 TEST_F(BulletTest, AnimatedKindsLoopTheirSeries) {

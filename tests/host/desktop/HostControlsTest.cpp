@@ -31,7 +31,10 @@ constexpr float kPlaneSpeed = 300.f;  // points per second
 class FakeBattle : public engine::Layer, public CHostControls {
 public:
     explicit FakeBattle(bool tiltControl) : tiltControl_(tiltControl) {}
-    void onEnter() override { scheduleUpdate(); }
+    void onEnter() override {
+        takeHostControls(*this);
+        scheduleUpdate();
+    }
     void update(float dt) override {
         if (tiltControl_) plane += tilt * (kPlaneSpeed * dt);
         else plane = target;
@@ -41,7 +44,7 @@ public:
         if (tiltControl_) tilt = d;
         else target += d * (kPlaneSpeed * float(engine::Director::shared().animationInterval()));
     }
-    void fireSuperBomb() override { ++bombs; }
+    void pressBombButton() override { ++bombs; }
     void useHoldItem() override { ++holdItems; }
     void focusLost() override {
         if (!engine::Director::shared().isPaused()) engine::Director::shared().pause();
@@ -55,6 +58,7 @@ public:
 // A menu takes the carousel keys and nothing else.
 class FakeMenu : public engine::Layer, public CHostControls {
 public:
+    void onEnter() override { takeHostControls(*this); }
     void menuLeft() override { --index; }
     void menuRight() override { ++index; }
     void menuChoose() override { ++chosen; }
@@ -121,7 +125,9 @@ TEST_F(HostControlsTest, ActionsReachTheRunningScreenAndAScreenWithoutThemIgnore
     show(engine::Layer::create());  // a plain layer: every call is dropped
     skybolt::nativeSteer(1.f, 0.f);
     skybolt::nativeHostAction(skybolt::HOST_FOCUS_LOST);
+    skybolt::nativeHostAction(skybolt::HOST_FIRE_SUPER_BOMB);
     EXPECT_FALSE(engine::Director::shared().isPaused());
+    EXPECT_EQ(battle->bombs, 1) << "a screen that has left takes nothing, though it still lives";
 }
 
 TEST_F(HostControlsTest, LosingTheFocusPausesABattleAndNotAMenu) {

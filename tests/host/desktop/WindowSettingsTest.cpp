@@ -6,9 +6,8 @@
 #include <fstream>
 
 #include "engine/assets/TextureFile.h"
-#include "host/desktop/SurfaceScale.h"
+#include "engine/render/Renderer.h"
 #include "host/desktop/WindowSettings.h"
-#include "game/app/GameView.h"
 #include "tests/engine/support/TempDir.h"
 
 namespace {
@@ -68,69 +67,62 @@ TEST_F(WindowSettingsTest, ADamagedValueFallsBackToItsDefault) {
     }
 }
 
-TEST(SurfaceScale, AHighDensityMouseLandsOnTheSameLogicalPoint) {
-    skybolt::GameView& view = skybolt::GameView::shared();
+// The mouse is in window points, whatever the pixel density; the renderer
+// maps them onto the logical screen by the window's size alone.
+TEST(SurfaceScale, AMouseLandsOnTheSameLogicalPointAtAnyWindowSize) {
+    auto renderer = engine::Renderer::createHeadless();
     struct Case {
-        int windowW, windowH, pixelW, pixelH;
+        int windowW, windowH;
     };
-    // 1x, 2x, a fractional 1.5x, and a window stretched off the 3:5 shape.
-    for (const Case c : {Case{480, 800, 480, 800}, Case{480, 800, 960, 1600}, Case{600, 1000, 900, 1500},
-                         Case{1000, 800, 2000, 1600}}) {
-        const skybolt::SurfaceScale scale{c.windowW, c.windowH, c.pixelW, c.pixelH};
-        view.setFrameSize(float(c.pixelW), float(c.pixelH));  // the game is given the pixels
-        // The window's centre and its lower-left quarter point, in window points.
-        const engine::Vec2 centre = scale.toPixels(c.windowW / 2.f, c.windowH / 2.f);
-        const engine::Vec2 quarter = scale.toPixels(c.windowW / 4.f, c.windowH * 3.f / 4.f);
-        const engine::Vec2 a = view.toLogical(centre.x, centre.y), b = view.toLogical(quarter.x, quarter.y);
-        EXPECT_NEAR(a.x, 240.f, 1e-3f);
-        EXPECT_NEAR(a.y, 400.f, 1e-3f);
-        EXPECT_NEAR(b.x, 120.f, 1e-3f);
-        EXPECT_NEAR(b.y, 200.f, 1e-3f);
+    // The design size, larger, and a window stretched off the 3:5 shape.
+    for (const Case c : {Case{480, 800}, Case{600, 1000}, Case{1000, 800}}) {
+        renderer->onSurfaceResized(c.windowW, c.windowH);
+        const engine::Vec2 centre = renderer->toLogical(c.windowW / 2, c.windowH / 2);
+        const engine::Vec2 quarter = renderer->toLogical(c.windowW / 4, c.windowH * 3 / 4);
+        EXPECT_NEAR(centre.x, 240.f, 1e-3f);
+        EXPECT_NEAR(centre.y, 400.f, 1e-3f);
+        EXPECT_NEAR(quarter.x, 120.f, 1e-3f);
+        EXPECT_NEAR(quarter.y, 200.f, 1e-3f);
     }
-    view.reset();
 }
 
+// A desktop's window letterboxes: the mouse lands on the picture inside its bars.
 TEST(SurfaceScale, TheMouseLandsOnThePictureInsideItsBars) {
-    skybolt::GameView& view = skybolt::GameView::shared();
+    auto renderer = engine::Renderer::createHeadless();
+    renderer->setLetterbox(true);
     struct Case {
-        int windowW, windowH, pixelW, pixelH;
+        int windowW, windowH;
         bool integer;
         engine::PixelRect picture;
     };
     const Case cases[] = {
-        {480, 800, 480, 800, false, {0, 0, 480, 800}},
-        {1000, 600, 1000, 600, false, {320, 0, 360, 600}},        // pillarbox
-        {1280, 1024, 1280, 1024, false, {333, 0, 614, 1024}},     // full screen on a 5:4 monitor
-        {1280, 1024, 1280, 1024, true, {400, 112, 480, 800}},     // whole scales only: 1x
-        {600, 2000, 600, 2000, false, {0, 500, 600, 1000}},       // letterbox
-        {1000, 1800, 2000, 3600, true, {40, 200, 1920, 3200}},    // high density: 4.17x rounded to 4x
-        {300, 400, 300, 400, true, {30, 0, 240, 400}},            // below 1x: not rounded
+        {480, 800, false, {0, 0, 480, 800}},
+        {1000, 600, false, {320, 0, 360, 600}},     // pillarbox
+        {1280, 1024, false, {333, 0, 614, 1024}},   // full screen on a 5:4 monitor
+        {1280, 1024, true, {400, 112, 480, 800}},   // whole scales only: 1x
+        {600, 2000, false, {0, 500, 600, 1000}},    // letterbox
+        {2000, 3600, true, {40, 200, 1920, 3200}},  // 4.17x rounded down to 4x
+        {300, 400, true, {30, 0, 240, 400}},        // below 1x: not rounded
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.windowW) + "x" + std::to_string(c.windowH));
-        skybolt::SurfaceScale scale{c.windowW, c.windowH, c.pixelW, c.pixelH};
-        scale.picture = engine::letterbox(c.pixelW, c.pixelH, c.integer);
-        EXPECT_EQ(scale.picture, c.picture);
-        view.setFrameSize(float(scale.picture.width), float(scale.picture.height));
-        // The picture's centre and its top-left corner, given in window points.
-        const float sx = float(c.windowW) / float(c.pixelW), sy = float(c.windowH) / float(c.pixelH);
-        const engine::Vec2 mid = scale.toPicture((c.picture.x + c.picture.width / 2.f) * sx,
-                                                 (c.picture.y + c.picture.height / 2.f) * sy);
-        const engine::Vec2 corner = scale.toPicture(c.picture.x * sx, c.picture.y * sy);
-        const engine::Vec2 a = view.toLogical(mid.x, mid.y), b = view.toLogical(corner.x, corner.y);
-        EXPECT_NEAR(a.x, 240.f, 0.5f);
-        EXPECT_NEAR(a.y, 400.f, 0.5f);
-        EXPECT_NEAR(b.x, 0.f, 1e-3f);
-        EXPECT_NEAR(b.y, 800.f, 1e-3f);
+        renderer->setIntegerScale(c.integer);
+        renderer->onSurfaceResized(c.windowW, c.windowH);
+        EXPECT_EQ(renderer->viewport(), c.picture);
+        const engine::Vec2 mid = renderer->toLogical(c.picture.x + c.picture.width / 2, c.picture.y + c.picture.height / 2);
+        const engine::Vec2 corner = renderer->toLogical(c.picture.x, c.picture.y);
+        EXPECT_NEAR(mid.x, 240.f, 1.f);
+        EXPECT_NEAR(mid.y, 400.f, 1.f);
+        EXPECT_NEAR(corner.x, 0.f, 1e-3f);
+        EXPECT_NEAR(corner.y, 800.f, 1e-3f);
     }
-    view.reset();
 }
 
 }  // namespace
 
 TEST(WindowIcon, TheBuiltResourcesHoldTheWindowsIcon) {
     // The window takes its title-bar icon from here.
-    const std::optional<engine::DecodedImage> icon = engine::decodeImage(SKYBOLT_BUILD_RESOURCES "/icon/skybolt.png");
+    const std::optional<engine::DecodedImage> icon = engine::decodeImage(SKYBOLT_BUILD_RESOURCES "/icon/skybolt-192.png");
     ASSERT_TRUE(icon);
     EXPECT_EQ(icon->width, icon->height);
     EXPECT_GE(icon->width, 32);
