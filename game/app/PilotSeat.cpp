@@ -72,7 +72,10 @@ long nativeBattleSerial() {
 }
 
 void drawAutopilotBadge(engine::Canvas& canvas) {
-    if (!seat().autopilotOn || AttractDemo::isRunning() || !runningBattleLayer()) return;
+    if (!seat().autopilotOn || AttractDemo::isRunning()) return;
+    // Only while it flies: the pause menu and the result have their own pictures there.
+    const std::shared_ptr<CGameLayer> layer = runningBattleLayer();
+    if (!layer || layer->takesMenuFocus()) return;
     auto badge = engine::Sprite::createWithFrameName(localizedName("Autopilot.png"));
     if (!badge || badge->contentSize().width <= 0.f) return;
     badge->setPosition(engine::kScreenSize.width - kBadgeRight - badge->contentSize().width / 2, kBadgeY);

@@ -4,6 +4,7 @@
 #include "engine/assets/SpriteFrameCache.h"
 #include "engine/core/WeakCall.h"
 #include "engine/services/Audio.h"
+#include "engine/ui/ColorRect.h"
 #include "game/menus/CMainUILayer.h"
 #include "game/state/CGlobalData.h"
 #include "game/state/HostCapabilities.h"
@@ -13,6 +14,10 @@ using engine::MenuItem;
 using engine::Vec2;
 
 namespace {
+
+// Over the tilt row of the options panel (menu offsets: "TILT" and its box).
+constexpr engine::Rect kTiltShade{-146.f, -248.f, 128.f, 48.f};
+constexpr engine::Color4B kShadeColor{14, 18, 24, 180};
 
 // The unmarked state of an options toggle: nothing drawn, but as large as the
 // mark so that the empty box stays tappable.
@@ -82,6 +87,10 @@ void CMainUILayer::buildOptions() {
         auto tilt = tiltToggle_.lock();
         tilt->setSelectedIndex(1);
         tilt->setEnabled(false);
+        // The row is shaded: "TILT" and its box read as out of use.
+        auto shade = engine::ColorRect::create(kTiltShade.size, kShadeColor);
+        shade->setPosition(kTiltShade.origin);
+        optionsMenu_.lock()->addChild(shade);
     }
     setOptionsShown(false);
 }

@@ -3,6 +3,7 @@
 #include "MenuFixture.h"
 #include "engine/ui/MenuItemToggle.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/ColorRect.h"
 #include "engine/ui/MenuFocus.h"
 #include "game/menus/CMainUILayer.h"
 #include "game/app/CMainUIScene.h"
@@ -260,6 +261,10 @@ TEST_F(MainMenuTest, WithoutATiltSensorTheTiltChoiceIsDisabledAndTouchIsShown) {
     EXPECT_EQ(toggle(CMainUILayer::TOGGLE_TOUCH)->selectedIndex(), 0);
     tapToggle(CMainUILayer::TOGGLE_TILT);
     EXPECT_EQ(toggle(CMainUILayer::TOGGLE_TILT)->selectedIndex(), 1) << "a tap on it does nothing";
+    int shades = 0;  // the tilt row is drawn shaded
+    for (const engine::NodePtr& child : toggle(CMainUILayer::TOGGLE_TILT)->parent()->children())
+        shades += std::dynamic_pointer_cast<engine::ColorRect>(child) != nullptr;
+    EXPECT_EQ(shades, 1);
 }
 
 TEST_F(MainMenuTest, ADesktopsHelpIsItsOwnPictureOfTheMouseKeysAndPad) {
