@@ -69,17 +69,18 @@ struct Battle {
     std::weak_ptr<CGameLayer> layer;
     unsigned seed = 7;
     int shots = 0;
+    int bullets = kBullets;  // kept in flight
 
     float next(float range) {
         seed = seed * 1103515245u + 12345u;
         return float((seed >> 8) % 10000) / 10000.f * range;
     }
-    // Brings the bullets in flight back to kBullets (new shots replace those
+    // Brings the bullets in flight back to `bullets` (new shots replace those
     // that hit or left the screen), as the guns of a busy frame would.
     void topUp() {
         auto l = layer.lock();
         int flying = countTagged(*l, Tag::PlayerBullet) + countTagged(*l, Tag::EnemyBullet);
-        for (; flying < kBullets; ++flying) {
+        for (; flying < bullets; ++flying) {
             const Shot& shot = kShots[shots++ % 8];
             BULLET_DATA data;
             data.mode = shot.kind;
@@ -93,8 +94,9 @@ struct Battle {
     }
 };
 
-Battle openBusyBattle() {
+Battle openBusyBattle(int bullets = kBullets, int enemies = kEnemies) {
     Battle b;
+    b.bullets = bullets;
     skybolt::resetGame();
     std::string pattern = (std::filesystem::temp_directory_path() / "skybolt-bench-XXXXXX").string();
     if (mkdtemp(pattern.data())) b.dir = pattern;
@@ -112,7 +114,7 @@ Battle openBusyBattle() {
     auto layer = b.layer.lock();
     for (int i = 0; i < 70; ++i) engine::Director::shared().drawFrame(kFrame);  // the plane has entered
 
-    for (int i = 0; i < kEnemies; ++i) {
+    for (int i = 0; i < enemies; ++i) {
         auto enemy = std::make_shared<BenchEnemy>();
         enemy->setDisplayFrameByName(i % 2 ? "NPC_Plane01_0003.png" : "NPC_Plane02_0003.png");
         enemy->setPosition(b.next(480.f), 450.f + b.next(350.f));
@@ -133,8 +135,8 @@ void closeBattle(Battle& b) {
     std::filesystem::remove_all(b.dir, ec);
 }
 
-void runFrames(benchmark::State& state, bool planeFiring) {
-    Battle b = openBusyBattle();
+void runFrames(benchmark::State& state, bool planeFiring, int bullets = kBullets, int enemies = kEnemies) {
+    Battle b = openBusyBattle(bullets, enemies);
     if (!planeFiring) {
         if (auto plane = b.layer.lock()->player()) plane->removeFromParent(true);
     }
@@ -160,7 +162,15 @@ void runFrames(benchmark::State& state, bool planeFiring) {
 static void BM_BattleFrameLogic(benchmark::State& state) { runFrames(state, true); }
 BENCHMARK(BM_BattleFrameLogic)->Unit(benchmark::kMillisecond);
 
-// The same without the plane: nothing new is made, so nothing may be allocated.
+// The load scaled: 75 bullets and 10 enemies times 1, 2, 4, ... 32.
+static void BM_BattleFrameLogicScaled(benchmark::State& state) {
+    const int times = int(state.range(0));
+    runFrames(state, true, 75 * times, 10 * times);
+}
+BENCHMARK(BM_BattleFrameLogicScaled)->RangeMultiplier(2)->Range(1, 32)->Unit(benchmark::kMillisecond);
+
+// The same without the plane: no new shots; what is still allocated comes from
+// the level's script, which goes on spawning, and the enemies' own actions.
 static void BM_BattleFrameLogicNoNewShots(benchmark::State& state) { runFrames(state, false); }
 BENCHMARK(BM_BattleFrameLogicNoNewShots)->Unit(benchmark::kMillisecond);
 
@@ -184,7 +194,8 @@ static void BM_BattleFrameSoftwareDraw(benchmark::State& state) {
 BENCHMARK(BM_BattleFrameSoftwareDraw)->Unit(benchmark::kMillisecond);
 
 // Level 1 headless through the library's entry points, as
-// `skybolt --headless --battle 1` with `invincible on`, `frames 9000`, `quit`.
+// `skybolt --headless --battle 1` with `invincible on`, `frames 9000`, `quit`:
+// with the binary's headless renderer, so pictures are read for their headers only.
 static void BM_HeadlessLevelOne(benchmark::State& state) {
     constexpr int kFrames = 9000;
     constexpr int kStartFrames = 480;  // the start scene's 6 s and its fade into the battle
@@ -196,6 +207,7 @@ static void BM_HeadlessLevelOne(benchmark::State& state) {
         engine::Store::shared().open(dir);
         skybolt::useResources(SKYBOLT_BUILD_RESOURCES);
         skybolt::setFixedTimeMillis(42);
+        auto headless = engine::Renderer::createHeadless();
         skybolt::nativeSetFrameTime(kFrame);
         skybolt::nativeStartBattle(1, 0);
         skybolt::nativeSetInvincible(true);
@@ -211,7 +223,7 @@ static void BM_HeadlessLevelOne(benchmark::State& state) {
         std::error_code ec;
         std::filesystem::remove_all(dir, ec);
     }
-    // The whole run, start-up (decoding every sheet) included, and the battle's frames alone.
+    // The whole run, start-up included, and the battle's frames alone.
     state.counters["x_realtime"] = kFrames * double(kFrame) * double(state.iterations()) / seconds;
     state.counters["x_realtime_battle"] =
         (kFrames - kStartFrames) * double(kFrame) * double(state.iterations()) / battleSeconds;

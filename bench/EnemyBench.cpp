@@ -45,8 +45,9 @@ struct Level {
     std::vector<LAND_DATA> ground;
     std::size_t nextAir = 0, nextGround = 0;
     float clock = 0.f;
+    int copies = 1;  // each script entry spawned this many times, side by side: the load scaled up
 
-    explicit Level(int level) {
+    explicit Level(int level, int copies_ = 1) : copies(copies_) {
         skybolt::resetGame();
         std::string pattern = (std::filesystem::temp_directory_path() / "skybolt-bench-XXXXXX").string();
         if (mkdtemp(pattern.data())) dir = pattern;
@@ -84,19 +85,29 @@ struct Level {
         clock += kFrame;
         CGlobalData::getSingleton()->battleClock += kFrame;
         if (nextAir < air.size() && clock > air[nextAir].time) {
-            const FLY_DATA& e = air[nextAir++];
-            engine::NodePtr n;
-            if (e.kind <= ENEMY_FIGHTER_04) n = CEnemySprite::createEnemy(ENEMY_KINDS(e.kind), e, WEAPON_SINGLE);
-            else if (e.kind <= ENEMY_HELI_02) n = CHelicopterSprite::createHeli(ENEMY_KINDS(e.kind), e);
-            else if (e.kind == ENEMY_MINELAYER) n = CEnemySprite::createEnemy(ENEMY_MINELAYER, e, WEAPON_MINES);
-            else if (e.kind == ENEMY_GUNSHIP) n = CEnemySprite::createEnemy(ENEMY_GUNSHIP, e, WEAPON_REPEAT);
-            if (n) layer->addChild(n, ZOrder::Enemy);
+            const FLY_DATA& entry = air[nextAir++];
+            for (int c = 0; c < copies; ++c) {
+                FLY_DATA e = entry;
+                e.point.x += offset(c);
+                engine::NodePtr n;
+                if (e.kind <= ENEMY_FIGHTER_04) n = CEnemySprite::createEnemy(ENEMY_KINDS(e.kind), e, WEAPON_SINGLE);
+                else if (e.kind <= ENEMY_HELI_02) n = CHelicopterSprite::createHeli(ENEMY_KINDS(e.kind), e);
+                else if (e.kind == ENEMY_MINELAYER) n = CEnemySprite::createEnemy(ENEMY_MINELAYER, e, WEAPON_MINES);
+                else if (e.kind == ENEMY_GUNSHIP) n = CEnemySprite::createEnemy(ENEMY_GUNSHIP, e, WEAPON_REPEAT);
+                if (n) layer->addChild(n, ZOrder::Enemy);
+            }
         }
         if (nextGround < ground.size() && clock > ground[nextGround].time) {
-            const LAND_DATA& e = ground[nextGround++];
-            layer->addChild(CArmySprite::createArmy(ARMY_KINDS(e.kind), e), ZOrder::Army);
+            const LAND_DATA& entry = ground[nextGround++];
+            for (int c = 0; c < copies; ++c) {
+                LAND_DATA e = entry;
+                e.point.x += offset(c);
+                layer->addChild(CArmySprite::createArmy(ARMY_KINDS(e.kind), e), ZOrder::Army);
+            }
         }
     }
+    // The copies of one entry 23 points apart, alternating sides of the original.
+    static float offset(int copy) { return float((copy + 1) / 2 * 23 * (copy % 2 ? 1 : -1)); }
     void frame() {
         spawn();
         engine::Director::shared().drawFrame(kFrame);
@@ -112,15 +123,12 @@ struct Level {
 constexpr int kScriptFrames = 120 * 60;  // the script runs until the boss time
 constexpr int kAround = 30;              // frames timed on either side of the busiest
 
-}  // namespace
-
-// The logic of the level's busiest frames (spawning, every object's update
-// and actions), timed frame by frame around the busiest one.
-static void BM_BusiestScriptFrame(benchmark::State& state) {
-    const int level = int(state.range(0));
+// The busiest frame of `level` (its script spawned `copies` times over) is
+// found in one run; then, run by run, the frames around it are timed one by one.
+void timeBusiestFrames(benchmark::State& state, int level, int copies) {
     int busiest = 0, most = 0;
     {
-        Level run(level);
+        Level run(level, copies);
         for (int f = 1; f <= kScriptFrames; ++f) {
             run.frame();
             if (run.load() > most) {
@@ -130,9 +138,9 @@ static void BM_BusiestScriptFrame(benchmark::State& state) {
         }
     }
     double worst = 0.0, total = 0.0;
-    int timed = 0;
+    int timed = 0, bullets = 0, enemies = 0;
     for (auto _ : state) {
-        Level run(level);
+        Level run(level, copies);
         for (int f = 1; f < std::max(1, busiest - kAround); ++f) run.frame();
         for (int f = 0; f < 2 * kAround; ++f) {
             const auto t0 = std::chrono::steady_clock::now();
@@ -141,14 +149,31 @@ static void BM_BusiestScriptFrame(benchmark::State& state) {
             worst = std::max(worst, ms);
             total += ms;
             ++timed;
+            if (f == kAround) {
+                bullets = countTagged(*run.layer, Tag::EnemyBullet) + countTagged(*run.layer, Tag::PlayerBullet);
+                enemies = countTagged(*run.layer, Tag::Enemy) + countTagged(*run.layer, Tag::Helicopter) +
+                          countTagged(*run.layer, Tag::Army);
+            }
         }
     }
     state.counters["busiest_frame"] = busiest;
     state.counters["live_objects"] = most;
+    state.counters["bullets"] = bullets;
+    state.counters["enemies"] = enemies;
     state.counters["mean_ms"] = total / double(timed);
     state.counters["worst_ms"] = worst;
 }
+
+}  // namespace
+
+// The logic of the level's busiest frames (spawning, every object's update
+// and actions), timed frame by frame around the busiest one.
+static void BM_BusiestScriptFrame(benchmark::State& state) { timeBusiestFrames(state, int(state.range(0)), 1); }
 BENCHMARK(BM_BusiestScriptFrame)->DenseRange(1, 7)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The load scaled up: level 7's script with every entry spawned 1, 2, 4, 8 and 16 times.
+static void BM_ScaledScriptFrame(benchmark::State& state) { timeBusiestFrames(state, 7, int(state.range(0))); }
+BENCHMARK(BM_ScaledScriptFrame)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Arg(16)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // A level's whole script headless, against the 120 s it lasts in play.
 static void BM_ScriptAgainstRealTime(benchmark::State& state) {

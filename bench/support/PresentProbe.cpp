@@ -15,6 +15,7 @@
 #include <ctime>
 
 struct SDL_Renderer;
+struct SDL_Window;
 
 namespace {
 
@@ -82,12 +83,7 @@ struct Reporter {
     Reporter() { std::atexit(report); }
 } reporter;
 
-}  // namespace
-
-extern "C" void SDL_RenderPresent(SDL_Renderer* renderer) {
-    using Present = void (*)(SDL_Renderer*);
-    static const Present real = reinterpret_cast<Present>(dlsym(RTLD_NEXT, "SDL_RenderPresent"));
-    if (real) real(renderer);
+void presented() {
     const double now = clockSeconds(CLOCK_BOOTTIME);
     if (probe.presents++ == 0) probe.first = now;
     if (probe.from >= 0.0 && now - probe.last > probe.longest) {
@@ -100,4 +96,22 @@ extern "C" void SDL_RenderPresent(SDL_Renderer* renderer) {
         probe.fromCpu = cpuSeconds();
     }
     if (probe.from >= 0.0) ++probe.counted;
+}
+
+}  // namespace
+
+// A frame reaches the window through SDL's renderer, or straight through the window's surface.
+extern "C" void SDL_RenderPresent(SDL_Renderer* renderer) {
+    using Present = void (*)(SDL_Renderer*);
+    static const Present real = reinterpret_cast<Present>(dlsym(RTLD_NEXT, "SDL_RenderPresent"));
+    if (real) real(renderer);
+    presented();
+}
+
+extern "C" int SDL_UpdateWindowSurface(SDL_Window* window) {
+    using Update = int (*)(SDL_Window*);
+    static const Update real = reinterpret_cast<Update>(dlsym(RTLD_NEXT, "SDL_UpdateWindowSurface"));
+    const int result = real ? real(window) : -1;
+    presented();
+    return result;
 }

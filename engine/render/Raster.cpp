@@ -1,5 +1,7 @@
 #include "engine/render/Raster.h"
 
+#include "engine/render/RasterWide.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -174,6 +176,14 @@ inline void shade4(uint32_t* dst, __m128i texels, const Sampler& s) {
 }
 #endif
 
+template <Shade S>
+constexpr wide::Blend wideBlend() {
+    if constexpr (S == Shade::faded) return wide::Blend::faded;
+    else if constexpr (S == Shade::tinted) return wide::Blend::tinted;
+    else if constexpr (S == Shade::addOnto) return wide::Blend::addOnto;
+    else return wide::Blend::over;
+}
+
 // One row of `n` pixels; (u, v) is the texel position of the first pixel's
 // centre, (du, dv) the step to the next, both in 1/65536 texel. `Clamp`: some
 // positions fall outside the texel bounds (rounding at the polygon's edges).
@@ -199,6 +209,25 @@ void shadeSpan(uint32_t* dst, int n, const Sampler& s, int64_t u, int64_t v, int
         }
     }
     int i = 0;
+    if constexpr (S != Shade::copy) {
+        if (n >= 8 && kernels() == Kernels::avx2) {
+            // Texels gathered a chunk at a time, blended eight at once.
+            constexpr int kChunk = 64;
+            uint32_t texels[kChunk];
+            const wide::Params p{s.opacity, s.tintR, s.tintG, s.tintB};
+            const int whole = n & ~7;
+            if (W == Walk::level && !Clamp && du == 65536) {  // texels side by side in the picture's row
+                i = wide::blend(wideBlend<S>(), dst, line + (u >> 16), whole, p);
+                u += int64_t(i) * du;
+            }
+            while (i < whole) {
+                const int count = std::min(kChunk, whole - i);
+                for (int k = 0; k < count; ++k, u += du, v += dv) texels[k] = fetch(u, v);
+                wide::blend(wideBlend<S>(), dst + i, texels, count, p);
+                i += count;
+            }
+        }
+    }
 #if defined(__SSE2__)
     for (; i + 4 <= n; i += 4) {
         const uint32_t t0 = fetch(u, v), t1 = fetch(u + du, v + dv);
@@ -306,6 +335,22 @@ void fillPixels(uint32_t* pixels, size_t count, uint32_t colour) {
     for (; i < count; ++i) pixels[i] = colour;
 }
 
+void copySwappingRedBlue(uint32_t* to, const uint32_t* from, size_t count) {
+    size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i ga = _mm_set1_epi32(int(0xff00ff00u)), low = _mm_set1_epi32(0xff);
+    for (; i + 4 <= count; i += 4) {
+        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
+        const __m128i rb = _mm_or_si128(_mm_and_si128(_mm_srli_epi32(p, 16), low), _mm_slli_epi32(_mm_and_si128(p, low), 16));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), _mm_or_si128(_mm_and_si128(p, ga), rb));
+    }
+#endif
+    for (; i < count; ++i) {
+        const uint32_t p = from[i];
+        to[i] = (p & 0xff00ff00u) | ((p >> 16) & 0xffu) | ((p & 0xffu) << 16);
+    }
+}
+
 void fillPolygon(const Target& target, const Box& clip, const Point* points, int count, const Picture& picture,
                  Color4B color) {
     if (!target.pixels || !points || count < 3 || count > 4 || color.a == 0) return;
@@ -367,6 +412,7 @@ void fillPolygon(const Target& target, const Box& clip, const Point* points, int
     const int64_t du = fixed(ux), dv = fixed(vx);
 
     Sampler sampler{};
+    bool copies = false;  // every pixel of a span is overwritten
     SpanFunction spans[2] = {nullptr, nullptr};  // texel positions inside the bounds, or clamped
     const uint32_t solid = uint32_t(color.r) | uint32_t(color.g) << 8 | uint32_t(color.b) << 16 | 0xff000000u;
     if (textured) {
@@ -387,6 +433,7 @@ void fillPolygon(const Target& target, const Box& clip, const Point* points, int
                                         : color.a != 255     ? spansOf<Shade::faded>()
                                         : picture.opaque     ? spansOf<Shade::copy>()
                                                              : spansOf<Shade::over>();
+        copies = !picture.premultiplied && white && color.a == 255 && picture.opaque;
         spans[0] = of[walk][0];
         spans[1] = of[walk][1];
     }
@@ -405,7 +452,12 @@ void fillPolygon(const Target& target, const Box& clip, const Point* points, int
         }
         if (lo > hi) continue;
         const int n = int(hi - lo + 1);
-        uint32_t* dst = target.pixels + size_t(y) * size_t(target.width) + size_t(lo);
+        uint32_t* const row = target.pixels + size_t(y) * size_t(target.width);
+        if (target.uncleared && target.uncleared[y]) {
+            target.uncleared[y] = 0;
+            if (!copies || n != target.width) fillPixels(row, size_t(target.width), target.clearColour);
+        }
+        uint32_t* dst = row + size_t(lo);
         if (!textured) {
             solidSpan(dst, n, solid, color.a);
             continue;

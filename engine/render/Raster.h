@@ -22,11 +22,15 @@ struct Box {
     bool empty() const { return x1 <= x0 || y1 <= y0; }
 };
 
-// Rows of `width` pixels, top row first.
+// Rows of `width` pixels, top row first. Rows flagged in `uncleared` still
+// owe `clearColour`: a row is filled with it when first drawn on, unless an
+// opaque copy covers the whole row; the flag is then lowered.
 struct Target {
     uint32_t* pixels = nullptr;
     int width = 0;
     int height = 0;
+    uint8_t* uncleared = nullptr;
+    uint32_t clearColour = 0;
 };
 
 // A corner: position in target pixels (y down), picture position in texels.
@@ -47,6 +51,9 @@ struct Picture {
 
 // Sets `count` pixels to `colour`.
 void fillPixels(uint32_t* pixels, size_t count, uint32_t colour);
+// Copies `count` pixels with red and blue swapped (bytes R, G, B, A become B, G, R, A:
+// the usual layout of a window's surface).
+void copySwappingRedBlue(uint32_t* to, const uint32_t* from, size_t count);
 
 // Draws the convex polygon `points` (3 or 4 corners, either winding) into the
 // pixels of `target` inside `clip`, blended over what is there (source over,

@@ -48,19 +48,36 @@ RasterCanvas::RasterCanvas(int width, int height)
 void RasterCanvas::clear(Color4B color) {
     inGroup_ = false;
     clip_ = {0, 0, width_, height_};
-    raster::fillPixels(screen_.data(), screen_.size(),
-                       uint32_t(color.r) | uint32_t(color.g) << 8 | uint32_t(color.b) << 16 | uint32_t(color.a) << 24);
+    clearColour_ = uint32_t(color.r) | uint32_t(color.g) << 8 | uint32_t(color.b) << 16 | uint32_t(color.a) << 24;
+    uncleared_.assign(size_t(height_), 1);
+    anyUncleared_ = true;
+}
+
+void RasterCanvas::settle() const {
+    if (!anyUncleared_) return;
+    anyUncleared_ = false;
+    for (int y = 0; y < height_; ++y)
+        if (uncleared_[size_t(y)]) {
+            uncleared_[size_t(y)] = 0;
+            raster::fillPixels(screen_.data() + size_t(y) * size_t(width_), size_t(width_), clearColour_);
+        }
+}
+
+const uint32_t* RasterCanvas::pixels() const {
+    settle();
+    return screen_.data();
 }
 
 Color4B RasterCanvas::pixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return {0, 0, 0, 0};
+    settle();
     const uint32_t p = screen_[size_t(y) * size_t(width_) + size_t(x)];
     return {uint8_t(p), uint8_t(p >> 8), uint8_t(p >> 16), uint8_t(p >> 24)};
 }
 
 raster::Target RasterCanvas::target() {
-    std::vector<uint32_t>& pixels = inGroup_ ? group_ : screen_;
-    return {pixels.data(), width_, height_};
+    if (inGroup_) return {group_.data(), width_, height_};
+    return {screen_.data(), width_, height_, anyUncleared_ ? uncleared_.data() : nullptr, clearColour_};
 }
 
 bool RasterCanvas::outside(const raster::Point* points, int count) const {

@@ -26,8 +26,9 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
     // Rows from the top, each pixel 0xAABBGGRR (bytes R, G, B, A).
-    const uint32_t* pixels() const { return screen_.data(); }
-    // Fills the picture, lifts the clip and leaves an unfinished group.
+    const uint32_t* pixels() const;
+    // Fills the picture (each row when first drawn on or read, and not where
+    // an opaque picture covers it whole), lifts the clip and leaves an unfinished group.
     void clear(Color4B color);
     // Origin at the top-left corner; transparent black outside.
     Color4B pixel(int x, int y) const;
@@ -48,7 +49,12 @@ private:
     int height_;
     float scaleX_;
     float scaleY_;
-    std::vector<uint32_t> screen_;
+    void settle() const;  // every row cleared that still owes it
+
+    mutable std::vector<uint32_t> screen_;
+    mutable std::vector<uint8_t> uncleared_;  // rows still owed the clear colour
+    mutable bool anyUncleared_ = false;
+    uint32_t clearColour_ = 0;
     std::vector<uint32_t> group_;  // the off-screen picture, once a group was drawn
     bool inGroup_ = false;
     raster::Box clip_;  // the whole picture when nothing is clipped

@@ -8,6 +8,7 @@
 #include "engine/assets/TextureCache.h"
 #include "engine/render/GraphicsDevices.h"
 #include "engine/render/Letterbox.h"
+#include "engine/render/Raster.h"
 #include "engine/render/RasterCanvas.h"
 #include "engine/render/SdlCanvas.h"
 #include "engine/render/SoftwareCanvas.h"
@@ -110,8 +111,20 @@ std::unique_ptr<Renderer> Renderer::createWindowed(const std::string& title, int
         }
 #endif
         // Straight into the window system's framebuffer: SDL would otherwise
-        // put an OpenGL texture behind the software renderer.
+        // put an OpenGL texture behind it.
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+#ifndef __EMSCRIPTEN__
+        if (drawing != Drawing::Accelerated && SDL_GetWindowSurface(r->window_)) {
+            // The rasteriser's frame goes into the window's own surface in one
+            // converting copy; no renderer stands between them.
+            r->direct_ = true;
+            r->fullscreen_ = fullscreen;
+            SDL_GetWindowSize(r->window_, &r->width_, &r->height_);
+            TextureCache::shared().setDecoding(windowDecoding());
+            r->raster_ = std::make_unique<RasterCanvas>(r->width_, r->height_);
+            return r;
+        }
+#endif
         r->renderer_ = SDL_CreateRenderer(r->window_, -1, SDL_RENDERER_SOFTWARE);
     }
     if (!r->renderer_) {
@@ -157,7 +170,11 @@ Canvas& Renderer::beginFrame() {
     int w = 0, h = 0;
     // Drawing goes by the output's real pixels, which differ from the window
     // size on high-density screens.
-    if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0) w = width_, h = height_;
+    if (direct_) {
+        if (SDL_Surface* s = SDL_GetWindowSurface(window_)) w = s->w, h = s->h;
+    } else if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0) {
+        w = width_, h = height_;
+    }
     if (w <= 0 || h <= 0) w = width_, h = height_;
     picture_ = letterbox_ ? pictureRect(w, h, integerScale_) : PixelRect{0, 0, w, h};
     w = picture_.width;
@@ -180,6 +197,10 @@ Canvas& Renderer::beginFrame() {
 
 void Renderer::endFrame() {
     if (canvas_) canvas_->flush();
+    if (direct_) {
+        presentToWindowSurface();
+        return;
+    }
     if (raster_) {
         if (!frame_) {
             frame_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, raster_->width(),
@@ -198,6 +219,25 @@ void Renderer::endFrame() {
     // SDL maps touches into the renderer's viewport as they arrive, between frames:
     // without one they stay relative to the whole window, as the hosts read them.
     if (renderer_ && letterbox_) SDL_RenderSetViewport(renderer_, nullptr);
+}
+
+void Renderer::presentToWindowSurface() {
+    SDL_Surface* s = SDL_GetWindowSurface(window_);
+    const int w = raster_->width(), h = raster_->height();
+    // Resized meanwhile: the next frame has the new size.
+    if (!s || picture_.x + w > s->w || picture_.y + h > s->h) return;
+    if (letterbox_) SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 0, 0, 0));
+    const uint32_t* from = raster_->pixels();
+    const Uint32 format = s->format->format;
+    auto* to = static_cast<uint8_t*>(s->pixels) + picture_.y * s->pitch + picture_.x * s->format->BytesPerPixel;
+    if (format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888) {  // bytes B, G, R, (A)
+        for (int y = 0; y < h; ++y)
+            raster::copySwappingRedBlue(reinterpret_cast<uint32_t*>(to + y * s->pitch), from + size_t(y) * size_t(w),
+                                        size_t(w));
+    } else {
+        SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, from, w * 4, format, to, s->pitch);
+    }
+    SDL_UpdateWindowSurface(window_);
 }
 
 void Renderer::onSurfaceResized(int width, int height) {

@@ -86,6 +86,7 @@ public:
 
 private:
     Renderer();
+    void presentToWindowSurface();  // the direct route's one copy of the frame
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
@@ -103,6 +104,7 @@ private:
     int windowedWidth_ = 0, windowedHeight_ = 0;  // before full screen
     int windowedX_ = 0, windowedY_ = 0;
     bool byHand_ = false;  // full screen without a window manager: a borderless window over the display
+    bool direct_ = false;  // the rasteriser draws for the window's own surface, with no SDL renderer
     // How pictures were decoded before this renderer chose (restored when it goes).
     TextureCache::Decoding decodingBefore_;
 };

@@ -1,10 +1,11 @@
 #include "engine/render/SoftwareCanvas.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
-
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
+#include "engine/render/PngEncoder.h"
 #include "engine/render/RasterCanvas.h"
 #include "engine/render/SdlCanvas.h"
 
@@ -60,18 +61,26 @@ Color4B SoftwareCanvas::pixel(int x, int y) const {
 }
 
 bool SoftwareCanvas::savePng(const std::string& path) {
-    SDL_Surface* s = nullptr;
+    // Both routes hold RGBA bytes in memory order.
+    const uint8_t* pixels = nullptr;
+    int pitch = width_ * 4;
     if (raster_) {
-        // The rasteriser's pixels are already in the surface's byte order.
-        s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(raster_->pixels()), width_, height_, 32,
-                                               width_ * 4, SDL_PIXELFORMAT_RGBA32);
-    } else {
-        s = surface();
+        pixels = reinterpret_cast<const uint8_t*>(raster_->pixels());
+    } else if (SDL_Surface* s = surface()) {
+        pixels = static_cast<const uint8_t*>(s->pixels);
+        pitch = s->pitch;
     }
-    if (!s) return false;
-    const bool saved = IMG_SavePNG(s, path.c_str()) == 0;
-    if (!saved) std::fprintf(stderr, "skybolt: cannot save %s (%s)\n", path.c_str(), IMG_GetError());
-    if (raster_) SDL_FreeSurface(s);
+    std::string error;
+    const std::vector<uint8_t> png = encodePng(pixels, width_, height_, pitch, error);
+    bool saved = false;
+    if (!png.empty()) {
+        if (FILE* f = std::fopen(path.c_str(), "wb")) {
+            saved = std::fwrite(png.data(), 1, png.size(), f) == png.size();
+            saved = std::fclose(f) == 0 && saved;
+        }
+        if (!saved) error = std::strerror(errno);
+    }
+    if (!saved) std::fprintf(stderr, "skybolt: cannot save %s (%s)\n", path.c_str(), error.c_str());
     return saved;
 }
 

@@ -1,16 +1,18 @@
 #include "game/autopilot/BattleView.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "engine/core/Node.h"
+#include "game/player/CItemSprite.h"
 #include "game/rules/BattleTags.h"
+#include "game/rules/BattleZOrder.h"
+#include "game/rules/CachedCast.h"
 #include "game/rules/CHittable.h"
 
 namespace {
 
-// Pickups carry no battle tag; they are known by their class.
-constexpr const char* kPickupClass = "CItemSprite";
+// Pickups carry no battle tag; they are known by their drawing order and class.
+bool isPickup(engine::Node& node) { return node.zOrder() == ZOrder::Item && cachedCast<CItemSprite>(node); }
 
 engine::Vec2 centreOf(const engine::Rect& r) { return {r.midX(), r.midY()}; }
 
@@ -62,7 +64,7 @@ void BattleView::look(engine::Node& layer, float dt) {
             return;
         }
         default:
-            if (std::strcmp(child.className(), kPickupClass) == 0) see(child, Sighting::Pickup, child.boundingBox(), false, dt);
+            if (isPickup(child)) see(child, Sighting::Pickup, child.boundingBox(), false, dt);
             return;
         }
     });

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
-#include <typeinfo>
 
 #include "engine/actions/Actions.h"
 #include "engine/core/Screen.h"
@@ -15,6 +14,7 @@
 #include "game/rules/BattleWalk.h"
 #include "game/rules/CBattleField.h"
 #include "game/rules/CBossIdentity.h"
+#include "game/rules/CachedCast.h"
 #include "game/state/CGlobalData.h"
 #include "game/state/Random.h"
 
@@ -78,12 +78,7 @@ inline bool meets(const engine::Node& node, const engine::Rect& box) {
     return mayMeet(node, box) && box.intersectsRect(node.boundingBox());
 }
 
-// The node as a bullet: a plain type comparison for the common case, the
-// full cast only for classes derived from CBullet.
-CBullet* asBullet(engine::Node& node) {
-    if (typeid(node) == typeid(CBullet)) return static_cast<CBullet*>(&node);
-    return dynamic_cast<CBullet*>(&node);
-}
+CBullet* asBullet(engine::Node& node) { return cachedCast<CBullet>(node); }
 
 // A frame's turn towards a heading `error` degrees away at `rate` degrees per
 // second, never more than one second's worth.
@@ -292,7 +287,7 @@ bool CBullet::targetStillValid() const {
         return h && h->isCheck();
     }
     if (targetTag_ == Tag::Player) {
-        auto* p = dynamic_cast<CPlayerSprite*>(t.get());
+        auto* p = cachedCast<CPlayerSprite>(*t);
         return p && !p->isDead();
     }
     return false;
@@ -348,7 +343,7 @@ void CBullet::hitAsPlayerBullet(engine::Node& layer) {
         }
         case Tag::Boss: {
             const int wanted = bulletBossKind(levelNumber_, CGlobalData::getSingleton()->endlessBoss);
-            auto* boss = dynamic_cast<CBossIdentity*>(&child);
+            auto* boss = cachedCast<CBossIdentity>(child);
             if (wanted == 0 || !boss || int(boss->bossKind()) != wanted) return true;
             [[fallthrough]];  // the level's own boss is hit like a drone, by its current box
         }

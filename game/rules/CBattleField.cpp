@@ -1,10 +1,11 @@
 #include "game/rules/CBattleField.h"
 
 #include "engine/core/Node.h"
+#include "game/rules/CachedCast.h"
 
 CBattleField* battleFieldOf(const engine::Node& object) {
     std::shared_ptr<engine::Node> parent = object.parent();
-    return parent ? dynamic_cast<CBattleField*>(parent.get()) : nullptr;
+    return parent ? cachedCast<CBattleField>(*parent) : nullptr;
 }
 
 std::shared_ptr<CPlayerSprite> layerPlayer(const engine::Node& layer) {

@@ -1,5 +1,5 @@
 #include "game/rules/CHittable.h"
 
-#include "engine/core/Node.h"
+#include "game/rules/CachedCast.h"
 
-CHittable* hittableOf(engine::Node& node) { return dynamic_cast<CHittable*>(&node); }
+CHittable* hittableOf(engine::Node& node) { return cachedCast<CHittable>(node); }

@@ -14,6 +14,7 @@
 
 #include "engine/assets/TextureCache.h"
 #include "engine/core/Sprite.h"
+#include "engine/render/RasterWide.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SoftwareCanvas.h"
 #include "tests/engine/support/BattleFrame.h"
@@ -163,4 +164,51 @@ TEST(DrawRoutes, WindowDropsPixelsOnceUploadedAndReadsThemAgainAfterALostDevice)
     EXPECT_TRUE(made->hasPixels());
     r.reset();
     cache.removeAll();
+}
+
+// The rasteriser's eight-pixel kernels give exactly the pixels of its four-pixel ones.
+TEST(DrawRoutes, EveryRasterKernelGivesTheSamePixels) {
+    using raster::Kernels;
+    const Kernels start = raster::kernels();
+    if (raster::useKernels(Kernels::avx2) != Kernels::avx2) GTEST_SKIP() << "no AVX2 on this CPU";
+    std::vector<uint32_t> noise(64 * 64);
+    for (size_t i = 0; i < noise.size(); ++i) noise[i] = uint32_t(i * 2654435761u) ^ uint32_t(i << 7);
+    auto t = std::make_shared<Texture>("noise.png", 64, 64, std::move(noise));
+    auto root = Node::create();
+    struct Case { float rotation, scale; uint8_t opacity; Color3B tint; };
+    const Case cases[] = {{0, 3, 255, {255, 255, 255}}, {90, 2.5f, 255, {255, 255, 255}}, {0, 4, 140, {255, 255, 255}},
+                          {33, 3, 255, {200, 90, 30}},  {-90, 2, 77, {10, 250, 128}},     {180, 1, 255, {255, 255, 255}},
+                          {0, 1, 255, {255, 255, 255}}, {0, 1, 200, {255, 255, 255}},       {0, 1, 255, {90, 180, 255}}};
+    int i = 0;
+    for (const Case& c : cases) {
+        auto s = Sprite::createWithTexture(t);
+        s->setPosition(90.f + float(i % 3) * 150.f + 0.4f, 130.f + float(i / 3) * 270.f + 0.7f);
+        s->setRotation(c.rotation);
+        s->setScale(c.scale);
+        s->setOpacity(c.opacity);
+        s->setColor(c.tint);
+        root->addChild(s);
+        ++i;
+    }
+    std::error_code ec;
+    NodePtr battle = std::filesystem::is_directory(SKYBOLT_BUILD_RESOURCES, ec) ? battleframe::build(SKYBOLT_BUILD_RESOURCES)
+                                                                               : nullptr;
+    SoftwareCanvas wide(480, 800), narrow(480, 800);
+    for (auto [canvas, kernels] : {std::pair{&wide, Kernels::avx2}, std::pair{&narrow, Kernels::sse2}}) {
+        raster::useKernels(kernels);
+        canvas->clear({20, 40, 60, 255});
+        if (battle) battle->visit(*canvas, Affine::identity());
+        root->visit(*canvas, Affine::identity());
+        canvas->beginGroup();  // premultiplied: the group's picture added onto the frame
+        root->visit(*canvas, Affine::identity());
+        Vertex v[6] = {{{0, 0}, 0, 1}, {{480, 0}, 1, 1}, {{480, 800}, 1, 0},
+                       {{0, 0}, 0, 1}, {{480, 800}, 1, 0}, {{0, 800}, 0, 0}};
+        canvas->endGroup(v, 6);
+    }
+    raster::useKernels(start);
+    long differing = 0;
+    for (int y = 0; y < 800; ++y)
+        for (int x = 0; x < 480; ++x) differing += channelGap(wide.pixel(x, y), narrow.pixel(x, y)) != 0;
+    EXPECT_EQ(differing, 0);
+    TextureCache::shared().removeAll();
 }

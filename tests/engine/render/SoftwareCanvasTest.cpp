@@ -116,6 +116,30 @@ TEST_P(SoftwareCanvasRoutes, GroupIsDrawnThroughItsTriangles) {
     EXPECT_TRUE(near(c.pixel(205, 400), kBlue));
 }
 
+// The saved file holds exactly the canvas's pixels, translucent ones included.
+TEST_P(SoftwareCanvasRoutes, SavedPngHoldsEveryPixel) {
+    SoftwareCanvas c(480, 800, GetParam());
+    std::vector<uint32_t> noise(64 * 64);
+    for (size_t i = 0; i < noise.size(); ++i) noise[i] = uint32_t(i * 2654435761u);
+    auto t = std::make_shared<Texture>("noise", 64, 64, noise);
+    quad(c, t.get(), Rect(13, 21, 300, 500), Color4B{});
+    c.fillRect(Rect(200, 600, 200, 100), Color4B{10, 200, 30, 128});
+    TempDir dir;
+    ASSERT_TRUE(c.savePng(dir.file("shot.png")));
+    std::optional<DecodedImage> shot = decodeImage(dir.file("shot.png"));
+    ASSERT_TRUE(shot);
+    ASSERT_EQ(shot->width, 480);
+    ASSERT_EQ(shot->height, 800);
+    int differing = 0;
+    for (int y = 0; y < 800; ++y)
+        for (int x = 0; x < 480; ++x) {
+            const Color4B p = c.pixel(x, y);
+            differing += shot->rgba[size_t(y) * 480 + size_t(x)] != rgba(p.r, p.g, p.b, p.a);
+        }
+    EXPECT_EQ(differing, 0);
+    EXPECT_FALSE(c.savePng(dir.file("no/such/folder/shot.png")));
+}
+
 TEST(SoftwareCanvas, TextureOutlivesOrMovesBetweenCanvases) {
     auto t = std::make_shared<Texture>("t", 1, 1, std::vector<uint32_t>{rgba(0, 255, 0)});
     constexpr auto kSdl = SoftwareCanvas::Route::sdl;
@@ -181,4 +205,17 @@ TEST(Renderer, WindowedFramesDrawAndSurviveSurfaceRecreation) {
     }
     r->onSurfaceResized(480, 800);
     EXPECT_EQ(r->toLogical(480, 0), Vec2(480, 800));
+    if (!r->drawsWithRasteriser()) return;
+    // The frame reaches the window's surface in its own pixel format.
+    Canvas& c = r->beginFrame();
+    c.fillRect(Rect(0, 0, 480, 400), Color4B{250, 120, 10, 255});
+    r->endFrame();
+    SDL_Surface* s = SDL_GetWindowSurface(SDL_GetWindowFromID(r->windowId()));
+    ASSERT_TRUE(s);
+    Uint8 red = 0, green = 0, blue = 0;
+    const auto* row = static_cast<const uint8_t*>(s->pixels) + (s->h - 10) * s->pitch;
+    SDL_GetRGB(*reinterpret_cast<const Uint32*>(row + 10 * s->format->BytesPerPixel), s->format, &red, &green, &blue);
+    EXPECT_EQ(red, 250);
+    EXPECT_EQ(green, 120);
+    EXPECT_EQ(blue, 10);
 }

@@ -9,6 +9,7 @@
 
 #include "engine/core/Sprite.h"
 #include "game/autopilot/CAutopilot.h"
+#include "game/player/CItemSprite.h"
 #include "game/rules/BattleTags.h"
 #include "game/rules/BattleZOrder.h"
 #include "game/rules/CHittable.h"
@@ -41,10 +42,10 @@ public:
     void underAttack(int) override {}
 };
 
-// Known to the pilot by its class name, as the game's pickups are.
-class CItemSprite : public engine::Sprite {
+// A pickup that neither moves nor is collected: the game's class, never updated.
+class Pickup : public ::CItemSprite {
 public:
-    CItemSprite() {
+    Pickup() {
         setContentSize({30.f, 30.f});
         setAnchorPoint({0.5f, 0.5f});
     }
@@ -73,7 +74,7 @@ protected:
                 const bool standIn = dynamic_cast<standin::Shot*>(n.get()) || dynamic_cast<standin::Target*>(n.get());
                 if (!standIn && n->tag() >= Tag::Enemy && n->tag() <= Tag::Drone) scripted.push_back(n);
                 if (!standIn && n->tag() == Tag::EnemyBullet) scripted.push_back(n);
-                if (std::string(n->className()) == "CItemSprite" && !dynamic_cast<standin::CItemSprite*>(n.get())) scripted.push_back(n);
+                if (dynamic_cast<::CItemSprite*>(n.get()) && !dynamic_cast<standin::Pickup*>(n.get())) scripted.push_back(n);
             }
             for (const engine::NodePtr& n : scripted) layer()->removeChild(n, true);
             pilot_.fly(*layer(), kFrame);
@@ -130,7 +131,7 @@ TEST_F(AutopilotTest, FliesByTiltWhenTiltSteers) {
 
 TEST_F(AutopilotTest, CollectsAPickupBeforeAiming) {
     add<standin::Target>(Tag::Enemy, {400.f, 600.f});
-    auto pickup = std::make_shared<standin::CItemSprite>();
+    auto pickup = std::make_shared<standin::Pickup>();
     pickup->setPosition(80.f, 300.f);
     layer()->addChild(pickup, ZOrder::Item);
     bool reached = false;

@@ -1,0 +1,127 @@
+#include "engine/render/RasterWide.h"
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define SKYBOLT_WIDE 1
+#endif
+
+namespace engine::raster {
+
+namespace {
+
+bool cpuHasAvx2() {
+#if defined(SKYBOLT_WIDE)
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+#else
+    return false;
+#endif
+}
+
+Kernels& chosen() {
+    static Kernels k = cpuHasAvx2() ? Kernels::avx2 : Kernels::sse2;
+    return k;
+}
+
+}  // namespace
+
+Kernels kernels() { return chosen(); }
+
+Kernels useKernels(Kernels wanted) {
+    chosen() = wanted == Kernels::avx2 && !cpuHasAvx2() ? Kernels::sse2 : wanted;
+    return chosen();
+}
+
+namespace wide {
+
+#if defined(SKYBOLT_WIDE)
+namespace {
+
+// The same arithmetic as the four-pixel kernels, in 256-bit registers (every
+// step works within 128-bit halves, so pixels keep their places).
+#define WIDE __attribute__((target("avx2"))) inline
+
+WIDE __m256i div255(__m256i t) {
+    t = _mm256_add_epi16(t, _mm256_set1_epi16(128));
+    return _mm256_srli_epi16(_mm256_add_epi16(t, _mm256_srli_epi16(t, 8)), 8);
+}
+WIDE __m256i spreadLow(__m256i a) {
+    const __m256i p = _mm256_unpacklo_epi32(a, a);
+    return _mm256_or_si256(p, _mm256_slli_epi32(p, 16));
+}
+WIDE __m256i spreadHigh(__m256i a) {
+    const __m256i p = _mm256_unpackhi_epi32(a, a);
+    return _mm256_or_si256(p, _mm256_slli_epi32(p, 16));
+}
+WIDE __m256i over8(__m256i dst, __m256i src, __m256i a) {
+    const __m256i zero = _mm256_setzero_si256(), full = _mm256_set1_epi16(255);
+    src = _mm256_or_si256(src, _mm256_set1_epi32(int(0xff000000u)));
+    const __m256i al = spreadLow(a), ah = spreadHigh(a);
+    const __m256i lo = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(src, zero), al),
+                                        _mm256_mullo_epi16(_mm256_unpacklo_epi8(dst, zero), _mm256_sub_epi16(full, al)));
+    const __m256i hi = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(src, zero), ah),
+                                        _mm256_mullo_epi16(_mm256_unpackhi_epi8(dst, zero), _mm256_sub_epi16(full, ah)));
+    return _mm256_packus_epi16(div255(lo), div255(hi));
+}
+WIDE __m256i addOnto8(__m256i dst, __m256i src) {
+    const __m256i zero = _mm256_setzero_si256(), full = _mm256_set1_epi16(255);
+    const __m256i a = _mm256_srli_epi32(src, 24);
+    const __m256i lo = _mm256_mullo_epi16(_mm256_unpacklo_epi8(dst, zero), _mm256_sub_epi16(full, spreadLow(a)));
+    const __m256i hi = _mm256_mullo_epi16(_mm256_unpackhi_epi8(dst, zero), _mm256_sub_epi16(full, spreadHigh(a)));
+    return _mm256_add_epi8(src, _mm256_packus_epi16(div255(lo), div255(hi)));
+}
+
+template <Blend B>
+__attribute__((target("avx2"))) int blendAll(uint32_t* dst, const uint32_t* texels, int n, const Params& p) {
+    const __m256i zero = _mm256_setzero_si256(), opaque = _mm256_set1_epi32(255);
+    const __m256i opacity = _mm256_set1_epi32(int(p.opacity));
+    const __m256i tint = _mm256_setr_epi16(short(p.tintR), short(p.tintG), short(p.tintB), 255, short(p.tintR),
+                                           short(p.tintG), short(p.tintB), 255, short(p.tintR), short(p.tintG),
+                                           short(p.tintB), 255, short(p.tintR), short(p.tintG), short(p.tintB), 255);
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        __m256i* out = reinterpret_cast<__m256i*>(dst + i);
+        const __m256i t = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(texels + i));
+        __m256i a = _mm256_srli_epi32(t, 24);
+        if constexpr (B == Blend::faded || B == Blend::tinted) a = div255(_mm256_mullo_epi16(a, opacity));
+        if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(a, zero)) == -1) continue;  // nothing shows
+        if constexpr (B == Blend::over || B == Blend::addOnto) {
+            if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(a, opaque)) == -1) {
+                _mm256_storeu_si256(out, t);  // nothing shows through
+                continue;
+            }
+        }
+        const __m256i d = _mm256_loadu_si256(out);
+        if constexpr (B == Blend::addOnto) {
+            _mm256_storeu_si256(out, addOnto8(d, t));
+        } else if constexpr (B == Blend::tinted) {
+            const __m256i lo = div255(_mm256_mullo_epi16(_mm256_unpacklo_epi8(t, zero), tint));
+            const __m256i hi = div255(_mm256_mullo_epi16(_mm256_unpackhi_epi8(t, zero), tint));
+            _mm256_storeu_si256(out, over8(d, _mm256_packus_epi16(lo, hi), a));
+        } else {
+            _mm256_storeu_si256(out, over8(d, t, a));
+        }
+    }
+    return i;
+}
+
+#undef WIDE
+
+}  // namespace
+
+int blend(Blend mode, uint32_t* dst, const uint32_t* texels, int n, const Params& p) {
+    switch (mode) {
+    case Blend::over: return blendAll<Blend::over>(dst, texels, n, p);
+    case Blend::faded: return blendAll<Blend::faded>(dst, texels, n, p);
+    case Blend::tinted: return blendAll<Blend::tinted>(dst, texels, n, p);
+    case Blend::addOnto: return blendAll<Blend::addOnto>(dst, texels, n, p);
+    }
+    return 0;
+}
+#else
+int blend(Blend, uint32_t*, const uint32_t*, int, const Params&) { return 0; }
+#endif
+
+}  // namespace wide
+
+}  // namespace engine::raster

@@ -1,0 +1,31 @@
+#pragma once
+// The rasteriser's blends eight pixels at a time (AVX2), for CPUs that have
+// it: chosen once at run time, so the build itself needs nothing beyond SSE2.
+// Each gives exactly the pixels of the four-at-a-time kernels.
+
+#include <cstdint>
+
+namespace engine::raster {
+
+enum class Kernels { sse2, avx2 };
+
+// The kernels in use: AVX2 where the CPU has it. `useKernels` picks one for
+// tests (AVX2 only where present); it returns what is in use afterwards.
+Kernels kernels();
+Kernels useKernels(Kernels wanted);
+
+namespace wide {
+
+enum class Blend { over, faded, tinted, addOnto };
+
+struct Params {
+    uint32_t opacity, tintR, tintG, tintB;
+};
+
+// Blends texels[0, n) onto dst[0, n) for the largest multiple of eight in n;
+// returns how many pixels it did.
+int blend(Blend mode, uint32_t* dst, const uint32_t* texels, int n, const Params& p);
+
+}  // namespace wide
+
+}  // namespace engine::raster
