@@ -189,7 +189,9 @@ bool DesktopHost::openWindow() {
     }
     if (options_.fullscreenGiven) window_.fullscreen = true;
     if (options_.integerScale) window_.integerScale = true;
-    renderer_ = engine::Renderer::createWindowed("Skybolt", window_.width, window_.height, window_.fullscreen);
+    // Opened as a window, then made full screen the way F11 does it, which also
+    // works where no window manager would act on a full-screen window.
+    renderer_ = engine::Renderer::createWindowed("Skybolt", window_.width, window_.height, false);
     if (!renderer_) {
         std::fprintf(stderr, "skybolt: no window could be opened; try --headless\n");
         return false;
@@ -199,6 +201,7 @@ bool DesktopHost::openWindow() {
     renderer_->setIntegerScale(window_.integerScale);
     setWindowIcon();
     placeWindow();
+    if (window_.fullscreen) renderer_->toggleFullscreen();
     if (!renderer_->presentWaitsForDisplay()) pacer_.emplace(renderer_->displayHz());
     measureSurface();
     pad_.start();
