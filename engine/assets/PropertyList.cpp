@@ -5,6 +5,8 @@
 
 #include <pugixml.hpp>
 
+#include "engine/services/RegularFile.h"
+
 namespace engine {
 
 // The format, exactly as the asset compiler writes it:
@@ -56,8 +58,12 @@ std::optional<PropertyList> fromDocument(const pugi::xml_document& doc) {
 }  // namespace
 
 std::optional<PropertyList> PropertyList::parseFile(const std::string& file) {
+    constexpr size_t kMaxListBytes = size_t(4) << 20;  // no sheet list of ours comes near this
+    std::string text;
+    int err = 0;
+    if (readRegularFile(file, kMaxListBytes, text, err) != FileRead::Read) return std::nullopt;
     pugi::xml_document doc;
-    if (!doc.load_file(file.c_str())) return std::nullopt;
+    if (!doc.load_buffer(text.data(), text.size())) return std::nullopt;
     return fromDocument(doc);
 }
 

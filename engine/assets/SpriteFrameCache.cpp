@@ -4,6 +4,7 @@
 
 #include "engine/assets/PropertyList.h"
 #include "engine/assets/TextureCache.h"
+#include "engine/core/TextExcerpt.h"
 
 namespace engine {
 
@@ -26,7 +27,7 @@ const PropertyList* SpriteFrameCache::list(const std::string& plist) {
     if (auto it = lists_.find(file); it != lists_.end()) return &it->second;
     std::optional<PropertyList> read = PropertyList::parseFile(file);
     if (!read) {
-        std::fprintf(stderr, "skybolt: cannot read sprite sheet list %s\n", plist.c_str());
+        std::fprintf(stderr, "skybolt: cannot read sprite sheet list %s\n", excerpt(plist).c_str());
         return nullptr;
     }
     return &lists_.emplace(file, std::move(*read)).first->second;
@@ -36,7 +37,7 @@ bool SpriteFrameCache::addFramesWithFile(const std::string& plist) {
     const PropertyList* list = this->list(plist);
     if (!list) return false;
     if (list->texture.empty()) {
-        std::fprintf(stderr, "skybolt: sprite sheet list %s names no picture\n", plist.c_str());
+        std::fprintf(stderr, "skybolt: sprite sheet list %s names no picture\n", excerpt(plist).c_str());
         return false;
     }
     std::string picture = list->texture.front() == '/' ? list->texture : folderOf(plist) + list->texture;
@@ -47,7 +48,7 @@ bool SpriteFrameCache::addFramesWithFile(const std::string& plist) {
 
 bool SpriteFrameCache::addFramesWithFile(const std::string& plist, TexturePtr texture) {
     if (!texture) {
-        std::fprintf(stderr, "skybolt: sprite sheet %s has no picture loaded\n", plist.c_str());
+        std::fprintf(stderr, "skybolt: sprite sheet %s has no picture loaded\n", excerpt(plist).c_str());
         return false;
     }
     const PropertyList* list = this->list(plist);
@@ -61,7 +62,7 @@ bool SpriteFrameCache::addFrames(const std::string& plist, const PropertyList& l
                       long(f.x) + f.width <= texture->width() && long(f.y) + f.height <= texture->height();
         if (!inside) {
             std::fprintf(stderr, "skybolt: frame %s of %s lies outside its %dx%d picture; skipped\n", f.name.c_str(),
-                         plist.c_str(), texture->width(), texture->height());
+                         excerpt(plist).c_str(), texture->width(), texture->height());
             continue;
         }
         auto frame = std::make_shared<SpriteFrame>();

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "engine/assets/DecodeJob.h"
+#include "engine/core/TextExcerpt.h"
 
 namespace engine {
 
@@ -64,7 +65,8 @@ const std::vector<uint32_t>& Texture::pixels() const {
             setPixels(image->width, image->height, std::move(image->rgba));
         } else {
             decodeFailed_ = true;  // warn once; a reload may bring it back
-            std::fprintf(stderr, "skybolt: cannot decode picture %s (%s)\n", path_.c_str(), file_.c_str());
+            std::fprintf(stderr, "skybolt: cannot decode picture %s (%s)\n", excerpt(path_).c_str(),
+                         excerpt(file_).c_str());
         }
     }
     return pixels_;

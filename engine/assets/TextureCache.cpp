@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "engine/assets/TextureFile.h"
+#include "engine/core/TextExcerpt.h"
 #include "engine/services/ResourceArrival.h"
 
 namespace engine {
@@ -60,7 +61,8 @@ void TextureCache::startLoader() {
 
 void TextureCache::warnOnce(const std::string& path) {
     if (warned_.insert(path).second)
-        std::fprintf(stderr, "skybolt: cannot load picture %s (%s)\n", path.c_str(), fullPath(path).c_str());
+        std::fprintf(stderr, "skybolt: cannot load picture %s (%s)\n", excerpt(path).c_str(),
+                     excerpt(fullPath(path)).c_str());
 }
 
 TexturePtr TextureCache::addImage(const std::string& path) {

@@ -2,72 +2,68 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
-#include <stb/stb_image.h>
 
 #include <atomic>
 #include <cstdio>
 #include <cstring>
 
 #include "engine/assets/ImageLimits.h"
+#include "engine/core/TextExcerpt.h"
+#include "engine/services/RegularFile.h"
 
 namespace engine {
 
 namespace {
 
 // No picture file of ours comes near this; a bigger one is not read into memory.
-constexpr long kMaxPictureFileBytes = 64L << 20;
+constexpr size_t kMaxPictureFileBytes = size_t(64) << 20;
 
 std::atomic<int> g_decodes{0};
 
-// Up to `limit` bytes from the start of `file` (all of it with limit < 0),
-// in one opening; false when it cannot be read.
-bool readBytes(const std::string& file, long limit, std::vector<unsigned char>& out) {
-    std::FILE* f = std::fopen(file.c_str(), "rb");
-    if (!f) return false;
-    bool ok = true;
-    if (limit < 0) {
-        ok = std::fseek(f, 0, SEEK_END) == 0;
-        const long size = ok ? std::ftell(f) : -1;
-        ok = ok && size >= 0 && size <= kMaxPictureFileBytes && std::fseek(f, 0, SEEK_SET) == 0;
-        limit = ok ? size : 0;
-    }
-    out.resize(size_t(limit));
-    out.resize(ok ? std::fread(out.data(), 1, out.size(), f) : 0);
-    std::fclose(f);
-    return ok;
+// The whole file (prefix false) or its first kPictureHeaderBytes; false
+// (with a message unless it is missing) when it cannot be read.
+bool readBytes(const std::string& file, bool prefix, std::vector<unsigned char>& out) {
+    int err = 0;
+    const FileRead read = prefix ? readRegularFilePrefix(file, kPictureHeaderBytes, out, err)
+                                 : readRegularFile(file, kMaxPictureFileBytes, out, err);
+    if (read == FileRead::Read) return true;
+    if (read != FileRead::Missing)
+        std::fprintf(stderr, "skybolt: cannot read picture %s (%s)\n", excerpt(file).c_str(), std::strerror(err));
+    return false;
 }
 
-// The size the bytes' header declares, the limit checked first.
-std::optional<ImageHeader> headerOf(const std::string& file, const std::vector<unsigned char>& bytes) {
-    if (bytes.empty() || refuseOversizedPicture(file, bytes.data(), bytes.size())) return std::nullopt;
-    uint32_t width = 0, height = 0;
-    int w = 0, h = 0, channels = 0;
-    if (declaredPictureSize(bytes.data(), bytes.size(), width, height)) {
-        w = int(width);
-        h = int(height);
-    } else if (!stbi_info_from_memory(bytes.data(), int(bytes.size()), &w, &h, &channels)) {
+// The format and size the decoder reads from the bytes' header, the limit checked.
+std::optional<PictureHeader> headerOf(const std::string& file, const std::vector<unsigned char>& bytes) {
+    if (bytes.empty()) return std::nullopt;
+    const std::optional<PictureHeader> header = readPictureHeader(bytes.data(), bytes.size());
+    const std::string why = header ? pictureSizeProblem(file, header->width, header->height)
+                                   : pictureBytesProblem(file, bytes.data(), bytes.size());
+    if (!why.empty()) {
+        std::fprintf(stderr, "skybolt: %s\n", why.c_str());
         return std::nullopt;
     }
-    if (w <= 0 || h <= 0) return std::nullopt;
-    return ImageHeader{w, h};
+    if (header->width == 0 || header->height == 0) return std::nullopt;
+    return header;
 }
 
 }  // namespace
 
 std::optional<ImageHeader> readImageHeader(const std::string& file) {
     std::vector<unsigned char> bytes;
-    if (file.empty() || !readBytes(file, long(kPictureHeaderBytes), bytes)) return std::nullopt;
-    return headerOf(file, bytes);
+    if (file.empty() || !readBytes(file, true, bytes)) return std::nullopt;
+    const std::optional<PictureHeader> header = headerOf(file, bytes);
+    if (!header) return std::nullopt;
+    return ImageHeader{int(header->width), int(header->height), header->format};
 }
 
 int imageDecodeCount() { return g_decodes.load(); }
 
 std::optional<EncodedImage> readImageFile(const std::string& file) {
     std::optional<EncodedImage> image{EncodedImage{file, {}, {}}};
-    if (file.empty() || !readBytes(file, -1, image->bytes)) return std::nullopt;
-    const std::optional<ImageHeader> header = headerOf(file, image->bytes);
+    if (file.empty() || !readBytes(file, false, image->bytes)) return std::nullopt;
+    const std::optional<PictureHeader> header = headerOf(file, image->bytes);
     if (!header) return std::nullopt;
-    image->header = *header;
+    image->header = ImageHeader{int(header->width), int(header->height), header->format};
     return image;
 }
 
@@ -84,7 +80,15 @@ std::optional<DecodedImage> decodeImage(const EncodedImage& image) {
     g_decodes.fetch_add(1);
     const ImageHeader& header = image.header;
     const std::vector<unsigned char>& bytes = image.bytes;
-    SDL_Surface* loaded = IMG_Load_RW(SDL_RWFromConstMem(bytes.data(), int(bytes.size())), 1);
+    if (const std::string why = pictureDataProblem(image.file, bytes.data(), bytes.size()); !why.empty()) {
+        std::fprintf(stderr, "skybolt: %s\n", why.c_str());
+        return std::nullopt;
+    }
+    // Only the decoder of the format the header was read as: no other format is ever decoded.
+    SDL_RWops* in = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
+    if (!in) return std::nullopt;
+    SDL_Surface* loaded = header.format == PictureFormat::Jpeg ? IMG_LoadJPG_RW(in) : IMG_LoadPNG_RW(in);
+    SDL_RWclose(in);
     if (!loaded) return std::nullopt;
     // RGBA32 is R, G, B, A in memory order whatever the machine's byte order.
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);

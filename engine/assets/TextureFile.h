@@ -7,16 +7,19 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/ImageLimits.h"
+
 namespace engine {
 
 struct ImageHeader {
     int width = 0;
     int height = 0;
+    PictureFormat format = PictureFormat::Png;
 };
 
-// The one place a picture's declared size is read; every decode goes through
-// it first, so a limit on what may be decoded belongs here. Null when the file
-// is missing or not a picture.
+// The one place a picture's declared size is read (ImageLimits); every decode
+// goes through it first. Null when the file is missing, not a regular file,
+// not a PNG or JPEG, or over the limit (the last three said on stderr).
 std::optional<ImageHeader> readImageHeader(const std::string& file);
 
 struct DecodedImage {

@@ -26,6 +26,9 @@ void Grid::jitter(int range) {
             }
             float dx = float(next(range));
             float dy = float(next(range));
+            // Border points slide along their edge only, so no gap opens at the screen's sides.
+            if (i == 0 || i == columns_) dx = 0.f;
+            if (j == 0 || j == rows_) dy = 0.f;
             setOffset(i, j, {dx, dy});
         }
 }

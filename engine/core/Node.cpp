@@ -235,7 +235,7 @@ bool Node::isVisibleInTree() const {
 
 // ---- geometry ---------------------------------------------------------------
 
-Affine Node::nodeToParentTransform() const {
+Affine Node::transformAt(Vec2 position) const {
     // Clockwise rotation in a y-up frame: x' = x cos + y sin, y' = -x sin + y cos.
     float rad = rotation_ * 0.017453292519943295f;
     float cs = 1.f, sn = 0.f;
@@ -249,8 +249,8 @@ Affine Node::nodeToParentTransform() const {
     t.c = sn * scaleY_;
     t.d = cs * scaleY_;
     Vec2 ap{anchor_.x * contentSize_.width, anchor_.y * contentSize_.height};
-    t.tx = position_.x - (t.a * ap.x + t.c * ap.y);
-    t.ty = position_.y - (t.b * ap.x + t.d * ap.y);
+    t.tx = position.x - (t.a * ap.x + t.c * ap.y);
+    t.ty = position.y - (t.b * ap.x + t.d * ap.y);
     return t;
 }
 
@@ -396,7 +396,7 @@ void Node::visitChildren(Canvas& canvas, const Affine& world) {
 void Node::visit(Canvas& canvas, const Affine& parentWorld) {
     if (!visible_) return;
     NodePtr self = weak_from_this().lock();
-    Affine world = nodeToParentTransform().then(parentWorld);
+    Affine world = transformAt(drawnPosition()).then(parentWorld);
     if (!grid_ || gGroupDepth > 0) {
         visitChildren(canvas, world);
         return;

@@ -95,6 +95,14 @@ public:
     Vec2 position() const { return position_; }
     void setPosition(Vec2 p) { position_ = p; }
     void setPosition(float x, float y) { position_ = {x, y}; }
+    // Where the node is drawn when that is not its position (a picture kept on
+    // whole points); its box, hit tests and walks still use the position.
+    void setDrawnPosition(Vec2 p) {
+        drawnPosition_ = p;
+        hasDrawnPosition_ = true;
+    }
+    void clearDrawnPosition() { hasDrawnPosition_ = false; }
+    Vec2 drawnPosition() const { return hasDrawnPosition_ ? drawnPosition_ : position_; }
     // Fraction of the content size that sits on the position.
     Vec2 anchorPoint() const { return anchor_; }
     void setAnchorPoint(Vec2 a) { anchor_ = a; }
@@ -128,7 +136,7 @@ public:
     bool isVisibleInTree() const;
 
     // ---- geometry --------------------------------------------------------
-    Affine nodeToParentTransform() const;
+    Affine nodeToParentTransform() const { return transformAt(position_); }
     Affine nodeToWorldTransform() const;
     Affine worldToNodeTransform() const { return nodeToWorldTransform().inverted(); }
     Vec2 convertToWorldSpace(Vec2 local) const;
@@ -232,6 +240,8 @@ private:
         NodePtr node;
         int tag;
     };
+    Affine transformAt(Vec2 position) const;
+
     std::vector<ChildSlot> children_;
     std::vector<NodePtr> removedDuringWalk_;  // released when the outermost walk ends
     int walkDepth_ = 0;
@@ -242,6 +252,8 @@ private:
     int z_ = 0;
     int userData_ = 0;
     Vec2 position_;
+    Vec2 drawnPosition_;
+    bool hasDrawnPosition_ = false;
     Vec2 anchor_{0.f, 0.f};
     Size contentSize_;
     float scaleX_ = 1.f;

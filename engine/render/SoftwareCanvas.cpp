@@ -1,13 +1,14 @@
 #include "engine/render/SoftwareCanvas.h"
 
 #include <SDL.h>
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
+#include "engine/core/TextExcerpt.h"
 #include "engine/render/PngEncoder.h"
 #include "engine/render/RasterCanvas.h"
 #include "engine/render/SdlCanvas.h"
+#include "engine/services/AtomicFile.h"
 
 namespace engine {
 
@@ -74,13 +75,13 @@ bool SoftwareCanvas::savePng(const std::string& path) {
     const std::vector<uint8_t> png = encodePng(pixels, width_, height_, pitch, error);
     bool saved = false;
     if (!png.empty()) {
-        if (FILE* f = std::fopen(path.c_str(), "wb")) {
-            saved = std::fwrite(png.data(), 1, png.size(), f) == png.size();
-            saved = std::fclose(f) == 0 && saved;
-        }
-        if (!saved) error = std::strerror(errno);
+        // Whole or not at all: an old picture under the name stays until the new one is complete.
+        int err = 0;
+        const std::string_view bytes(reinterpret_cast<const char*>(png.data()), png.size());
+        saved = AtomicFile::replace(path, bytes, err) != AtomicFile::Result::Failed;
+        if (!saved) error = std::strerror(err);
     }
-    if (!saved) std::fprintf(stderr, "skybolt: cannot save %s (%s)\n", path.c_str(), error.c_str());
+    if (!saved) std::fprintf(stderr, "skybolt: cannot save %s (%s)\n", excerpt(path).c_str(), error.c_str());
     return saved;
 }
 

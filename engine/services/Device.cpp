@@ -5,6 +5,8 @@
 #include <cstring>
 #include <string>
 
+#include "engine/core/TextExcerpt.h"
+
 namespace engine {
 
 namespace {
@@ -18,7 +20,7 @@ void warnAboutUnknownLanguage(const char* value, Language used) {
     static std::string warned;
     if (std::strcmp(value, "en") == 0 || std::strcmp(value, "zh") == 0 || warned == value) return;
     warned = value;
-    std::fprintf(stderr, "skybolt: SKYBOLT_LANG takes en or zh, not '%.40s'; using %s\n", value,
+    std::fprintf(stderr, "skybolt: SKYBOLT_LANG takes en or zh, not '%s'; using %s\n", excerpt(value).c_str(),
                  used == Language::Chinese ? "Chinese" : "English");
 }
 }  // namespace

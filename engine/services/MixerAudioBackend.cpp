@@ -5,7 +5,10 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
+#include "engine/core/TextExcerpt.h"
+#include "engine/services/RegularFile.h"
 #include "engine/services/QuietStderr.h"
 #include "engine/services/ResourceArrival.h"
 
@@ -47,6 +50,7 @@ MixerAudioBackend::~MixerAudioBackend() {
     Mix_HaltMusic();
     Mix_HaltChannel(-1);
     for (auto& [path, m] : music_) Mix_FreeMusic(m);
+    musicBytes_.clear();
     for (auto& [path, c] : chunks_) Mix_FreeChunk(c);
     Mix_CloseAudio();
     Mix_Quit();
@@ -55,25 +59,39 @@ MixerAudioBackend::~MixerAudioBackend() {
 
 void MixerAudioBackend::warnOnce(const std::string& path, const char* error) {
     if (ResourceArrival::awaited(path)) return;  // tried again when next played
-    if (warned_.insert(path).second) std::fprintf(stderr, "skybolt: cannot load sound %s (%s)\n", path.c_str(), error);
+    if (warned_.insert(path).second)
+        std::fprintf(stderr, "skybolt: cannot load sound %s (%s)\n", excerpt(path).c_str(), error);
+}
+
+bool MixerAudioBackend::readSound(const std::string& path, std::vector<unsigned char>& bytes) {
+    constexpr size_t kMaxSoundBytes = size_t(64) << 20;  // no sound of ours comes near this
+    int err = 0;
+    if (readRegularFile(path, kMaxSoundBytes, bytes, err) == FileRead::Read) return true;
+    warnOnce(path, std::strerror(err));
+    return false;
 }
 
 _Mix_Music* MixerAudioBackend::music(const std::string& path) {
     auto it = music_.find(path);
     if (it != music_.end()) return it->second;
-    Mix_Music* m = Mix_LoadMUS(path.c_str());
+    std::vector<unsigned char> bytes;
+    if (!readSound(path, bytes)) return nullptr;
+    Mix_Music* m = Mix_LoadMUS_RW(SDL_RWFromConstMem(bytes.data(), int(bytes.size())), 1);
     if (!m) {
         warnOnce(path, Mix_GetError());
         return nullptr;
     }
     music_[path] = m;
+    musicBytes_[path] = std::move(bytes);  // the vector's buffer moves, it is not copied
     return m;
 }
 
 Mix_Chunk* MixerAudioBackend::chunk(const std::string& path) {
     auto it = chunks_.find(path);
     if (it != chunks_.end()) return it->second;
-    Mix_Chunk* c = Mix_LoadWAV(path.c_str());
+    std::vector<unsigned char> bytes;
+    if (!readSound(path, bytes)) return nullptr;
+    Mix_Chunk* c = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), int(bytes.size())), 1);
     if (!c) {
         warnOnce(path, Mix_GetError());
         return nullptr;

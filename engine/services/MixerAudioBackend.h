@@ -6,6 +6,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/services/Audio.h"
 
@@ -40,8 +41,11 @@ private:
     _Mix_Music* music(const std::string& path);
     Mix_Chunk* chunk(const std::string& path);
     void warnOnce(const std::string& path, const char* error);
+    // The file's bytes, read as a regular file only; false (warned) when it cannot be.
+    bool readSound(const std::string& path, std::vector<unsigned char>& bytes);
 
     std::map<std::string, _Mix_Music*> music_;
+    std::map<std::string, std::vector<unsigned char>> musicBytes_;  // a track streams from its bytes while loaded
     std::map<std::string, Mix_Chunk*> chunks_;
     std::set<std::string> warned_;
 };

@@ -11,7 +11,11 @@
 #include <cstring>
 #include <filesystem>
 #include <new>
-#include <random>
+
+#include "engine/core/TextExcerpt.h"
+#include "engine/services/AtomicFile.h"
+#include "engine/services/FolderLock.h"
+#include "engine/services/RegularFile.h"
 
 namespace engine {
 
@@ -21,78 +25,8 @@ namespace fs = std::filesystem;
 
 bool textIsTrue(const std::string& s) { return s == "true" || s == "yes" || storeTextToInt(s) != 0; }
 
-enum class ReadResult { Read, Missing, Failed };
-
-// Reads the whole file into `data`; `err` is the errno of a failure.
-ReadResult readWhole(const std::string& path, std::string& data, int& err) {
-    // Non-blocking, so that a FIFO in the file's place cannot stall the start.
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
-        err = errno;
-        return err == ENOENT || err == ENOTDIR ? ReadResult::Missing : ReadResult::Failed;  // no file, or no folder
-    }
-    struct stat st {};
-    ReadResult result = ReadResult::Read;
-    if (::fstat(fd, &st) != 0) {
-        err = errno;
-        result = ReadResult::Failed;
-    } else if (!S_ISREG(st.st_mode)) {
-        err = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
-        result = ReadResult::Failed;
-    }
-    try {
-        char buf[65536];
-        while (result == ReadResult::Read) {
-            ssize_t n = ::read(fd, buf, sizeof buf);
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0) {
-                err = errno;
-                result = ReadResult::Failed;
-            } else if (n == 0) {
-                break;
-            } else {
-                data.append(buf, size_t(n));
-            }
-        }
-    } catch (const std::bad_alloc&) {
-        err = ENOMEM;
-        result = ReadResult::Failed;
-    }
-    ::close(fd);
-    return result;
-}
-
-// Writes all of `data` to `fd` and syncs it to the disk; closes `fd`.
-bool writeSynced(int fd, const std::string& data) {
-    const char* p = data.data();
-    size_t left = data.size();
-    while (left > 0) {
-        ssize_t n = ::write(fd, p, left);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            int err = errno;
-            ::close(fd);
-            errno = err;
-            return false;
-        }
-        p += n;
-        left -= size_t(n);
-    }
-    bool ok = ::fsync(fd) == 0;
-    int err = errno;
-    if (::close(fd) != 0) return false;
-    errno = err;
-    return ok;
-}
-
-// 0 on success, else the errno. A file system without folder sync counts as success.
-int syncDirectory(const std::string& dir) {
-    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return errno;
-    int err = ::fsync(fd) == 0 || errno == EINVAL ? 0 : errno;
-    ::close(fd);
-    return err;
-}
+// No settings file of ours comes near this; a bigger one is not the player's.
+constexpr size_t kMaxSettingsBytes = 1 << 20;
 
 // Renames `from` to `to` unless `to` exists (also when another process races for it).
 #ifdef __EMSCRIPTEN__
@@ -130,25 +64,53 @@ void Store::open(const std::string& directory) {
     values_.clear();
     saved_ = false;
     reportedWriteFailure_ = false;
+    reportedNotSynced_ = false;
     keepFile_ = false;
+    otherGame_ = false;
+    lock_.reset();
     std::error_code ec;
     fs::create_directories(directory, ec);  // failure shows up at the first flush
     path_ = (fs::path(directory) / "settings.xml").string();
+    const std::string shown = excerpt(path_);
+
+    int lockErr = 0;
+    lock_ = FolderLock::acquire(directory, lockErr);
+    if (lock_) {
+        removeStaleTemporaries(directory, {"settings.xml", "window.ini"});
+    } else if (lockErr == EWOULDBLOCK) {
+        // Another game owns the folder: its progress is newer than anything this one could write.
+        keepFile_ = true;
+        otherGame_ = true;
+        std::fprintf(stderr, "skybolt: another game is using the data folder %s; progress will not be saved\n",
+                     excerpt(directory).c_str());
+    }
 
     std::string text;
     int err = 0;
-    switch (readWhole(path_, text, err)) {
-    case ReadResult::Missing: return;  // first run
-    case ReadResult::Failed:
+    FileRead read = FileRead::Failed;
+    try {
+        read = readRegularFile(path_, kMaxSettingsBytes, text, err);
+    } catch (const std::bad_alloc&) {  // where the reader itself may not catch (the browser build)
+        err = ENOMEM;
+    }
+    switch (read) {
+    case FileRead::Missing: return;  // first run
+    case FileRead::TooBig:
+        keepFile_ = true;
+        std::fprintf(stderr, "skybolt: settings file %s is larger than %zu bytes; it is left in place and "
+                     "progress will not be saved\n", shown.c_str(), kMaxSettingsBytes);
+        return;
+    case FileRead::Failed:
         // Not known to be corrupt: the player's progress stays where it is.
         keepFile_ = true;
         std::fprintf(stderr, "skybolt: cannot read settings file %s (%s); playing on without saving progress\n",
-                     path_.c_str(), std::strerror(err));
+                     shown.c_str(), std::strerror(err));
         return;
-    case ReadResult::Read: break;
+    case FileRead::Read: break;
     }
     std::string why;
     if (!parseStoreText(text, values_, why)) {
+        if (keepFile_) return;  // another game's file: not ours to move
         setAside(why);
         return;
     }
@@ -169,22 +131,32 @@ void Store::setAside(const std::string& why) {
         std::fprintf(stderr,
                      "skybolt: settings file %s is corrupt (%s) and could not be moved aside (%s); "
                      "it is left in place and progress will not be saved\n",
-                     path_.c_str(), why.c_str(), std::strerror(err));
+                     excerpt(path_).c_str(), why.c_str(), std::strerror(err));
         return;
     }
-    if (int syncErr = syncDirectory(folderOf(path_)); syncErr != 0) {
+    if (int syncErr = AtomicFile::syncFolder(folderOf(path_)); syncErr != 0) {
         std::fprintf(stderr, "skybolt: settings file %s is corrupt (%s); moved to %s, but the folder could not be "
                      "synced (%s); starting fresh\n",
-                     path_.c_str(), why.c_str(), aside.c_str(), std::strerror(syncErr));
+                     excerpt(path_).c_str(), why.c_str(), excerpt(aside).c_str(), std::strerror(syncErr));
         return;
     }
-    std::fprintf(stderr, "skybolt: settings file %s is corrupt (%s); moved to %s, starting fresh\n", path_.c_str(),
-                 why.c_str(), aside.c_str());
+    std::fprintf(stderr, "skybolt: settings file %s is corrupt (%s); moved to %s, starting fresh\n",
+                 excerpt(path_).c_str(), why.c_str(), excerpt(aside).c_str());
+}
+
+void Store::useWithoutSaving(std::map<std::string, Value> values, const std::string& why) {
+    values_ = std::move(values);
+    saved_ = false;
+    if (!keepFile_ && !path_.empty()) std::fprintf(stderr, "skybolt: %s; progress will not be saved\n", why.c_str());
+    keepFile_ = true;
 }
 
 void Store::reset() {
     values_.clear();
     path_.clear();
+    lock_.reset();
+    otherGame_ = false;
+    reportedNotSynced_ = false;
     reportedWriteFailure_ = false;
     keepFile_ = false;
     saved_ = false;
@@ -247,40 +219,27 @@ bool Store::flush() {
     if (keepFile_) return false;     // reported at open
     if (saved_) return true;         // the file already holds every value: no write, no disk sync
 
-    // Write beside the real file and rename over it: after a power cut the
-    // folder holds either the old file or the new one, never half of one.
-    // The temporary name is this writer's alone and is created exclusively,
-    // so it never follows a link, never reuses a file and never meets another
-    // game writing to the same folder: the last complete save wins.
-    const std::string text = formatStoreText(values_);
-    std::string tmp;
-    int fd = -1;
-    static std::random_device entropy;
-    for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
-        char suffix[64];
-        std::snprintf(suffix, sizeof suffix, ".tmp-%ld-%llu-%08x", long(::getpid()), ++tempCounter_,
-                      unsigned(entropy()));
-        tmp = path_ + suffix;
-        fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-        if (fd < 0 && errno != EEXIST) break;
-    }
-    bool ok = fd >= 0 && writeSynced(fd, text) && std::rename(tmp.c_str(), path_.c_str()) == 0;
-    int err = errno;
-    if (ok) {
-        err = syncDirectory(folderOf(path_));
-        ok = err == 0;
-    } else if (fd >= 0) {
-        ::unlink(tmp.c_str());
-    }
-    if (!ok) {
+    int err = 0;
+    switch (AtomicFile::replace(path_, formatStoreText(values_), err)) {
+    case AtomicFile::Result::Written: break;
+    case AtomicFile::Result::NotSynced:
+        // The file is in place; only its survival of a power cut is in doubt.
+        if (!reportedNotSynced_) {
+            std::fprintf(stderr, "skybolt: settings saved to %s, but the folder could not be synced (%s)\n",
+                         excerpt(path_).c_str(), std::strerror(err));
+            reportedNotSynced_ = true;
+        }
+        break;
+    case AtomicFile::Result::Failed:
         if (!reportedWriteFailure_) {
             std::fprintf(stderr, "skybolt: cannot write settings to %s (%s); progress will not be saved\n",
-                         path_.c_str(), std::strerror(err));
+                         excerpt(path_).c_str(), std::strerror(err));
             reportedWriteFailure_ = true;
         }
         return false;
     }
     saved_ = true;
+    reportedWriteFailure_ = false;  // a later failure is news again
     if (savedHook_) savedHook_();
     return true;
 }

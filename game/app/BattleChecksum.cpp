@@ -10,6 +10,7 @@
 #include "game/app/NativeEntry.h"
 #include "game/app/PilotSeat.h"
 #include "game/battle/CGameLayer.h"
+#include "game/rules/BattleTags.h"
 #include "game/rules/CDumpable.h"
 #include "game/state/CGlobalData.h"
 #include "game/state/JsonWriter.h"
@@ -56,7 +57,9 @@ std::optional<uint64_t> nativeBattleChecksum() {
     }
     h.add(text);
     // Every object of the battle: class, tag, position and its own integers (life state, hit points, ...).
+    // Pure drawing (Tag::Effect) is left out: it never changes the game.
     layer->forEachChild([&](engine::Node& node) {
+        if (node.tag() == Tag::Effect) return;
         h.add(std::string_view(node.className()));
         h.add(node.tag());
         h.add(node.position().x);

@@ -20,8 +20,13 @@ std::string env(const char* name) {
 std::string resolveDataDir(const std::string& explicitDir) {
     if (!explicitDir.empty()) return explicitDir;
     if (std::string dir = env("SKYBOLT_DATA_DIR"); !dir.empty()) return dir;
-    if (std::string xdg = env("XDG_DATA_HOME"); !xdg.empty()) return xdg + "/skybolt";
-    if (std::string home = env("HOME"); !home.empty()) return home + "/.local/share/skybolt";
+    // The game makes its own folder under these, never the base itself: a
+    // base that does not exist is a mistake in the environment.
+    std::error_code ec;
+    if (std::string xdg = env("XDG_DATA_HOME"); !xdg.empty() && std::filesystem::is_directory(xdg, ec))
+        return xdg + "/skybolt";
+    if (std::string home = env("HOME"); !home.empty() && std::filesystem::is_directory(home, ec))
+        return home + "/.local/share/skybolt";
     return "";
 }
 

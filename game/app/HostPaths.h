@@ -8,7 +8,8 @@
 namespace skybolt {
 
 // `explicitDir` if given, else $SKYBOLT_DATA_DIR, else $XDG_DATA_HOME/skybolt,
-// else ~/.local/share/skybolt; empty when none of them can be formed.
+// else ~/.local/share/skybolt, each of the last two only under an existing
+// folder; empty when none of them can be formed.
 std::string resolveDataDir(const std::string& explicitDir);
 
 // The first existing folder of: `explicitDir`, $SKYBOLT_RESOURCES, then the

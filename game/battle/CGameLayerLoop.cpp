@@ -6,6 +6,7 @@
 #include "engine/core/Screen.h"
 #include "engine/runtime/Director.h"
 #include "game/player/CPlayerSprite.h"
+#include "game/rules/BattleEffects.h"
 #include "game/rules/BattleZOrder.h"
 #include "game/state/BossKinds.h"
 #include "game/state/CGlobalData.h"
@@ -85,8 +86,10 @@ void CGameLayer::startBoss() {
         boss = BOSS_02 + randomInt(BOSS_07 - BOSS_02 + 1);  // never boss one
         g->endlessBoss = boss;
     }
-    if (engine::NodePtr node = createBoss(boss)) addChild(node, ZOrder::Boss);
-    else if (levelNumber_ == kEndlessLevel) g->resetEndlessData();  // no such boss: the wave ends at once
+    if (engine::NodePtr node = createBoss(boss)) {
+        addChild(node, ZOrder::Boss);
+        effects::showBossWarning(*this);
+    } else if (levelNumber_ == kEndlessLevel) g->resetEndlessData();  // no such boss: the wave ends at once
     phase_ = BattlePhase::BossFight;
 }
 

@@ -48,6 +48,14 @@ void CGameLayer::setButtonsEnabled(bool enabled) {
 
 void CGameLayer::showPauseMenu(bool on) {
     setButtonsEnabled(!on);
+    // The pause and bomb buttons sit above the dim backdrop: dim them alike.
+    const engine::Color3B shade = on ? engine::Color3B{96, 96, 96} : engine::Color3B{255, 255, 255};
+    for (const auto& weak : {pauseButton_, bombButton_}) {
+        if (auto b = weak.lock()) {
+            b->setColor(shade);
+            b->forEachChild([&](engine::Node& part) { part.setColor(shade); });
+        }
+    }
     show(pauseBackdrop_, on);
     show(backMainButton_, on);
     show(continueButton_, on);

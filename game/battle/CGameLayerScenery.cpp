@@ -1,6 +1,7 @@
 #include "game/battle/CGameLayer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "engine/assets/SpriteFrameCache.h"
@@ -19,6 +20,8 @@ constexpr int kMaxCloudFrames = 32;
 constexpr int kSmallCloudCount = 32;
 constexpr int kSmallCloudPictures = 4;
 constexpr uint8_t kBigCloudOpacity = 170;
+// Small clouds are thin wisps: the ground, the shots and the pickups read through them.
+constexpr uint8_t kSmallCloudOpacity = 96;
 
 std::string cloudFrame(int number) {
     char name[32];
@@ -47,6 +50,18 @@ void redrawCloud(CLOUD_DATA& cloud, engine::Sprite& sprite, double speedBase, do
     sprite.setRotation(float(randomInt(4) * 90));
 }
 
+// The tiles are drawn on whole points, the upper one exactly a screen above
+// the lower: their positions drift apart by rounding as they scroll, and a
+// shared edge that falls on different sides of a pixel row shows as a gap.
+void alignMapTiles(const std::vector<std::weak_ptr<engine::Sprite>>& tiles) {
+    auto lower = tiles.empty() ? nullptr : tiles.front().lock();
+    if (!lower) return;
+    const engine::Vec2 at{std::round(lower->position().x), std::round(lower->position().y)};
+    for (std::size_t i = 0; i < tiles.size(); ++i) {
+        if (auto tile = tiles[i].lock()) tile->setDrawnPosition({at.x, at.y + float(i) * H});
+    }
+}
+
 void moveBy(engine::Node& node, engine::Vec2 direction, float distance) {
     node.setPosition(node.position().x + direction.x * distance, node.position().y + direction.y * distance);
 }
@@ -64,6 +79,7 @@ void CGameLayer::buildMap() {
         addChild(tile, ZOrder::Map);
         mapTiles_.push_back(tile);
     }
+    alignMapTiles(mapTiles_);
 }
 
 void CGameLayer::buildBigClouds() {
@@ -96,6 +112,7 @@ void CGameLayer::buildSmallClouds() {
         auto sprite = engine::Sprite::createWithFrame(frame);
         sprite->setScale(float(0.25 + 0.25 * randomUnit()));
         sprite->setRotation(float(randomInt(4) * 90));
+        sprite->setOpacity(kSmallCloudOpacity);
         const float x = float(W * randomUnit());
         const float y = float(2.0 * H * randomUnit());
         sprite->setPosition(x, y);
@@ -110,12 +127,15 @@ void CGameLayer::moveMap(float dt) {
     for (const auto& weak : mapTiles_) {
         if (auto tile = weak.lock()) moveBy(*tile, mapDirection_, dt * mapSpeed_);
     }
-    if (mapTiles_.size() < 2) return;
-    auto first = mapTiles_.front().lock();
-    auto last = mapTiles_.back().lock();
-    if (!first || !last || first->position().y >= -H / 2) return;
-    first->setPosition(first->position().x, last->position().y + H);
-    std::rotate(mapTiles_.begin(), mapTiles_.begin() + 1, mapTiles_.end());
+    if (mapTiles_.size() >= 2) {
+        auto first = mapTiles_.front().lock();
+        auto last = mapTiles_.back().lock();
+        if (first && last && first->position().y < -H / 2) {
+            first->setPosition(first->position().x, last->position().y + H);
+            std::rotate(mapTiles_.begin(), mapTiles_.begin() + 1, mapTiles_.end());
+        }
+    }
+    alignMapTiles(mapTiles_);
 }
 
 void CGameLayer::moveCloud(float dt) {

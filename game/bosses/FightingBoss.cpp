@@ -4,6 +4,7 @@
 #include "engine/core/WeakCall.h"
 #include "engine/runtime/Director.h"
 #include "game/bosses/BossExplosion.h"
+#include "game/bosses/BossFinale.h"
 
 FightingBoss::FightingBoss(BOSS_KINDS kind, int stages) : kind_(kind), stages_(stages) { bossStopsLevelMusic(); }
 
@@ -20,6 +21,23 @@ void FightingBoss::addBase(engine::Size size, const std::string& frame, int z) {
     base_ = engine::Sprite::createWithFrameName(frame);
     base_->setPosition(size.width * 0.5f, size.height * 0.5f);
     addChild(base_, z);
+    addGroundShadow(frame);
+}
+
+// The boss's whole picture in black, faint, below and to the right of it: the
+// shadow it casts on the ground, under every part. Drawing only.
+void FightingBoss::addGroundShadow(const std::string& frame) {
+    constexpr float kShadowScale = 0.85f;
+    constexpr engine::Vec2 kShadowShift{0.14f, -0.2f};  // of the boss's size
+    constexpr uint8_t kShadowOpacity = 84;
+    constexpr int kBelowEveryPart = -1000;
+    auto shadow = engine::Sprite::createWithFrameName(frame);
+    const engine::Size size = contentSize();
+    shadow->setPosition(size.width * (0.5f + kShadowShift.x), size.height * (0.5f + kShadowShift.y));
+    shadow->setScale(kShadowScale);
+    shadow->setColor({0, 0, 0});
+    shadow->setOpacity(kShadowOpacity);
+    addChild(shadow, kBelowEveryPart);
 }
 
 void FightingBoss::addEffectHolder(int z) {
@@ -134,6 +152,7 @@ void FightingBoss::playChain(std::function<void()> done) {
 
 void FightingBoss::CallbackEffect() {
     if (stage_ == BossStage::Destroyed) {
+        showBossFinale(*this);
         afterLastChain();
         return;
     }

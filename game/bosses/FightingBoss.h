@@ -94,6 +94,7 @@ protected:
     // ---- what the life cycle gives them ----
     // The base picture `frame` at the centre of a boss of `size` (anchored at its centre), at depth `z`.
     void addBase(engine::Size size, const std::string& frame, int z = 0);
+    void addGroundShadow(const std::string& frame);
     // The effect holder at the base's centre.
     void addEffectHolder(int z);
     // Stage one's hit points, stage Entering, the boss music, then `moves`

@@ -13,6 +13,7 @@
 #include "game/rules/BankingFrames.h"
 #include "game/rules/BattleTags.h"
 #include "game/rules/BattleZOrder.h"
+#include "game/rules/ShadowTwin.h"
 #include "game/state/CGlobalData.h"
 #include "game/state/HostCapabilities.h"
 #include "game/state/LevelRules.h"
@@ -53,6 +54,22 @@ std::shared_ptr<CPlayerSprite> CPlayerSprite::createPlayer(PLAYER_KINDS kind) {
     p->createSprite(kind);
     p->setTag(Tag::Player);
     return p;
+}
+
+void CPlayerSprite::onEnter() {
+    engine::Node::onEnter();
+    if (auto layer = parent()) shadowTwin_ = ShadowTwin::follow(*layer, *this, shadow_);
+}
+
+void CPlayerSprite::onExit() {
+    if (auto twin = shadowTwin_.lock()) twin->removeFromParent(true);
+    shadowTwin_.reset();
+    engine::Node::onExit();
+}
+
+void CPlayerSprite::visit(engine::Canvas& canvas, const engine::Affine& parentWorld) {
+    if (shadowTwin_.expired()) engine::Node::visit(canvas, parentWorld);
+    else ShadowTwin::visitWithoutShadow(*this, shadow_.get(), canvas, parentWorld);
 }
 
 void CPlayerSprite::createSprite(PLAYER_KINDS kind) {

@@ -17,6 +17,8 @@
 #include "game/rules/HitFlash.h"
 #include "game/rules/IntervalTimer.h"
 #include "game/state/ContentTables.h"
+
+class CBullet;
 #include "game/state/ItemKinds.h"
 
 class CPlayerSprite : public engine::Node, public CHittable, public CDumpable {
@@ -58,6 +60,10 @@ public:
     void runLand(engine::Vec2 p);
     void playerUpdate(float dt);
     void update(float dt) override { playerUpdate(dt); }
+    // The shadow is drawn by a twin at the shadows' depth (under the shots).
+    void onEnter() override;
+    void onExit() override;
+    void visit(engine::Canvas& canvas, const engine::Affine& parentWorld) override;
     // Automation: takes no damage and is never destroyed; all else as usual.
     void setInvincible(bool on) { invincible_ = on; }
     bool isInvincible() const { return invincible_; }
@@ -121,7 +127,9 @@ private:
     bool itemExpires(RUNNING_POWER_UP& entry, const POWER_UP& row, float dt);
     bool weaponShoots(RUNNING_POWER_UP& entry, const POWER_UP& row, float dt);
     // The power-ups' weapons: one shot of the player on the battle layer.
-    void firePlayerBullet(const POWER_UP& row, engine::Vec2 direction, engine::Vec2 at);
+    std::shared_ptr<CBullet> firePlayerBullet(const POWER_UP& row, engine::Vec2 direction, engine::Vec2 at);
+    void addSideGlow(const std::shared_ptr<CBullet>& bullet);
+    void showCurtainAura(bool on);
     void sendWingmenAway();
     bool enemyPresent() const;
     // Where a dropped power-up becomes a pickup on the battle layer.
@@ -144,10 +152,12 @@ private:
     float superGunPhase_ = 0.f;  // carries over from one super gun to the next
     engine::Color3B baseColor_;
     std::shared_ptr<engine::Sprite> shield_;
+    std::shared_ptr<engine::Sprite> curtainAura_;  // while the iron curtain runs
     std::shared_ptr<engine::Sprite> leftWingman_;
     std::shared_ptr<engine::Sprite> rightWingman_;
 
     std::shared_ptr<engine::Sprite> shadow_;
+    std::weak_ptr<engine::Node> shadowTwin_;
     HitFlash flash_;
     std::shared_ptr<engine::Sprite> muzzleFlash_;
     std::vector<RUNNING_POWER_UP> items_;  // the running power-ups, in the order they started

@@ -29,6 +29,7 @@ constexpr float kWingmanOffscreen = 25.f;
 constexpr float kWingmanBelow = -27.5f;        // the wingmen's y in the plane's coordinates
 constexpr float kPeelOff = 480.f;
 constexpr float kShadowRotation = 180.f;
+constexpr float kAuraBreath = 0.35f;
 
 bool isHoldable(ITEM_KINDS k) {
     return k == ITEM_FIREBALL || k == ITEM_IRONCURTAIN || k == ITEM_SHIELDTAKEN || k == ITEM_SUPERGUN ||
@@ -155,8 +156,8 @@ void CPlayerSprite::itemUpdate(float dt) {
             break;
         case ITEM_SIDEBULLET:
             if (weaponShoots(entry, *row, dt)) {
-                firePlayerBullet(*row, {1.f, 0.f}, at);
-                firePlayerBullet(*row, {-1.f, 0.f}, at);
+                addSideGlow(firePlayerBullet(*row, {1.f, 0.f}, at));
+                addSideGlow(firePlayerBullet(*row, {-1.f, 0.f}, at));
             }
             break;
         default: break;
@@ -182,9 +183,9 @@ bool CPlayerSprite::weaponShoots(RUNNING_POWER_UP& entry, const POWER_UP& row, f
     return true;
 }
 
-void CPlayerSprite::firePlayerBullet(const POWER_UP& row, engine::Vec2 direction, engine::Vec2 at) {
+std::shared_ptr<CBullet> CPlayerSprite::firePlayerBullet(const POWER_UP& row, engine::Vec2 direction, engine::Vec2 at) {
     engine::NodePtr parent = this->parent();
-    if (!parent) return;
+    if (!parent) return nullptr;
     BULLET_DATA data;
     data.mode = row.bullet;
     data.speed = row.speed;
@@ -193,6 +194,17 @@ void CPlayerSprite::firePlayerBullet(const POWER_UP& row, engine::Vec2 direction
     auto bullet = CBullet::createBullet(Tag::PlayerBullet, data, row.bullet);
     bullet->setPosition(at);
     parent->addChild(bullet, ZOrder::PlayerBullet);
+    return bullet;
+}
+
+// A side gun's shot is the main gun's small bolt flying across; a glowing
+// trail beneath it (drawing only) makes it read as a weapon of its own.
+void CPlayerSprite::addSideGlow(const std::shared_ptr<CBullet>& bullet) {
+    if (!bullet) return;
+    auto glow = engine::Sprite::createWithFrameName("SideGlow.png");
+    glow->setAnchorPoint({0.5f, 0.78f});
+    glow->setPosition(bullet->contentSize().width * 0.5f, bullet->contentSize().height * 0.8f);
+    bullet->addChild(glow, -1);
 }
 
 bool CPlayerSprite::enemyPresent() const {
@@ -249,9 +261,28 @@ void CPlayerSprite::addIronCurtain() {
         flash_ = HitFlash{};
     }
     tintFrames(kIronCurtainColor);
+    showCurtainAura(true);
 }
 
-void CPlayerSprite::removeIronCurtain() { tintFrames(baseColor_); }
+void CPlayerSprite::removeIronCurtain() {
+    tintFrames(baseColor_);
+    showCurtainAura(false);
+}
+
+// The curtain's golden shell round the plane (drawing only), breathing while it runs.
+void CPlayerSprite::showCurtainAura(bool on) {
+    if (!on) {
+        if (curtainAura_) curtainAura_->removeFromParent(true);
+        curtainAura_.reset();
+        return;
+    }
+    if (curtainAura_) return;
+    curtainAura_ = engine::Sprite::createWithFrameName("CurtainAura.png");
+    curtainAura_->setPosition(kSize.width * 0.5f, kSize.height * 0.5f);
+    curtainAura_->runAction(engine::RepeatForever::create(engine::Sequence::create(
+        engine::ScaleTo::create(kAuraBreath, 1.08f), engine::ScaleTo::create(kAuraBreath, 0.94f))));
+    addChild(curtainAura_);
+}
 
 void CPlayerSprite::addWingMan() {
     char name[40];

@@ -10,6 +10,7 @@
 #include "engine/core/WeakCall.h"
 #include "game/player/CPlayerSprite.h"
 #include "game/rules/AimAngle.h"
+#include "game/rules/BattleEffects.h"
 #include "game/rules/BattleTags.h"
 #include "game/rules/BattleWalk.h"
 #include "game/rules/CBattleField.h"
@@ -110,8 +111,16 @@ std::shared_ptr<CBullet> CBullet::createBullet(int tag, BULLET_DATA data, BULLET
     case BULLET_CRESCENT_LEFT: b->createBulletCrescent(kind); break;
     default: b->createBulletSprite(kind); break;
     }
+    b->paintSide();
     b->scheduleUpdate();
     return b;
+}
+
+// The pictures both sides fire are drawn in the shooter's colour, so a
+// player's shot never looks like an enemy's.
+void CBullet::paintSide() {
+    const bool shared = kind_ == BULLET_10 || kind_ == BULLET_LASER || kind_ == BULLET_TRACKROCKET;
+    if (shared) setColor(effects::shotTint(isPlayerBullet()));
 }
 
 bool CBullet::isPlayerBullet() const { return tag() == Tag::PlayerBullet; }
@@ -337,6 +346,7 @@ void CBullet::hitAsPlayerBullet(engine::Node& layer) {
             if (!h || !h->isCheck()) return true;
             h->underAttack(data_.damage);
             state_ = kRemoved;
+            effects::showImpactSpark(layer, position(), true);
             CGlobalData* g = CGlobalData::getSingleton();
             g->bombGauge = std::min(kGaugeFull, g->bombGauge + kGaugePerHit);
             return false;
@@ -352,6 +362,7 @@ void CBullet::hitAsPlayerBullet(engine::Node& layer) {
             if (!h || !h->isCheck() || !box.intersectsRect(h->getCurBoundbox())) return true;
             h->underAttack(data_.damage);
             state_ = kRemoved;
+            effects::showImpactSpark(layer, position(), true);
             return false;
         }
         case Tag::EnemyBullet: {
@@ -362,6 +373,7 @@ void CBullet::hitAsPlayerBullet(engine::Node& layer) {
                 return true;
             rocket->underAttack(data_.damage);
             state_ = kRemoved;
+            effects::showImpactSpark(layer, position(), true);
             return false;
         }
         default: return true;
@@ -377,11 +389,13 @@ void CBullet::hitAsEnemyBullet(engine::Node& layer) {
         // Reflected: from now on a player bullet with its mode, damage and target.
         setTag(Tag::PlayerBullet);
         data_.direction = (me - plane).normalized();
+        paintSide();
         return;
     }
     if (boundingBox().intersectsRect(player->boundingBox())) {
         player->underAttack(data_.damage);
         state_ = kRemoved;
+        effects::showImpactSpark(layer, position(), false);
     }
 }
 

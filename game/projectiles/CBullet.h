@@ -64,6 +64,7 @@ private:
     void createBulletSinBall(BULLET_KINDS kind);
     void createBulletCrescent(BULLET_KINDS kind);
 
+    void paintSide();
     bool targetStillValid() const;
     void homeRocket(float dt, engine::Node& target);
     void homeThunderBall(float dt, engine::Node& target);

@@ -14,4 +14,7 @@ inline constexpr int Drone = 14000;         // CDrone
 inline constexpr int Player = 20000;        // CPlayerSprite
 inline constexpr int EnemyBullet = 30000;   // CBullet fired at the player
 inline constexpr int PlayerBullet = 40000;  // CBullet of the player, or reflected by the shield
+// Pure drawing (sparks, blasts, flashes, banners): no object looks for it, and
+// the replay checkpoints leave it out, so effects never change a replay.
+inline constexpr int Effect = 50000;
 }  // namespace Tag

@@ -124,6 +124,15 @@ bool parseCommandLine(int argc, const char* const* argv, HostOptions& o, std::st
         }
         return argv[++i];
     };
+    // A file or folder: an empty name would silently mean the default or the current folder.
+    auto needPath = [&](int& i, const char* name) -> const char* {
+        const char* v = needValue(i, name);
+        if (v && !*v) {
+            error = std::string(name) + " needs a name, not ''";
+            return nullptr;
+        }
+        return v;
+    };
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const char* v = nullptr;
@@ -135,8 +144,10 @@ bool parseCommandLine(int argc, const char* const* argv, HostOptions& o, std::st
         } else if (arg == "--autopilot") {
             o.autopilot = true;
         } else if (arg == "--screenshots") {
-            if (!(v = needValue(i, "--screenshots"))) return false;
+            if (!(v = needPath(i, "--screenshots"))) return false;
             o.screenshotsDir = v;
+        } else if (arg == "--integer-scale") {
+            o.integerScale = true;
         } else if (arg == "--mute") {
             o.mute = true;
         } else if (arg == "--help" || arg == "-h") {
@@ -144,16 +155,16 @@ bool parseCommandLine(int argc, const char* const* argv, HostOptions& o, std::st
         } else if (arg == "--version") {
             o.showVersion = true;
         } else if (arg == "--script") {
-            if (!(v = needValue(i, "--script"))) return false;
+            if (!(v = needPath(i, "--script"))) return false;
             o.scriptPath = v;
         } else if (arg == "--record") {
-            if (!(v = needValue(i, "--record"))) return false;
+            if (!(v = needPath(i, "--record"))) return false;
             o.recordPath = v;
         } else if (arg == "--data-dir") {
-            if (!(v = needValue(i, "--data-dir"))) return false;
+            if (!(v = needPath(i, "--data-dir"))) return false;
             o.dataDir = v;
         } else if (arg == "--resources") {
-            if (!(v = needValue(i, "--resources"))) return false;
+            if (!(v = needPath(i, "--resources"))) return false;
             o.resourcesDir = v;
         } else if (arg == "--lang") {
             if (!(v = needValue(i, "--lang"))) return false;
@@ -169,6 +180,7 @@ bool parseCommandLine(int argc, const char* const* argv, HostOptions& o, std::st
                 return false;
             }
             o.hostMusic = v[0] - '0';
+            o.hostMusicGiven = true;
         } else if (arg == "--seed") {
             if (!(v = needValue(i, "--seed"))) return false;
             long long s = 0;
@@ -209,6 +221,10 @@ bool parseCommandLine(int argc, const char* const* argv, HostOptions& o, std::st
             error = "unknown argument '" + excerpt(arg) + "' (see --help)";
             return false;
         }
+    }
+    if (!o.screenshotsDir.empty() && (!o.autopilot || !o.headless)) {
+        error = "--screenshots is used with --autopilot --headless";
+        return false;
     }
     if (o.planeGiven && o.battleLevel == 0) {
         error = "--plane is used with --battle";

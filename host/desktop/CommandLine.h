@@ -13,9 +13,11 @@ struct HostOptions {
     std::string dataDir;
     std::string resourcesDir;
     std::string language;     // "en", "zh" or empty (from the environment)
-    // The host's answer to "is_open_music"; without it the host answers 1 on a
-    // first run (no settings kept yet) and leaves the stored option alone afterwards.
-    std::optional<int> hostMusic;
+    // The host's answer to "is_open_music" when given; without it the host
+    // answers 1 on a first run (no settings kept yet) and leaves the stored
+    // option alone afterwards.
+    int hostMusic = 1;
+    bool hostMusicGiven = false;
     std::optional<long long> seed;
     int windowWidth = 480;
     int windowHeight = 800;

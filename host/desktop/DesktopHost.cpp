@@ -3,10 +3,11 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -15,6 +16,7 @@
 // game/app's set-up calls) directly only for what it owns or was given itself:
 #include "engine/assets/TextureFile.h"     // the window's icon
 #include "engine/render/Renderer.h"        // the window, and its mouse positions
+#include "engine/services/AtomicFile.h"    // dumps written whole or not at all
 #include "engine/runtime/Director.h"       // the frame count and the end: its scripts, recordings and exit follow them
 #include "engine/services/Audio.h"          // the sound device it opens and closes
 #include "engine/services/Device.h"         // the language of --lang
@@ -28,6 +30,7 @@
 #include "game/app/PilotSeat.h"
 #include "host/desktop/Checkpoint.h"
 #include "host/desktop/KeyMap.h"
+#include "host/desktop/RecordingHeader.h"
 #include "host/desktop/TextExcerpt.h"
 
 #ifndef SKYBOLT_INSTALL_RESOURCES
@@ -63,16 +66,18 @@ void makeParentFolder(const std::string& path) {
     if (!parent.empty()) std::filesystem::create_directories(parent, ec);
 }
 
-bool writeText(const std::string& path, const std::string& text) {
+// False with `why` when the text could not be written whole.
+bool writeText(const std::string& path, const std::string& text, std::string& why) {
     if (path == "-") {
-        std::fwrite(text.data(), 1, text.size(), stdout);
-        std::fflush(stdout);
-        return true;
+        const bool ok = std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::fflush(stdout) == 0;
+        if (!ok) why = std::strerror(errno);
+        return ok;
     }
     makeParentFolder(path);
-    std::ofstream out(path, std::ios::binary);
-    out << text;
-    return bool(out.flush());
+    int err = 0;
+    if (engine::AtomicFile::replace(path, text, err) != engine::AtomicFile::Result::Failed) return true;
+    why = std::strerror(err);
+    return false;
 }
 
 ScriptCommand command(Kind kind, float x = 0.f, float y = 0.f) {
@@ -115,7 +120,7 @@ float quantised(float v) { return std::round(v * 100.f) / 100.f; }
 
 DesktopHost::DesktopHost(HostOptions options) : options_(std::move(options)) {}
 
-DesktopHost::~DesktopHost() { recorder_.finish(); }
+DesktopHost::~DesktopHost() { finishRecording(); }
 
 void DesktopHost::NativeSink::hostAction(int action) { nativeHostAction(action); }
 
@@ -124,6 +129,24 @@ void DesktopHost::NativeSink::backKey() { nativeBackKey(); }
 void DesktopHost::NativeSink::steer(engine::Vec2 d) { nativeSteer(d.x, d.y); }
 
 bool DesktopHost::setUp(int& status) {
+    // A recording's header names the options it was made with: read before they are used.
+    if (!options_.scriptPath.empty()) {
+        std::string why;
+        if (!script_.open(options_.scriptPath, why)) {
+            std::fprintf(stderr, "skybolt: cannot read the script '%s' (%s)\n", excerpt(options_.scriptPath).c_str(),
+                         why.c_str());
+            status = 2;
+            return false;
+        }
+        if (!applyRecordingHeader(script_.leadingComments(), options_, recorded_, why)) {
+            std::fprintf(stderr, "skybolt: the recording '%s' has a bad run line (%s)\n",
+                         excerpt(options_.scriptPath).c_str(), why.c_str());
+            status = 2;
+            return false;
+        }
+        scriptRunning_ = true;
+        scriptIsRecording_ = recorded_.isRecording;
+    }
     if (options_.seed) setFixedTimeMillis(*options_.seed);
     if (options_.language == "zh") engine::Device::setLanguage(engine::Language::Chinese);
     if (options_.language == "en") engine::Device::setLanguage(engine::Language::English);
@@ -136,27 +159,26 @@ bool DesktopHost::setUp(int& status) {
         std::fprintf(stderr, "skybolt: no data folder (set SKYBOLT_DATA_DIR, XDG_DATA_HOME or HOME, or use "
                              "--data-dir); progress will not be saved\n");
     }
-    std::optional<int> musicAnswer = options_.hostMusic;
-    if (!musicAnswer && isFirstRun()) musicAnswer = 1;
-    setHostBridge(std::make_shared<DesktopBridge>(musicAnswer));
+    useRecordedSettings();
+    // The answer this run gives is the one a recording of it carries.
+    if (!options_.hostMusicGiven && isFirstRun()) {
+        options_.hostMusic = 1;
+        options_.hostMusicGiven = true;
+    }
+    setHostBridge(std::make_shared<DesktopBridge>(options_.hostMusicGiven ? std::optional<int>(options_.hostMusic)
+                                                                          : std::nullopt));
     setHostCapabilities({.hasTiltSensor = false, .isDesktop = true});
 
-    if (!options_.scriptPath.empty()) {
+    if (!options_.recordPath.empty()) {
         std::string why;
-        if (!script_.open(options_.scriptPath, why)) {
-            std::fprintf(stderr, "skybolt: cannot read the script '%s' (%s)\n", excerpt(options_.scriptPath).c_str(),
-                         why.c_str());
+        const std::string header = recordingHeader(options_, engine::Device::isChinese() ? "zh" : "en",
+                                                   engine::Store::shared().entries());
+        if (!recorder_.open(options_.recordPath, header, why)) {
+            std::fprintf(stderr, "skybolt: cannot write the recording '%s' (%s)\n",
+                         excerpt(options_.recordPath).c_str(), why.c_str());
             status = 2;
             return false;
         }
-        scriptRunning_ = true;
-    }
-    std::string header = "recorded by skybolt --record";
-    if (options_.seed) header += "; replay with --seed " + std::to_string(*options_.seed);
-    if (!options_.recordPath.empty() && !recorder_.open(options_.recordPath, header)) {
-        std::fprintf(stderr, "skybolt: cannot write the recording '%s'\n", options_.recordPath.c_str());
-        status = 2;
-        return false;
     }
 
     if (options_.headless) {
@@ -181,6 +203,19 @@ bool DesktopHost::setUp(int& status) {
     return true;
 }
 
+// A replay starts from the settings the recording started from; the player's
+// own file is never saved over with them.
+void DesktopHost::useRecordedSettings() {
+    if (!scriptIsRecording_) return;
+    engine::Store& store = engine::Store::shared();
+    if (settingsThatShapeARun(store.entries()) == recorded_.settings) return;
+    engine::StoreValues values = recorded_.settings;
+    for (const auto& [key, value] : store.entries()) {
+        if (std::holds_alternative<std::string>(value)) values.emplace(key, value);
+    }
+    store.useWithoutSaving(std::move(values), "replaying with the recording's settings");
+}
+
 bool DesktopHost::openWindow() {
     window_ = WindowSettings::load(dataDir_);
     if (options_.windowGiven) {
@@ -189,9 +224,14 @@ bool DesktopHost::openWindow() {
     }
     if (options_.fullscreenGiven) window_.fullscreen = true;
     if (options_.integerScale) window_.integerScale = true;
+    // Held across the window's creation, so the display is asked only once.
+    const bool video = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    SDL_Rect usable{};
+    if (video && SDL_GetDisplayUsableBounds(0, &usable) == 0) window_.fitInto(usable.w, usable.h);
     // Opened as a window, then made full screen the way F11 does it, which also
     // works where no window manager would act on a full-screen window.
     renderer_ = engine::Renderer::createWindowed("Skybolt", window_.width, window_.height, false);
+    if (video) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     if (!renderer_) {
         std::fprintf(stderr, "skybolt: no window could be opened; try --headless\n");
         return false;
@@ -266,9 +306,22 @@ void DesktopHost::measureSurface() {
 }
 
 void DesktopHost::saveWindowSettings() {
-    if (!renderer_ || renderer_->isHeadless()) return;
+    // A second game on the folder leaves the first game's window file alone too.
+    if (!renderer_ || renderer_->isHeadless() || !engine::Store::shared().ownsFolder()) return;
     rememberPosition();
     window_.save(dataDir_);
+}
+
+bool DesktopHost::finishRecording() {
+    if (!recorder_.isOpen()) return true;
+    RecordingEnd end;
+    end.frames = (long long)engine::Director::shared().frameCount();
+    end.hash = nativeBattleChecksum();
+    std::string why;
+    if (recorder_.finish(formatRecordingEnd(end), why)) return true;
+    std::fprintf(stderr, "skybolt: cannot write the recording '%s' (%s)\n", excerpt(options_.recordPath).c_str(),
+                 why.c_str());
+    return false;
 }
 
 int DesktopHost::run() {
@@ -282,17 +335,26 @@ int DesktopHost::run() {
         const int steps = stepsThisFrame();
         Step result = Step::Continue;
         for (int i = 0; i < steps && result == Step::Continue; ++i) result = step();
-        if (result == Step::Fail) return 3;
-        if (result == Step::Unreadable) return 2;
-        if (result == Step::Desync) return 4;
+        if (result == Step::Fail) status = 3;
+        if (result == Step::Unreadable) status = 2;
+        if (result == Step::Desync) status = 4;
         if (result != Step::Continue) break;
         drawFrame();
     }
     saveWindowSettings();
-    recorder_.finish();
-    if (playReport_) std::printf("%s\n", playReport_->summary((long long)engine::Director::shared().frameCount()).c_str());
+    // The recording ends where the run ended, also when a script line failed.
+    if (!finishRecording() && status == 0) status = 1;
+    if (status != 0) return status;
+    if (playReport_) {
+        std::printf("%s\n", playReport_->summary((long long)engine::Director::shared().frameCount()).c_str());
+        if (playReport_->screenshotFailed()) status = 1;
+    }
+    if (std::fflush(stdout) != 0 && status == 0) {
+        std::fprintf(stderr, "skybolt: cannot write to standard output (%s)\n", std::strerror(errno));
+        status = 1;
+    }
     engine::Audio::shared().shutdown();
-    return 0;
+    return status;
 }
 
 int DesktopHost::stepsThisFrame() {
@@ -355,6 +417,11 @@ DesktopHost::Step DesktopHost::runScript() {
         switch (script_.next(line, why)) {
         case ScriptReader::Status::End:
             scriptRunning_ = false;  // headless runs end here; a window keeps playing
+            if (scriptIsRecording_ && !recordingEndSeen_) {
+                std::fprintf(stderr, "replay: the recording '%s' is cut short (no end line after line %lld)\n",
+                             excerpt(options_.scriptPath).c_str(), script_.lineNumber());
+                return Step::Unreadable;
+            }
             return Step::Continue;
         case ScriptReader::Status::ReadFailed:
             std::fprintf(stderr, "skybolt: cannot read the script '%s' after line %lld (%s)\n",
@@ -368,12 +435,33 @@ DesktopHost::Step DesktopHost::runScript() {
         }
         ScriptCommand c;
         std::string error;
+        if (scriptIsRecording_ && isRecordingEndLine(line)) {
+            const Step end = checkRecordingEnd(line);
+            if (end != Step::Continue) return end;
+            continue;
+        }
         if (!parseScriptLine(line, c, error)) {
             std::fprintf(stderr, "script:%lld: %s\n", script_.lineNumber(), error.c_str());
             return Step::Fail;
         }
         const Step step = execute(c);
         if (step != Step::Continue) return step;
+    }
+    return Step::Continue;
+}
+
+DesktopHost::Step DesktopHost::checkRecordingEnd(const std::string& line) {
+    std::string error;
+    const std::optional<RecordingEnd> end = parseRecordingEnd(line, error);
+    if (!end) {
+        std::fprintf(stderr, "script:%lld: %s\n", script_.lineNumber(), error.c_str());
+        return Step::Fail;
+    }
+    recordingEndSeen_ = true;
+    const long long frame = (long long)engine::Director::shared().frameCount();
+    if (frame != end->frames || nativeBattleChecksum() != end->hash) {
+        std::fprintf(stderr, "replay: desync at the end (frame %lld, recorded %lld)\n", frame, end->frames);
+        return Step::Desync;
     }
     return Step::Continue;
 }
@@ -415,13 +503,15 @@ DesktopHost::Step DesktopHost::execute(const ScriptCommand& c) {
             return Step::Fail;
         }
         break;
-    case Kind::Dump:
-        if (!writeText(c.path, nativeDump() + "\n")) {
-            std::fprintf(stderr, "script:%lld: cannot write the dump '%s'\n", script_.lineNumber(),
-                         excerpt(c.path).c_str());
+    case Kind::Dump: {
+        std::string why;
+        if (!writeText(c.path, nativeDump() + "\n", why)) {
+            std::fprintf(stderr, "script:%lld: cannot write the dump '%s' (%s)\n", script_.lineNumber(),
+                         excerpt(c.path).c_str(), why.c_str());
             return Step::Fail;
         }
         break;
+    }
     case Kind::Quit: return Step::Quit;
     case Kind::Invincible: nativeSetInvincible(c.on); recorder_.record(c); break;
     case Kind::Give: nativeGiveItem(c.item); recorder_.record(c); break;

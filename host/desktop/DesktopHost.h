@@ -24,6 +24,7 @@
 #include "host/desktop/PlayReport.h"
 #include "host/desktop/ScriptCommand.h"
 #include "host/desktop/ScriptReader.h"
+#include "host/desktop/RecordingHeader.h"
 #include "host/desktop/ScriptRecorder.h"
 #include "host/desktop/StepScheduler.h"
 #include "host/desktop/SurfaceScale.h"
@@ -71,6 +72,11 @@ private:
     // Runs script lines until one asks for frames or the script ends.
     Step runScript();
     Step execute(const ScriptCommand& command);
+    // A recording's end line: the replay must stand where the recording ended.
+    Step checkRecordingEnd(const std::string& line);
+    // Writes the recording's end line and puts the file in place; false (reported) on a failure.
+    bool finishRecording();
+    void useRecordedSettings();
     void drawFrame();
     void toggleFullscreen();
     void resized();
@@ -109,6 +115,9 @@ private:
     bool tapUpPending_ = false;
     float tapX_ = 0.f, tapY_ = 0.f;
     ScriptRecorder recorder_;
+    RecordedRun recorded_;            // what the script's header says, when it is a recording
+    bool scriptIsRecording_ = false;  // the script has a "# run" header: it must end with its end line
+    bool recordingEndSeen_ = false;
     std::unique_ptr<PlayReport> playReport_;  // headless autopilot play without a script
     bool quit_ = false;
     bool inBackground_ = false;

@@ -11,12 +11,13 @@ namespace skybolt {
 
 PlayReport::PlayReport(std::string screenshotsDir) : dir_(std::move(screenshotsDir)), start_(std::chrono::steady_clock::now()) {}
 
-void PlayReport::screenshot(const char* name) const {
+void PlayReport::screenshot(const char* name) {
     if (dir_.empty()) return;
     std::error_code ec;
     std::filesystem::create_directories(dir_, ec);
-    engine::Renderer::screenshot((std::filesystem::path(dir_) / name).string(),
-                                 [](engine::Canvas& canvas) { engine::Director::shared().drawScene(canvas); });
+    if (!engine::Renderer::screenshot((std::filesystem::path(dir_) / name).string(),
+                                      [](engine::Canvas& canvas) { engine::Director::shared().drawScene(canvas); }))
+        screenshotFailed_ = true;  // reported by the writer; the run ends with a failure status
 }
 
 bool PlayReport::afterStep(long long frame) {

@@ -20,10 +20,14 @@ public:
     // The summary line (without a newline).
     std::string summary(long long frame) const;
 
+    // Whether a screenshot could not be written (each failure is reported as it happens).
+    bool screenshotFailed() const { return screenshotFailed_; }
+
 private:
-    void screenshot(const char* name) const;
+    void screenshot(const char* name);
 
     std::string dir_;
+    bool screenshotFailed_ = false;
     std::chrono::steady_clock::time_point start_;
     long long firstFrame_ = -1;
     int shots_ = 0;

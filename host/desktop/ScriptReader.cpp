@@ -49,7 +49,34 @@ bool ScriptReader::fill(std::string& error) {
     }
 }
 
+std::vector<std::string> ScriptReader::leadingComments() {
+    std::vector<std::string> comments;
+    const long long counted = lineNumber_;
+    for (;;) {
+        Pending p{Status::End, {}, {}};
+        p.status = read(p.line, p.error);
+        pending_.push_back(p);
+        if (p.status != Status::Line || p.line.empty() || p.line[0] != '#' || comments.size() >= 64) break;
+        comments.push_back(p.line);
+    }
+    lineNumber_ = counted;  // counted again as next() hands them out
+    return comments;
+}
+
 ScriptReader::Status ScriptReader::next(std::string& line, std::string& error) {
+    if (!pending_.empty()) {
+        Pending p = std::move(pending_.front());
+        pending_.erase(pending_.begin());
+        ++lineNumber_;
+        if (p.status == Status::End || p.status == Status::ReadFailed) --lineNumber_;
+        line = std::move(p.line);
+        error = std::move(p.error);
+        return p.status;
+    }
+    return read(line, error);
+}
+
+ScriptReader::Status ScriptReader::read(std::string& line, std::string& error) {
     if (fd_ < 0) return Status::End;
     size_t searched = start_;
     for (;;) {

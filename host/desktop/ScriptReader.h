@@ -4,6 +4,7 @@
 // to be a command (which is never read whole into memory).
 
 #include <string>
+#include <vector>
 
 namespace skybolt {
 
@@ -25,10 +26,20 @@ public:
 
     // The next line without its line break. `error` says what failed for ReadFailed.
     Status next(std::string& line, std::string& error);
+    // The comment lines at the very start (a recording's header); next()
+    // goes on from the first line after them, so nothing is skipped.
+    std::vector<std::string> leadingComments();
     long long lineNumber() const { return lineNumber_; }
 
 private:
     bool fill(std::string& error);
+    Status read(std::string& line, std::string& error);
+
+    struct Pending {
+        Status status;
+        std::string line, error;
+    };
+    std::vector<Pending> pending_;  // read by leadingComments(), not yet handed out
 
     int fd_ = -1;
     bool ownsFd_ = false;

@@ -1,40 +1,75 @@
 #include "host/desktop/ScriptRecorder.h"
 
+#include <cerrno>
+#include <cstring>
+
 namespace skybolt {
 
-ScriptRecorder::~ScriptRecorder() { finish(); }
+ScriptRecorder::~ScriptRecorder() { abandon(); }
 
-bool ScriptRecorder::open(const std::string& path, const std::string& comment) {
-    finish();
-    file_ = path == "-" ? stdout : std::fopen(path.c_str(), "w");
+bool ScriptRecorder::open(const std::string& path, const std::string& header, std::string& error) {
+    abandon();
     frames_ = 0;
-    if (file_) std::fprintf(file_, "# %s\n", comment.c_str());
-    return file_ != nullptr;
+    failed_ = false;
+    error_ = 0;
+    toStdout_ = path == "-";
+    if (!toStdout_ && !file_.open(path)) {
+        error = std::strerror(file_.error());
+        return false;
+    }
+    open_ = true;
+    put(header);
+    return true;
+}
+
+void ScriptRecorder::put(const std::string& text) {
+    if (!open_ || failed_ || text.empty()) return;
+    bool ok = true;
+    if (toStdout_) {
+        // Kept current, so a run that is killed still leaves its input.
+        ok = std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::fflush(stdout) == 0;
+        if (!ok) error_ = errno;
+    } else {
+        ok = file_.write(text);  // straight to the file: no buffer to lose
+        if (!ok) error_ = file_.error();
+    }
+    failed_ = !ok;
 }
 
 void ScriptRecorder::writeFrames() {
-    if (!file_ || frames_ == 0) return;
+    if (frames_ == 0) return;
     ScriptCommand wait;
     wait.kind = ScriptCommand::Kind::Frames;
     wait.frames = frames_;
-    std::fprintf(file_, "%s\n", formatScriptCommand(wait).c_str());
+    put(formatScriptCommand(wait) + "\n");
     frames_ = 0;
 }
 
 void ScriptRecorder::record(const ScriptCommand& command) {
-    if (!file_) return;
+    if (!open_) return;
     writeFrames();
-    std::fprintf(file_, "%s\n", formatScriptCommand(command).c_str());
-    // Kept current on disk, so a run that is killed still leaves its input.
-    std::fflush(file_);
+    put(formatScriptCommand(command) + "\n");
 }
 
-void ScriptRecorder::finish() {
-    if (!file_) return;
+bool ScriptRecorder::finish(const std::string& last, std::string& error) {
+    if (!open_) return true;
     writeFrames();
-    if (file_ == stdout) std::fflush(file_);
-    else std::fclose(file_);
-    file_ = nullptr;
+    put(last);
+    open_ = false;
+    if (!toStdout_ && !failed_) {
+        if (file_.commit() == engine::AtomicFile::Result::Failed) {
+            failed_ = true;
+            error_ = file_.error();
+        }
+    }
+    file_.discard();
+    if (failed_) error = std::strerror(error_);
+    return !failed_;
+}
+
+void ScriptRecorder::abandon() {
+    open_ = false;
+    file_.discard();
 }
 
 }  // namespace skybolt

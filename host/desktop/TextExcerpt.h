@@ -1,14 +1,11 @@
 #pragma once
-// Input quoted back in a message: at most kExcerptBytes characters and "...",
-// every byte that is not printable ASCII shown as \xNN, so that a message can
-// neither grow with its input nor carry control sequences to the terminal.
+// The host quotes input in messages with the engine's excerpt.
 
-#include <string>
+#include "engine/core/TextExcerpt.h"
 
 namespace skybolt {
 
-constexpr size_t kExcerptBytes = 40;
-
-std::string excerpt(const std::string& text);
+using engine::excerpt;
+using engine::kExcerptBytes;
 
 }  // namespace skybolt

@@ -1,14 +1,21 @@
 #include "host/desktop/WindowSettings.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <optional>
+#include <sstream>
+
+#include "engine/services/AtomicFile.h"
+#include "engine/services/RegularFile.h"
 
 namespace skybolt {
 namespace {
+
+// The file holds three short lines; anything much bigger is not ours.
+constexpr size_t kMaxFileBytes = 4096;
 
 std::optional<long long> wholeNumber(const std::string& text) {
     if (text.empty() || text.size() > 18) return std::nullopt;
@@ -24,9 +31,18 @@ std::optional<long long> wholeNumber(const std::string& text) {
 bool WindowSettings::validSize(long long w, long long h) { return w >= 48 && h >= 80 && w <= 16384 && h <= 16384; }
 
 WindowSettings WindowSettings::load(const std::string& dataDir) {
+    if (dataDir.empty()) return {};
+    std::string text;
+    int err = 0;
+    if (engine::readRegularFile((std::filesystem::path(dataDir) / kFileName).string(), kMaxFileBytes, text, err) !=
+        engine::FileRead::Read)
+        return {};
+    return parse(text);
+}
+
+WindowSettings WindowSettings::parse(const std::string& text) {
     WindowSettings s;
-    if (dataDir.empty()) return s;
-    std::ifstream in(std::filesystem::path(dataDir) / kFileName);
+    std::istringstream in(text);
     std::optional<long long> w, h, x, y;
     for (std::string line; std::getline(in, line);) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -53,23 +69,25 @@ WindowSettings WindowSettings::load(const std::string& dataDir) {
     return s;
 }
 
+std::string WindowSettings::text() const {
+    return "width=" + std::to_string(width) + "\nheight=" + std::to_string(height) +
+           "\nfullscreen=" + (fullscreen ? "1" : "0") + "\ninteger_scale=" + (integerScale ? "1" : "0") + "\n" +
+           (x && y ? "x=" + std::to_string(*x) + "\ny=" + std::to_string(*y) + "\n" : "");
+}
+
 bool WindowSettings::save(const std::string& dataDir) const {
     if (dataDir.empty()) return false;
-    namespace fs = std::filesystem;
     std::error_code ec;
-    fs::create_directories(dataDir, ec);
-    const fs::path path = fs::path(dataDir) / kFileName;
-    const fs::path temporary = path.string() + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::trunc);
-        out << "width=" << width << "\nheight=" << height << "\nfullscreen=" << (fullscreen ? 1 : 0)
-            << "\ninteger_scale=" << (integerScale ? 1 : 0) << "\n";
-        if (x && y) out << "x=" << *x << "\ny=" << *y << "\n";
-        if (!out.flush()) return false;
-    }
-    fs::rename(temporary, path, ec);
-    if (ec) fs::remove(temporary, ec);
-    return !ec;
+    std::filesystem::create_directories(dataDir, ec);
+    int err = 0;
+    return engine::AtomicFile::replace((std::filesystem::path(dataDir) / kFileName).string(), text(), err) !=
+           engine::AtomicFile::Result::Failed;
+}
+
+void WindowSettings::fitInto(int usableWidth, int usableHeight) {
+    if (usableWidth <= 0 || usableHeight <= 0) return;  // the display's size is unknown
+    width = std::max(48, std::min(width, usableWidth));
+    height = std::max(80, std::min(height, usableHeight));
 }
 
 }  // namespace skybolt

@@ -1,8 +1,9 @@
 #pragma once
-// The window's size and the full-screen choice, kept between runs in
-// "window.ini" in the data folder (key=value lines). A missing file, or a
-// missing, malformed or out-of-range value, gives that value's default; an
-// unwritable folder only costs the memory of this run.
+// The window's size, place, full-screen and integer-scaling choices, kept between runs in
+// "window.ini" in the data folder (key=value lines). A missing file, one that
+// is not a regular file or is over 4 KB, or a missing, malformed or
+// out-of-range value, gives that value's default; an unwritable folder only
+// costs the memory of this run.
 
 #include <optional>
 #include <string>
@@ -25,8 +26,13 @@ struct WindowSettings {
     static bool validSize(long long width, long long height);
 
     static WindowSettings load(const std::string& dataDir);
-    // Written whole to a temporary file and renamed over the old one.
+    // The file's text, read and written.
+    static WindowSettings parse(const std::string& text);
+    std::string text() const;
+    // Replaces the file atomically (engine::AtomicFile).
     bool save(const std::string& dataDir) const;
+    // The window no larger than the display's usable area, nor smaller than a playable size.
+    void fitInto(int usableWidth, int usableHeight);
 
     bool operator==(const WindowSettings&) const = default;
 };

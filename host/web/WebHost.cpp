@@ -165,12 +165,14 @@ void WebHost::startRecording() {
     // A fixed clock gives the run its seed, so that the desktop replays it.
     const long long seed = (long long)skybolt_clock_millis();
     setFixedTimeMillis(seed);
-    recorder_.open(kRecordingFile, "recorded in the browser; replay with skybolt --headless --seed " +
-                                       std::to_string(seed) + " --script FILE");
+    // No "# run" line: what the page hands out is the recording so far, with no end line.
+    std::string why;
+    recorder_.open(kRecordingFile, "# recorded in the browser; replay with skybolt --headless --seed " +
+                                       std::to_string(seed) + " --script FILE\n", why);
 }
 
 std::string WebHost::recording() {
-    std::FILE* f = std::fopen(kRecordingFile, "rb");
+    std::FILE* f = std::fopen(recorder_.inProgressPath().c_str(), "rb");
     if (!f) return {};
     std::string text;
     char buf[4096];

@@ -1,6 +1,7 @@
 #include "engine/assets/SpriteFrameCache.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -98,6 +99,11 @@ TEST_F(SpriteFrameCacheTest, BrokenOrMissingListAddsNothing) {
     }
     EXPECT_FALSE(frames.addFramesWithFile("sheet/Absent.plist"));
     EXPECT_FALSE(frames.addFramesWithFile("sheet/Tiny.plist", nullptr));
+    // Neither a FIFO nor a device in a list's place is waited on or read.
+    ASSERT_EQ(::mkfifo(dir.file("sheet/Fifo.plist").c_str(), 0644), 0);
+    EXPECT_FALSE(frames.addFramesWithFile("sheet/Fifo.plist"));
+    std::filesystem::create_symlink("/dev/zero", dir.file("sheet/Zero.plist"));
+    EXPECT_FALSE(frames.addFramesWithFile("sheet/Zero.plist"));
     testing::internal::GetCapturedStderr();
     EXPECT_EQ(frames.frameCount(), 0u);
 }

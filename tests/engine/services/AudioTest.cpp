@@ -1,6 +1,7 @@
 #include "engine/services/Audio.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -128,6 +129,14 @@ TEST_F(AudioTest, MixerBackendPlaysAndSurvivesMissingFiles) {
     std::string err = testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find("missing.ogg"), std::string::npos);
     EXPECT_EQ(audio.effectCounts().at("missing.ogg"), 2);
+
+    // A FIFO in a sound's place is refused at once, not waited on.
+    ASSERT_EQ(::mkfifo(dir.file("fifo.wav").c_str(), 0644), 0);
+    testing::internal::CaptureStderr();
+    audio.playMusic("fifo.wav");
+    audio.playEffect("fifo.wav");
+    err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("cannot load sound"), std::string::npos) << err;
     audio.shutdown();
 }
 

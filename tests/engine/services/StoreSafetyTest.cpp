@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -48,34 +49,54 @@ TEST(StoreSafety, SaveNeverFollowsALinkOrReusesAnotherWritersTemporaryFile) {
     EXPECT_EQ(reread.getInteger("score"), 2);
 }
 
-TEST(StoreSafety, TwoGamesSavingToOneFolderNeverLeaveAHalfFile) {
+TEST(StoreSafety, TwoGamesOnOneFolderNeverLeaveAHalfFileAndOnlyTheOwnerSaves) {
     TempDir dir;
+    int ready[2], go[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(go), 0);
     std::vector<pid_t> writers;
     for (int w = 0; w < 2; ++w) {
         pid_t pid = fork();
         ASSERT_GE(pid, 0);
         if (pid == 0) {
+            ::close(ready[0]);
+            ::close(go[1]);
             Store s;
             s.open(dir.path());
-            bool ok = true;
+            char c = 'r';
+            (void)!::write(ready[1], &c, 1);
+            (void)!::read(go[0], &c, 1);  // both games are open before either saves
+            int saved = 0;
             for (int i = 0; i < 300; ++i) {
                 s.setString("writer" + std::to_string(w), std::string(2000 + i, char('a' + w)));
-                ok = s.flush() && ok;
+                saved += s.flush() ? 1 : 0;
             }
-            _exit(ok ? 0 : 1);
+            _exit(saved == 300 ? 0 : saved == 0 ? 1 : 2);
         }
         writers.push_back(pid);
     }
+    ::close(ready[1]);
+    ::close(go[0]);
+    char c;
+    for (int w = 0; w < 2; ++w) ASSERT_EQ(::read(ready[0], &c, 1), 1);
+    ::close(go[1]);
     int halfFiles = 0;
     for (int i = 0; i < 300; ++i) {
         const std::string text = readFile(dir.file("settings.xml"));
         if (!text.empty() && !has(text, "</settings>")) ++halfFiles;
     }
+    std::vector<int> codes;
     for (pid_t pid : writers) {
         int status = 0;
         waitpid(pid, &status, 0);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a save was reported as failed";
+        codes.push_back(WIFEXITED(status) ? WEXITSTATUS(status) : -1);
     }
+    ::close(ready[0]);
+    // One game owns the folder and saves every time; the other never does.
+    std::sort(codes.begin(), codes.end());
+    EXPECT_EQ(codes, (std::vector<int>{0, 1}));
+    const std::string text = readFile(dir.file("settings.xml"));
+    EXPECT_NE(has(text, "writer0"), has(text, "writer1")) << "the second game wrote over the first";
     EXPECT_EQ(halfFiles, 0);
     testing::internal::CaptureStderr();
     Store s;
@@ -84,7 +105,8 @@ TEST(StoreSafety, TwoGamesSavingToOneFolderNeverLeaveAHalfFile) {
     EXPECT_FALSE(s.entries().empty());
     std::vector<std::string> names;
     for (const auto& e : fs::directory_iterator(dir.path())) names.push_back(e.path().filename());
-    EXPECT_EQ(names, std::vector<std::string>{"settings.xml"});
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"settings.xml", "skybolt.lock"}));
 }
 
 TEST(StoreSafety, FileThatCannotBeReadStaysInPlaceAndIsNeverSavedOver) {
@@ -163,4 +185,37 @@ TEST(StoreSafety, ConversionsToIntegerSaturateInsteadOfOverflowing) {
     }
     s.setString("k", "1e99");
     EXPECT_EQ(s.getFloat("k"), HUGE_VALF);
+}
+
+TEST(StoreSafety, AFileFarTooBigOrNotRegularIsLeftInPlaceUnread) {
+    TempDir dir;
+    // Sparse: 1.5 GB on paper, nothing on the disk.
+    writeFile(dir.file("settings.xml"), kSaved);
+    fs::resize_file(dir.file("settings.xml"), 1536ull << 20);
+    testing::internal::CaptureStderr();
+    Store s;
+    s.open(dir.path());
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(has(err, "larger than 1048576 bytes")) << err;
+    EXPECT_TRUE(s.entries().empty());
+    s.setInteger("PlayerPoint", 1);
+    EXPECT_FALSE(s.flush());
+    EXPECT_EQ(fs::file_size(dir.file("settings.xml")), 1536ull << 20);
+    EXPECT_FALSE(fs::exists(dir.file("settings.xml.corrupt-1")));
+
+    // A FIFO is not waited on, a device not read.
+    fs::remove(dir.file("settings.xml"));
+    ASSERT_EQ(::mkfifo(dir.file("settings.xml").c_str(), 0644), 0);
+    testing::internal::CaptureStderr();
+    s.open(dir.path());
+    err = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(has(err, "cannot read settings file")) << err;
+    fs::remove(dir.file("settings.xml"));
+    fs::create_symlink("/dev/zero", dir.file("settings.xml"));
+    testing::internal::CaptureStderr();
+    s.open(dir.path());
+    err = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(has(err, "cannot read settings file")) << err;
+    EXPECT_FALSE(s.flush());
+    EXPECT_TRUE(fs::is_symlink(dir.file("settings.xml")));
 }

@@ -124,7 +124,8 @@ TEST(Store, FlushReplacesFileAndLeavesNoTemporary) {
     ASSERT_TRUE(s.flush());
     std::vector<std::string> names;
     for (const auto& e : fs::directory_iterator(dir.path() + "/nested/folder")) names.push_back(e.path().filename());
-    EXPECT_EQ(names, std::vector<std::string>{"settings.xml"});
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"settings.xml", "skybolt.lock"}));
     Store reread;
     reread.open(dir.path() + "/nested/folder");
     EXPECT_EQ(reread.getString("name"), "second");

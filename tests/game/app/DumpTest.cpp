@@ -81,3 +81,22 @@ TEST_F(AppTest, DumpNamesTheScreenAndReportsABattleOnlyWhileOneRuns) {
     EXPECT_TRUE(has(d, R"("battle":{"phase":2,"scriptClock":12.5,"phaseTimer":0.25,"airLeft":3,"groundLeft":4})")) << d;
     EXPECT_TRUE(has(d, R"("scene":"Scene")"));  // a scene no wrapper made
 }
+
+TEST(JsonText, StringsAreAlwaysValidUtf8) {
+    struct Case { std::string in, out; };
+    const Case cases[] = {
+        {"plain", "\"plain\""},
+        {"\xe6\x88\x98\xe6\x9c\xba", "\"\xe6\x88\x98\xe6\x9c\xba\""},  // well-formed text passes as it is
+        {"a\xff" "b", "\"a\\ufffdb\""},                                  // a byte that is never UTF-8
+        {"\xc3", "\"\\ufffd\""},                                          // a sequence cut short
+        {"\xc0\xaf", "\"\\ufffd\\ufffd\""},                               // an overlong form
+        {"\xed\xa0\x80", "\"\\ufffd\\ufffd\\ufffd\""},                    // a surrogate
+        {"\xf4\x90\x80\x80", "\"\\ufffd\\ufffd\\ufffd\\ufffd\""},         // past U+10FFFF
+        {"\x1b[2J\"", "\"\\u001b[2J\\\"\""},
+    };
+    for (const Case& c : cases) {
+        std::string s;
+        skybolt::JsonWriter(s).value(c.in);
+        EXPECT_EQ(s, c.out);
+    }
+}

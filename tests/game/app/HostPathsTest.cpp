@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -30,18 +31,28 @@ private:
 }  // namespace
 
 TEST(HostPaths, DataFolderFromOptionThenEnvironmentThenXdgThenHome) {
-    struct Case { const char* option; const char* data; const char* xdg; const char* home; const char* want; };
+    const std::string tmp = std::filesystem::temp_directory_path().string();
+    const std::string xdgDir = tmp + "/xdg-" + std::to_string(::getpid()), homeDir = tmp + "/home-" + std::to_string(::getpid());
+    std::filesystem::create_directories(xdgDir);
+    std::filesystem::create_directories(homeDir);
+    struct Case { const char* option; const char* data; std::optional<std::string> xdg, home; std::string want; };
     const Case cases[] = {
-        {"opt", "env", "/xdg", "/home/p", "opt"},
-        {"", "env", "/xdg", "/home/p", "env"},
-        {"", nullptr, "/xdg", "/home/p", "/xdg/skybolt"},
-        {"", "", "", "/home/p", "/home/p/.local/share/skybolt"},
-        {"", nullptr, nullptr, nullptr, ""},
+        {"opt", "env", xdgDir, homeDir, "opt"},
+        {"", "env", xdgDir, homeDir, "env"},
+        {"", nullptr, xdgDir, homeDir, xdgDir + "/skybolt"},
+        {"", "", "", homeDir, homeDir + "/.local/share/skybolt"},
+        {"", nullptr, std::nullopt, std::nullopt, ""},
+        // A base that does not exist is skipped: the game makes only its own folder.
+        {"", nullptr, "/no/such/xdg", homeDir, homeDir + "/.local/share/skybolt"},
+        {"", nullptr, std::nullopt, "/no/such/home", ""},
     };
     for (const Case& c : cases) {
-        EnvVar data("SKYBOLT_DATA_DIR", c.data), xdg("XDG_DATA_HOME", c.xdg), home("HOME", c.home);
+        EnvVar data("SKYBOLT_DATA_DIR", c.data), xdg("XDG_DATA_HOME", c.xdg ? c.xdg->c_str() : nullptr),
+            home("HOME", c.home ? c.home->c_str() : nullptr);
         EXPECT_EQ(skybolt::resolveDataDir(c.option), c.want) << c.want;
     }
+    std::filesystem::remove_all(xdgDir);
+    std::filesystem::remove_all(homeDir);
 }
 
 TEST(HostPaths, ResourcesFromOptionThenEnvironmentThenFirstExistingFallback) {

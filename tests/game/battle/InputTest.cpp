@@ -216,3 +216,41 @@ TEST_F(BattleTest, ARatingPopUpShowsItsLanguagePictureAndGoesAfterAThirdOfASecon
         EXPECT_FALSE(weak.lock()) << "removed after 0.3 s";
     }
 }
+
+// Every label, in both languages, from kill points anywhere on and just off
+// the screen: the picture as drawn lies inside the play area (below the HUD
+// bar) in every frame of its life, and a burst of kills shows only the newest.
+TEST_F(BattleTest, PopUpLabelsStayInsideThePlayAreaAndOnlyTheNewestShow) {
+    openBattle(1);
+    const engine::Rect area = CAssess::playArea();
+    EXPECT_EQ(area.maxY(), 740.f);
+    const engine::Vec2 points[] = {{0.f, 0.f}, {480.f, 800.f}, {240.f, 760.f}, {-40.f, 400.f}, {500.f, 10.f},
+                                   {470.f, 735.f}, {240.f, 400.f}, {12.f, 700.f}};
+    for (auto lang : {engine::Language::English, engine::Language::Chinese}) {
+        engine::Device::setLanguage(lang);
+        for (int kind = 0; kind <= 13; ++kind) {
+            for (engine::Vec2 at : points) {
+                auto pop = CAssess::createAssess({kind, at});
+                EXPECT_EQ(pop->position(), at) << "the kill point itself is kept";
+                layer()->addChild(pop, 58);
+                std::weak_ptr<CAssess> weak = pop;
+                pop.reset();
+                for (int frame = 0; frame < 20 && weak.lock(); ++frame) {
+                    auto p = weak.lock();
+                    const engine::Vec2 c = p->drawnPosition();
+                    const float hw = p->contentSize().width * p->scale() / 2, hh = p->contentSize().height * p->scale() / 2;
+                    ASSERT_TRUE(c.x - hw >= area.minX() && c.x + hw <= area.maxX() && c.y - hh >= area.minY() &&
+                                c.y + hh <= area.maxY())
+                        << p->frameName() << " from (" << at.x << ", " << at.y << ") frame " << frame;
+                    step();
+                }
+            }
+        }
+    }
+    std::vector<std::shared_ptr<CAssess>> burst;
+    for (int i = 0; i < 8; ++i) {
+        burst.push_back(CAssess::createAssess({i % 2, {60.f * float(i), 300.f}}));
+        layer()->addChild(burst.back(), 58);
+    }
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(burst[i]->isVisible(), i >= 8 - CAssess::kMostShown) << i;
+}

@@ -1,6 +1,9 @@
 #include "BattleFixture.h"
 #include "engine/runtime/Director.h"
+#include "engine/render/SoftwareCanvas.h"
 #include "game/rules/BattleZOrder.h"
+
+#include <cmath>
 
 TEST_F(BattleTest, MapPictureByLevelAndARandomOneInTheEndlessLevel) {
     struct Case { int level; const char* frame; };
@@ -61,6 +64,7 @@ TEST_F(BattleTest, CloudLayersAreBuiltFromEveryCloudPictureAndRecycledOffScreen)
         EXPECT_TRUE(c.active);
         EXPECT_EQ(c.sprite.lock()->zOrder(), ZOrder::SmallCloud);
         EXPECT_LT(c.sprite.lock()->scale(), 0.5f);
+        EXPECT_LT(c.sprite.lock()->opacity(), 128) << "see-through";
     }
 
     // The active big cloud leaves through the bottom only once wholly off the
@@ -81,4 +85,46 @@ TEST_F(BattleTest, CloudLayersAreBuiltFromEveryCloudPictureAndRecycledOffScreen)
     ASSERT_TRUE(stepUntil([&] { return small->position().y > y0 + 1.f; }, 60 * 30));
     EXPECT_GE(small->boundingBox().minY(), 800.f);
     EXPECT_LT(small->position().y, 1600.f + small->contentSize().height + 1.f);
+}
+
+// Every pixel row of the screen shows the map in every frame, drawn by the
+// rasteriser and by SDL's window routes alike, also where rounding has moved
+// the two tiles' positions a little apart (the drift of a long scroll), at
+// every fraction of a point the scroll sweeps through.
+TEST_F(BattleTest, TheMapTilesMeetWithoutAGapInEveryFrame) {
+    constexpr engine::Color4B kGap{255, 0, 255, 255};
+    const auto rowsWithGap = [&](engine::SoftwareCanvas::Route route) {
+        engine::SoftwareCanvas canvas(480, 800, route);
+        canvas.clear(kGap);
+        for (const auto& tile : layer()->mapTiles()) tile.lock()->visit(canvas, engine::Affine{});
+        std::vector<int> rows;
+        for (int y = 0; y < 800; ++y) {
+            for (int x : {0, 161, 333, 479}) {
+                const engine::Color4B p = canvas.pixel(x, y);
+                if (p.r == kGap.r && p.g == kGap.g && p.b == kGap.b) {
+                    rows.push_back(y);
+                    break;
+                }
+            }
+        }
+        return rows;
+    };
+    for (int level = 1; level <= 4; ++level) {  // the four maps
+        openBattle(level);
+        for (int frame = 0; frame < 400; ++frame) {
+            // A drift of either sign between the tiles, at the fraction of a
+            // point the scroll has reached (it sweeps every fraction).
+            constexpr float kDrift[] = {0.0005f, -0.0005f, 0.04f, -0.04f, 0.f};
+            auto lower = layer()->mapTiles()[0].lock();
+            auto upper = layer()->mapTiles()[1].lock();
+            upper->setPosition(upper->position().x, lower->position().y + 800.f + kDrift[frame % 5]);
+            step();
+            for (auto route : {engine::SoftwareCanvas::Route::raster, engine::SoftwareCanvas::Route::sdl}) {
+                const std::vector<int> gaps = rowsWithGap(route);
+                ASSERT_TRUE(gaps.empty()) << "level " << level << " frame " << frame << " route " << int(route)
+                                          << " row " << gaps.front();
+            }
+        }
+        engine::Director::shared().reset();
+    }
 }

@@ -145,3 +145,24 @@ TYPED_TEST(FightingBossTest, ReportsItsStateInTheDump) {
 }
 
 }  // namespace
+
+TYPED_TEST(FightingBossTest, GoesWithABlastAFlashAndFragmentsThatAreOnlyDrawing) {
+    auto boss = this->template fightingBoss<TypeParam>();
+    while (boss->stage() != BossStage::Destroyed) {
+        this->strike(*boss);
+        this->frames(1);
+    }
+    EXPECT_EQ(countTagged(*this->layer_, Tag::Effect), 0);
+    while (boss->hasParent() && boss->isVisible()) this->frames(1);
+    int flashes = 0, pieces = 0;
+    this->layer_->forEachChildWithTag(Tag::Effect, [&](engine::Node& n) {
+        if (n.zOrder() == ZOrder::ScreenFlash) ++flashes;
+        else if (n.zOrder() == ZOrder::Spark) ++pieces;
+    });
+    EXPECT_EQ(flashes, 1);
+    EXPECT_GT(pieces, 10);  // blasts and fragments
+    EXPECT_NE(this->layer_->grid(), nullptr) << "the screen shakes";
+    this->seconds(2.f);
+    EXPECT_EQ(countTagged(*this->layer_, Tag::Effect), 0);
+    EXPECT_EQ(this->layer_->grid(), nullptr);
+}

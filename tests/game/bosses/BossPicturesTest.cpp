@@ -36,6 +36,7 @@ TEST_F(BossPictures, BossTwo) {
     boss->underAttack(boss->hitPoints());
     seconds(1.5f);
     shoot("boss2-11-death-chain");
+    finale(*boss, "boss2");
 }
 
 TEST_F(BossPictures, BossThree) {
@@ -61,6 +62,7 @@ TEST_F(BossPictures, BossThree) {
     boss->underAttack(boss->hitPoints());
     seconds(4.f);
     shoot("boss3-11-death-chain");
+    finale(*boss, "boss3");
 }
 
 TEST_F(BossPictures, BossFour) {
@@ -80,6 +82,7 @@ TEST_F(BossPictures, BossFour) {
     boss->underAttack(boss->hitPoints());
     seconds(5.f);
     shoot("boss4-11-death-chain");
+    finale(*boss, "boss4");
 }
 
 }  // namespace

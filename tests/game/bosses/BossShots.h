@@ -47,6 +47,16 @@ protected:
         EXPECT_TRUE(canvas.savePng(out_ + "/" + name + ".png")) << name;
     }
 
+    // The boss's end: steps until its last chain is over and it goes, then
+    // pictures of the blast and flash, the shake and the fragments.
+    void finale(const engine::Node& boss, const std::string& prefix) {
+        for (int i = 0; i < 60 * 20 && boss.isVisible() && boss.hasParent(); ++i) this->frames(1);
+        this->frames(2);
+        shoot(prefix + "-12-finale-blast-flash");
+        this->seconds(0.35f);
+        shoot(prefix + "-13-finale-debris");
+    }
+
     std::string out_;
     std::shared_ptr<engine::Node> plane_;
 };

@@ -39,6 +39,7 @@ TEST_F(LaterBossPictures, BossFive) {
     boss->underAttack(boss->hitPoints());
     seconds(3.f);
     shoot("boss5-11-death-chain");
+    finale(*boss, "boss5");
 }
 
 TEST_F(LaterBossPictures, BossSix) {
@@ -60,6 +61,7 @@ TEST_F(LaterBossPictures, BossSix) {
     boss->underAttack(boss->hitPoints());
     seconds(3.f);
     shoot("boss6-11-death-chain");
+    finale(*boss, "boss6");
 }
 
 TEST_F(LaterBossPictures, BossSeven) {
@@ -80,6 +82,7 @@ TEST_F(LaterBossPictures, BossSeven) {
     reach(*boss, BossStage::Destroyed);
     seconds(1.5f);
     shoot("boss7-11-death-chain");
+    finale(*boss, "boss7");
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "game/enemies/CHelicopterSprite.h"
 #include "game/player/CItemSprite.h"
 #include "game/player/CSuperBomb.h"
+#include "game/projectiles/CBullet.h"
 #include "game/rules/CAssess.h"
 #include "tests/game/enemies/EnemyFixture.h"
 
@@ -118,5 +119,38 @@ TEST_F(BattleLookTest, TheSameMomentInChineseUnderTheIronCurtain) {
     buildMoment(true);
     ASSERT_FALSE(ofClass<CAssess>().empty());
     save("battle-zh.png");
+    plane.reset();
+}
+
+// The player's shadow lies on the ground: an enemy shot flying over it looks
+// the same as with no plane at all, while the ground under it is darkened.
+TEST_F(BattleLookTest, ShotsOverThePlayersShadowAreNotDarkened) {
+    engine::SpriteFrameCache::shared().addFramesWithFile("mylevel/MyLevel01.plist");
+    auto map = engine::Sprite::createWithFrameName("LevelMap01.png");
+    map->setPosition(240.f, 400.f);
+    layer->addChild(map, ZOrder::Map);
+    plane = addPlayer({240.f, 300.f}, true);
+    frames(1);
+    const engine::Size ss = plane->shadow()->contentSize();
+    const engine::Vec2 centre = plane->shadow()->convertToWorldSpace({ss.width / 2, ss.height / 2});
+    BULLET_DATA still;
+    still.speed = 0.f;
+    auto shot = CBullet::createBullet(Tag::EnemyBullet, still, BULLET_03);
+    shot->setPosition(centre);
+    layer->addChild(shot, ZOrder::EnemyBullet);
+    const auto pixelAt = [&](engine::Vec2 at) {
+        engine::SoftwareCanvas canvas;
+        canvas.clear();
+        engine::Director::shared().drawScene(canvas);
+        return canvas.pixel(int(at.x), int(800.f - at.y));
+    };
+    const engine::Vec2 ground = centre + engine::Vec2{0.f, -12.f};  // shadow, no shot
+    const engine::Color4B withPlane = pixelAt(centre), groundShaded = pixelAt(ground);
+    plane->setVisible(false);
+    const engine::Color4B without = pixelAt(centre), groundBare = pixelAt(ground);
+    EXPECT_NEAR(withPlane.r, without.r, 2);
+    EXPECT_NEAR(withPlane.g, without.g, 2);
+    EXPECT_NEAR(withPlane.b, without.b, 2);
+    EXPECT_LT(groundShaded.r + groundShaded.g + groundShaded.b, groundBare.r + groundBare.g + groundBare.b - 20);
     plane.reset();
 }

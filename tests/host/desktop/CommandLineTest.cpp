@@ -23,10 +23,11 @@ TEST(CommandLine, ReadsEveryOption) {
     std::string error;
     ASSERT_TRUE(parse({"--headless", "--script", "-", "--record", "r.txt", "--data-dir", "d", "--resources", "res",
                        "--lang", "zh", "--host-music", "0", "--seed", "42", "--window", "720x1200", "--fullscreen",
-                       "--mute", "--autopilot", "--screenshots", "shots"},
+                       "--mute", "--autopilot", "--screenshots", "shots", "--integer-scale"},
                       o, error))
         << error;
     EXPECT_TRUE(o.autopilot);
+    EXPECT_TRUE(o.integerScale);
     EXPECT_EQ(o.screenshotsDir, "shots");
     EXPECT_TRUE(o.headless);
     EXPECT_EQ(o.scriptPath, "-");
@@ -34,7 +35,8 @@ TEST(CommandLine, ReadsEveryOption) {
     EXPECT_EQ(o.dataDir, "d");
     EXPECT_EQ(o.resourcesDir, "res");
     EXPECT_EQ(o.language, "zh");
-    EXPECT_EQ(o.hostMusic, std::optional<int>(0));
+    EXPECT_EQ(o.hostMusic, 0);
+    EXPECT_TRUE(o.hostMusicGiven);
     EXPECT_EQ(o.seed, 42);
     EXPECT_EQ(o.windowWidth, 720);
     EXPECT_EQ(o.windowHeight, 1200);
@@ -47,6 +49,8 @@ TEST(CommandLine, RejectsBadArgumentsWithOneLine) {
         {"--bogus"},           {"--lang", "fr"},        {"--host-music", "2"}, {"--seed", "-1"},
         {"--seed", "12x"},     {"--window", "10x10"},   {"--window", "720"},   {"--window", "axb"},
         {"--script"},          {"--script", "a", "--record", "a"},
+        {"--data-dir", ""},    {"--record", ""},        {"--script", ""},      {"--resources", ""},
+        {"--screenshots", "s"}, {"--screenshots", "s", "--autopilot"}, {"--headless", "--screenshots", ""},
     };
     for (const auto& args : bad) {
         skybolt::HostOptions o;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <regex>
 #include <string>
@@ -77,14 +78,82 @@ TEST_F(ReplayCheck, AnAlteredRecordingStopsWithStatusFour) {
          nullptr},
         {"another seed", recording, "6", "replay: desync at frame 600\n"},
     };
+    int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         write("altered.script", c.script);
-        const RunResult r = run(std::string("--headless --seed ") + c.seed + " --battle 1 --data-dir play --script altered.script");
+        // A fresh folder each time: a replay starts from the recording's (first-run) settings.
+        const RunResult r = run(std::string("--headless --seed ") + c.seed + " --battle 1 --data-dir play" +
+                                std::to_string(++n) + " --script altered.script");
         EXPECT_EQ(r.status, 4) << r.err;
         EXPECT_EQ(r.err.rfind("replay: desync at frame ", 0), 0u) << r.err;
         if (c.message) {
             EXPECT_EQ(r.err, c.message);
         }
     }
+}
+
+TEST_F(ReplayCheck, ARecordingNamesItsRunAndReplaysFromItselfAlone) {
+    // Progress that shapes the battle: armour, and steering by tilt.
+    std::filesystem::create_directories(dir_.file("rec"));
+    write("rec/settings.xml", "<settings><int key=\"PlayerArmor\" value=\"3\"/><bool key=\"Gravity\" value=\"true\"/>"
+                              "<string key=\"Name\" value=\"x\"/></settings>");
+    RunResult r = run("--headless --seed 11 --battle 2 --plane 1 --lang zh --autopilot --data-dir rec --record rec.script "
+                      "--script -",
+                      "frames 700\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string recording = read("rec.script");
+    EXPECT_NE(recording.find("\n# run --seed 11 --battle 2 --plane 1 --lang zh --host-music 1\n"), std::string::npos)
+        << recording;
+    EXPECT_NE(recording.find("\n# setting bool Gravity true\n# setting int PlayerArmor 3\n"), std::string::npos)
+        << recording;
+    EXPECT_TRUE(std::regex_search(recording, std::regex(R"(\n# end 700 [0-9a-f]{16}\n$)"))) << recording;
+    write("replay.script", recording);
+    r = run("--headless --data-dir play --script replay.script");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "skybolt: replaying with the recording's settings; progress will not be saved\n");
+}
+
+TEST_F(ReplayCheck, ARecordingCutShortOrEndingElsewhereIsRefused) {
+    RunResult r = run("--headless --seed 3 --data-dir rec --record rec.script --script -", "frames 600\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string recording = read("rec.script");
+    ASSERT_NE(recording.find("\nframes 600\n# end 600 -\n"), std::string::npos) << recording;
+    struct Case {
+        const char* what;
+        std::string script;
+        int status;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"cut inside its last line", std::regex_replace(recording, std::regex("frames 600\n# end 600 -\n"), "frames 60"), 2,
+         "is cut short"},
+        {"without its end line", std::regex_replace(recording, std::regex("# end 600 -\n"), ""), 2, "is cut short"},
+        {"ending at another frame", std::regex_replace(recording, std::regex("# end 600"), "# end 601"), 4,
+         "replay: desync at the end (frame 600, recorded 601)"},
+        {"a damaged end line", std::regex_replace(recording, std::regex("# end 600 -"), "# end 6x0 -"), 3,
+         "is not '# end FRAMES HASH'"},
+        {"a damaged run line", std::regex_replace(recording, std::regex("# run --seed 3"), "# run --seed x"), 2,
+         "has a bad run line"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        write("altered.script", c.script);
+        r = run("--headless --data-dir play --script altered.script");
+        EXPECT_EQ(r.status, c.status) << r.err;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    }
+    // A replay in a folder whose settings differ from the recording's plays with the recording's
+    // and leaves the folder's file alone.
+    std::filesystem::create_directories(dir_.file("progress"));
+    write("progress/settings.xml", "<settings><int key=\"PlayerArmor\" value=\"5\"/></settings>");
+    write("replay.script", recording);
+    r = run("--headless --data-dir progress --script replay.script");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "skybolt: replaying with the recording's settings; progress will not be saved\n");
+    EXPECT_EQ(read("progress/settings.xml"), "<settings><int key=\"PlayerArmor\" value=\"5\"/></settings>");
+
+    // A hand-written script is no recording: it needs no end line.
+    write("plain.script", "# a comment\nframes 2\n");
+    EXPECT_EQ(run("--headless --data-dir play --script plain.script").status, 0);
 }

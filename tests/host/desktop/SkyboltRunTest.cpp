@@ -239,7 +239,11 @@ TEST_F(SkyboltRun, AWindowPlaysTheKeyScriptAndRemembersItsSize) {
     EXPECT_TRUE(has(r.out, R"("frame":35,)")) << r.out.substr(0, 200);
     const RunResult headless = run("--headless --seed 5 --data-dir h --script -", keys);
     EXPECT_EQ(r.out, headless.out);
-    EXPECT_EQ(sizeLines(readFile(file("w/window.ini"))), "width=480\nheight=800\nfullscreen=0\ninteger_scale=0\n");
+    // The dummy display is 1024 x 768: the window fits into its usable area.
+    EXPECT_EQ(sizeLines(readFile(file("w/window.ini"))), "width=480\nheight=768\nfullscreen=0\ninteger_scale=0\n");
+    r = run("--mute --window 16384x16384 --data-dir w --script -", "frames 1\nquit\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(sizeLines(readFile(file("w/window.ini"))), "width=1024\nheight=768\nfullscreen=0\ninteger_scale=0\n");
 
     // A size given once is kept for the next run; a damaged file gives the default.
     r = run("--mute --window 300x500 --data-dir w --script -", "frames 1\nquit\n");
@@ -254,10 +258,10 @@ TEST_F(SkyboltRun, AWindowPlaysTheKeyScriptAndRemembersItsSize) {
     write("w/window.ini", "width=300\nheight=\x7f\x7f\nfullscreen=2\n");
     r = run("--mute --data-dir w --script -", "frames 1\nquit\n");
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(sizeLines(readFile(file("w/window.ini"))), "width=480\nheight=800\nfullscreen=0\ninteger_scale=0\n");
+    EXPECT_EQ(sizeLines(readFile(file("w/window.ini"))), "width=480\nheight=768\nfullscreen=0\ninteger_scale=0\n");
     // Headless runs leave it alone.
     r = run("--headless --window 600x1000 --data-dir w --script -", "frames 1\n");
-    EXPECT_EQ(sizeLines(readFile(file("w/window.ini"))), "width=480\nheight=800\nfullscreen=0\ninteger_scale=0\n");
+    EXPECT_EQ(sizeLines(readFile(file("w/window.ini"))), "width=480\nheight=768\nfullscreen=0\ninteger_scale=0\n");
 }
 
 TEST_F(SkyboltRun, RecordingCannotReplaceTheScriptUnderAnotherName) {

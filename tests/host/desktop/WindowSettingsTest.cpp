@@ -1,6 +1,7 @@
 // The window's size and full-screen choice survive a restart; damaged values fall back.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -9,6 +10,7 @@
 #include "engine/render/Renderer.h"
 #include "host/desktop/WindowSettings.h"
 #include "tests/engine/support/TempDir.h"
+#include "tests/support/TextFile.h"
 
 namespace {
 
@@ -64,6 +66,58 @@ TEST_F(WindowSettingsTest, ADamagedValueFallsBackToItsDefault) {
         EXPECT_EQ(s.width, c.width);
         EXPECT_EQ(s.height, c.height);
         EXPECT_EQ(s.fullscreen, c.fullscreen);
+    }
+}
+
+TEST_F(WindowSettingsTest, OnlyASmallRegularFileIsRead) {
+    const std::string path = dir_.file(WindowSettings::kFileName);
+    // A FIFO would wait for a writer forever; a device would never end.
+    ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
+    EXPECT_EQ(WindowSettings::load(dir_.path()), WindowSettings{});
+    fs::remove(path);
+    fs::create_symlink("/dev/zero", path);
+    EXPECT_EQ(WindowSettings::load(dir_.path()), WindowSettings{});
+    fs::remove(path);
+    write("width=600\nheight=900\n" + std::string(8192, '#'));
+    EXPECT_EQ(WindowSettings::load(dir_.path()), WindowSettings{});
+}
+
+TEST_F(WindowSettingsTest, SavingNeverWritesThroughAPlantedTemporaryName) {
+    std::ofstream(dir_.file("victim")) << "precious";
+    fs::create_symlink(dir_.file("victim"), dir_.file("window.ini.tmp"));
+    WindowSettings s;
+    s.width = 600;
+    s.height = 900;
+    ASSERT_TRUE(s.save(dir_.path()));
+    EXPECT_EQ(readFile(dir_.file("victim")), "precious");
+    EXPECT_FALSE(fs::is_symlink(dir_.file(WindowSettings::kFileName)));
+    EXPECT_EQ(WindowSettings::load(dir_.path()), s);
+    // A FIFO under the old fixed name, or a link in the file's own place, changes nothing either.
+    fs::remove(dir_.file("window.ini.tmp"));
+    ASSERT_EQ(::mkfifo(dir_.file("window.ini.tmp").c_str(), 0644), 0);
+    fs::remove(dir_.file(WindowSettings::kFileName));
+    fs::create_symlink(dir_.file("victim"), dir_.file(WindowSettings::kFileName));
+    ASSERT_TRUE(s.save(dir_.path()));
+    EXPECT_EQ(readFile(dir_.file("victim")), "precious");
+    EXPECT_EQ(WindowSettings::load(dir_.path()), s);
+}
+
+TEST(WindowSize, FitsIntoTheDisplaysUsableArea) {
+    struct Case { int w, h, usableW, usableH, wantW, wantH; };
+    const Case cases[] = {
+        {16384, 16384, 1280, 1024, 1280, 1024},
+        {480, 800, 1280, 1024, 480, 800},
+        {480, 800, 1024, 768, 480, 768},
+        {480, 800, 0, 0, 480, 800},   // the display's size is unknown
+        {480, 800, 20, 30, 48, 80},    // never below a playable size
+    };
+    for (const Case& c : cases) {
+        WindowSettings s;
+        s.width = c.w;
+        s.height = c.h;
+        s.fitInto(c.usableW, c.usableH);
+        EXPECT_EQ(s.width, c.wantW) << c.w << "x" << c.h << " on " << c.usableW << "x" << c.usableH;
+        EXPECT_EQ(s.height, c.wantH) << c.w << "x" << c.h << " on " << c.usableW << "x" << c.usableH;
     }
 }
 

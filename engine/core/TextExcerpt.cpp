@@ -1,8 +1,8 @@
-#include "host/desktop/TextExcerpt.h"
+#include "engine/core/TextExcerpt.h"
 
 #include <cstdio>
 
-namespace skybolt {
+namespace engine {
 
 std::string excerpt(const std::string& text) {
     std::string out;
@@ -16,4 +16,4 @@ std::string excerpt(const std::string& text) {
     return out;
 }
 
-}  // namespace skybolt
+}  // namespace engine
