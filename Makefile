@@ -28,11 +28,16 @@ configure: deps $(BUILD)/build.ninja
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
-play: build
+# Only the game, its art and its sounds: no tests, fuzzers or benchmarks.
+play: configure
+	cmake --build $(BUILD) -j $(JOBS) --target skybolt resources sounds
 	scripts/play $(BUILD)
 
-test: build
+# The test tools come first, so the configure that follows finds them.
+test: deps
 	@scripts/install-deps test
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_ARGS)
+	cmake --build $(BUILD) -j $(JOBS)
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 # Renews the pinned checkpoint hashes (tests/host/desktop/golden/) after a
@@ -44,6 +49,7 @@ $(ASAN_BUILD)/build.ninja:
 	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSKYBOLT_SANITIZE=ON $(CMAKE_ARGS)
 
 test-asan: deps $(ASAN_BUILD)/build.ninja
+	@scripts/install-deps test
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
 
@@ -53,6 +59,7 @@ $(FUZZ_BUILD)/build.ninja:
 
 # Every target for FUZZ_TIME seconds each; stops at the first finding.
 fuzz: deps $(FUZZ_BUILD)/build.ninja
+	@scripts/install-deps test
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_all
 	@for t in $(FUZZ_TARGETS); do fuzz/run.sh $(FUZZ_BUILD) $$t $(FUZZ_TIME) || exit 1; done
 
@@ -71,6 +78,7 @@ uninstall:
 # The Debian package of what `make install` installs: $(BUILD)/skybolt_VERSION_ARCH.deb.
 # Builds only what is installed (the game, its resources and the desktop files).
 deb: configure
+	@scripts/install-deps deb
 	cmake --build $(BUILD) -j $(JOBS) --target skybolt desktop_files
 	cd $(BUILD) && cpack -G DEB
 

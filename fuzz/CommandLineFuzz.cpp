@@ -19,6 +19,7 @@ std::vector<std::string> arguments(const skybolt::HostOptions& o) {
     if (o.headless) a.push_back("--headless");
     if (o.fullscreen) a.push_back("--fullscreen");
     if (o.mute) a.push_back("--mute");
+    if (o.integerScale) a.push_back("--integer-scale");
     if (o.showHelp) a.push_back("--help");
     if (o.showVersion) a.push_back("--version");
     if (o.autopilot) a.push_back("--autopilot");
@@ -28,7 +29,7 @@ std::vector<std::string> arguments(const skybolt::HostOptions& o) {
     add("--data-dir", o.dataDir);
     add("--resources", o.resourcesDir);
     add("--lang", o.language);
-    add("--host-music", std::to_string(o.hostMusic));
+    if (o.hostMusicGiven) add("--host-music", std::to_string(o.hostMusic));
     if (o.seed) add("--seed", std::to_string(*o.seed));
     if (o.windowGiven) add("--window", std::to_string(o.windowWidth) + "x" + std::to_string(o.windowHeight));
     if (o.displayHz != 0) add("--display-hz", std::to_string(o.displayHz));
@@ -48,6 +49,7 @@ bool same(const skybolt::HostOptions& a, const skybolt::HostOptions& b) {
            a.dataDir == b.dataDir && a.resourcesDir == b.resourcesDir && a.language == b.language &&
            a.hostMusic == b.hostMusic && a.seed == b.seed && a.windowWidth == b.windowWidth &&
            a.windowHeight == b.windowHeight && a.fullscreen == b.fullscreen && a.mute == b.mute &&
+           a.integerScale == b.integerScale && a.hostMusicGiven == b.hostMusicGiven &&
            a.showHelp == b.showHelp && a.showVersion == b.showVersion && a.windowGiven == b.windowGiven &&
            a.fullscreenGiven == b.fullscreenGiven && a.displayHz == b.displayHz && a.battleLevel == b.battleLevel &&
            a.battlePlane == b.battlePlane && a.planeGiven == b.planeGiven && a.autopilot == b.autopilot &&

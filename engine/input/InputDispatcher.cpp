@@ -79,6 +79,16 @@ void InputDispatcher::gatherTouchReceivers(std::vector<Receiver>& out, std::vect
     for (const Receiver& r : out) keep.push_back(r.node->shared_from_this());
 }
 
+std::vector<NodePtr> InputDispatcher::offeredWidgets() {
+    std::vector<Receiver> receivers;
+    std::vector<NodePtr> keep;
+    gatherTouchReceivers(receivers, keep);
+    std::vector<NodePtr> out;
+    for (std::size_t i = 0; i < receivers.size(); ++i)
+        if (receivers[i].widget) out.push_back(keep[i]);
+    return out;
+}
+
 // ---- touches ---------------------------------------------------------------------
 
 InputDispatcher::ActiveTouch* InputDispatcher::findTouch(int id) {

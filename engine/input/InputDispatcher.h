@@ -55,6 +55,9 @@ public:
     void addReceiver(Node& node, Layer* layer, TouchWidget* widget);
     void removeReceiver(Node& node);
     std::size_t receiverCount() const { return receivers_.size(); }
+    // The widgets a new touch would be offered, topmost first (what a keyboard
+    // focus may move between: nothing hidden, nothing under a modal layer).
+    std::vector<NodePtr> offeredWidgets();
 
     static constexpr int kMaxTouches = 10;
     static constexpr int kMaxClaimants = 8;

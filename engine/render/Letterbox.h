@@ -7,6 +7,7 @@ namespace engine {
 
 struct PixelRect {
     int x = 0, y = 0, width = 0, height = 0;
+    bool operator==(const PixelRect&) const = default;
 };
 
 inline PixelRect letterbox(int width, int height, int logicalWidth = 480, int logicalHeight = 800) {
@@ -24,5 +25,10 @@ inline PixelRect letterbox(int width, int height, int logicalWidth = 480, int lo
     r.y = (height - r.height) / 2;
     return r;
 }
+
+// As letterbox(), or with `integerScale` the scale rounded down to a whole
+// number where at least 1x fits, so every logical pixel covers the same
+// number of output pixels.
+PixelRect pictureRect(int width, int height, bool integerScale);
 
 }  // namespace engine

@@ -12,6 +12,7 @@
 #include "engine/render/RasterCanvas.h"
 #include "engine/render/SdlCanvas.h"
 #include "engine/render/SoftwareCanvas.h"
+#include "engine/render/WindowManager.h"
 
 namespace engine {
 
@@ -136,6 +137,8 @@ std::unique_ptr<Renderer> Renderer::createWindowed(const std::string& title, int
     // SDL's software renderer claims vsync but presents at once.
     r->vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 && !software;
     r->fullscreen_ = fullscreen;
+    r->windowedWidth_ = width;
+    r->windowedHeight_ = height;
     SDL_GetWindowSize(r->window_, &r->width_, &r->height_);
     // Pictures loaded for a window are decoded ahead of their first drawing,
     // so that no frame waits for a decode.
@@ -173,7 +176,7 @@ Canvas& Renderer::beginFrame() {
         w = width_, h = height_;
     }
     if (w <= 0 || h <= 0) w = width_, h = height_;
-    picture_ = letterbox_ ? letterbox(w, h) : PixelRect{0, 0, w, h};
+    picture_ = letterbox_ ? pictureRect(w, h, integerScale_) : PixelRect{0, 0, w, h};
     w = picture_.width;
     h = picture_.height;
     if (raster_) {
@@ -186,11 +189,9 @@ Canvas& Renderer::beginFrame() {
         return *raster_;
     }
     canvas_->setOutputSize(w, h);
+    // The canvas keeps drawing inside the picture, also after a group's own target.
+    canvas_->setOutputOrigin(picture_.x, picture_.y);
     canvas_->begin({0, 0, 0, 255});  // clears the bars too: clearing ignores the viewport
-    if (letterbox_) {
-        const SDL_Rect viewport{picture_.x, picture_.y, picture_.width, picture_.height};
-        SDL_RenderSetViewport(renderer_, &viewport);
-    }
     return *canvas_;
 }
 
@@ -250,14 +251,42 @@ void Renderer::onSurfaceRecreated() {
     frame_ = nullptr;
 }
 
+PixelRect Renderer::viewport() const {
+    return letterbox_ ? pictureRect(width_, height_, integerScale_) : PixelRect{0, 0, width_, height_};
+}
+
 Vec2 Renderer::toLogical(int px, int py) const {
-    return {float(px) * kLogicalWidth / float(width_), kLogicalHeight - float(py) * kLogicalHeight / float(height_)};
+    const PixelRect v = viewport();
+    if (v.width <= 0 || v.height <= 0) return {};
+    return {float(px - v.x) * kLogicalWidth / float(v.width),
+            kLogicalHeight - float(py - v.y) * kLogicalHeight / float(v.height)};
 }
 
 void Renderer::toggleFullscreen() {
     if (!window_) return;
-    bool want = !fullscreen_;
-    if (SDL_SetWindowFullscreen(window_, want ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) return;
+    const bool want = !fullscreen_;
+    if (want) {
+        SDL_GetWindowSize(window_, &windowedWidth_, &windowedHeight_);
+        SDL_GetWindowPosition(window_, &windowedX_, &windowedY_);
+        // Without a window manager the window is made to cover the display by
+        // hand (the X server moves and sizes it as asked).
+        byHand_ = !windowManagerRunning(window_);
+    }
+    if (byHand_) {
+        SDL_Rect display{0, 0, windowedWidth_, windowedHeight_};
+        SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window_), &display);
+        SDL_SetWindowBordered(window_, want ? SDL_FALSE : SDL_TRUE);
+        if (want) {
+            SDL_SetWindowPosition(window_, display.x, display.y);
+            SDL_SetWindowSize(window_, display.w, display.h);
+        } else {
+            SDL_SetWindowSize(window_, windowedWidth_, windowedHeight_);
+            SDL_SetWindowPosition(window_, windowedX_, windowedY_);
+        }
+    } else {
+        if (SDL_SetWindowFullscreen(window_, want ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) return;
+        if (!want && windowedWidth_ > 0 && windowedHeight_ > 0) SDL_SetWindowSize(window_, windowedWidth_, windowedHeight_);
+    }
     fullscreen_ = want;
     SDL_GetWindowSize(window_, &width_, &height_);
 }

@@ -7,7 +7,8 @@
 // framebuffer when no OpenGL was loaded (far cheaper there). Logical points
 // (480 x 800, origin lower left, y up) are stretched onto the whole surface
 // on both axes (exact fit: no borders, aspect not kept), or, letterboxed
-// (the browser host), onto the largest centred rectangle of their shape.
+// (the desktop and browser hosts), onto the largest centred rectangle of
+// their shape (engine/render/Letterbox), black bars around.
 
 #include <cstdint>
 #include <functional>
@@ -56,11 +57,16 @@ public:
     void onSurfaceResized(int width, int height);
     // The surface was re-created: every GPU copy is gone, pictures are read again.
     void onSurfaceRecreated();
-    // Surface pixel (origin top-left, y down) to logical point.
+    // Surface pixel (origin top-left, y down) to logical point, through the letterbox.
     Vec2 toLogical(int px, int py) const;
+    // Leaving full screen gives the window back the size it had before.
     void toggleFullscreen();
     // Keep the picture's shape with black bars where the surface's differs.
     void setLetterbox(bool on) { letterbox_ = on; }
+    // Letterboxed, whole-number scales only where at least 1x fits.
+    void setIntegerScale(bool on) { integerScale_ = on; }
+    // Where the picture goes in the surface's pixels now.
+    PixelRect viewport() const;
 
     bool isHeadless() const { return window_ == nullptr; }
     bool isFullscreen() const { return fullscreen_; }
@@ -93,7 +99,11 @@ private:
     bool fullscreen_ = false;
     bool vsync_ = false;
     bool letterbox_ = false;
+    bool integerScale_ = false;
     PixelRect picture_;  // where this frame's picture goes, in output pixels
+    int windowedWidth_ = 0, windowedHeight_ = 0;  // before full screen
+    int windowedX_ = 0, windowedY_ = 0;
+    bool byHand_ = false;  // full screen without a window manager: a borderless window over the display
     bool direct_ = false;  // the rasteriser draws for the window's own surface, with no SDL renderer
     // How pictures were decoded before this renderer chose (restored when it goes).
     TextureCache::Decoding decodingBefore_;

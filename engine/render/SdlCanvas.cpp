@@ -66,8 +66,19 @@ void SdlCanvas::begin(Color4B color) {
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
-    SDL_RenderClear(renderer_);
+    SDL_RenderSetViewport(renderer_, nullptr);
+    SDL_RenderClear(renderer_);  // the bars too
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    applyViewport();
+}
+
+void SdlCanvas::applyViewport() {
+    if (originX_ == 0 && originY_ == 0) {
+        SDL_RenderSetViewport(renderer_, nullptr);
+        return;
+    }
+    const SDL_Rect view{originX_, originY_, width_, height_};
+    SDL_RenderSetViewport(renderer_, &view);
 }
 
 SDL_Texture* SdlCanvas::upload(const Texture& source) {
@@ -280,7 +291,8 @@ void SdlCanvas::endGroup(const Vertex* vertices, int count) {
     if (!groupDrawing_) return;
     groupDrawing_ = false;
     flush();
-    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_SetRenderTarget(renderer_, nullptr);  // which resets the viewport
+    applyViewport();
     applyClip();
     // The group holds colours already blended with their alpha.
     SDL_BlendMode premultiplied =

@@ -37,8 +37,10 @@ public:
     SdlCanvas(const SdlCanvas&) = delete;
     SdlCanvas& operator=(const SdlCanvas&) = delete;
 
-    // Size of the renderer's output in pixels.
+    // Size of the picture in the renderer's output pixels.
     void setOutputSize(int width, int height);
+    // The picture's top-left corner in the output (a letterbox's bars around it).
+    void setOutputOrigin(int x, int y) { originX_ = x, originY_ = y; }
     // Lifts the clip, leaves an unfinished group and clears to `color`.
     void begin(Color4B color);
     // Sends what is collected to the renderer; before presenting or reading pixels.
@@ -56,6 +58,7 @@ public:
 private:
     SDL_Texture* upload(const Texture& texture);
     void applyClip();
+    void applyViewport();
     bool outside(const Vertex* vertices, int count) const;
     bool drawAsCopy(const Texture& texture, SDL_Texture* t, const Vertex* vertices, int count, Color4B color);
     bool regionOpaque(const Texture& texture, const Vertex* vertices, int count) const;
@@ -70,6 +73,7 @@ private:
     std::shared_ptr<bool> alive_;
     int width_ = 480;
     int height_ = 800;
+    int originX_ = 0, originY_ = 0;
     std::vector<SDL_Vertex> batch_;
     SDL_Texture* batchTexture_ = nullptr;
     int batchBlend_ = 0;

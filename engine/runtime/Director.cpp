@@ -106,6 +106,7 @@ void Director::drawFrame(float dt) {
 
 void Director::drawScene(Canvas& canvas) {
     if (scene_) scene_->visit(canvas, Affine::identity());
+    if (overlay_) overlay_(canvas);
     if (uint8_t a = fadeOpacity()) canvas.fillRect(Rect({0.f, 0.f}, kScreenSize), Color4B{0, 0, 0, a});
 }
 
@@ -124,6 +125,7 @@ void Director::reset() {
     scheduler_.clear();
     actions_.clear();
     canvasProvider_ = nullptr;
+    overlay_ = nullptr;
     paused_ = false;
     ended_ = false;
     animating_ = true;

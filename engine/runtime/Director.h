@@ -47,6 +47,8 @@ public:
     void drawScene(Canvas& canvas);
     // Where drawFrame draws; returns null when nothing is to be drawn (headless).
     void setCanvasProvider(std::function<Canvas*()> provider) { canvasProvider_ = std::move(provider); }
+    // Drawn over the scene, under a fade (the keyboard focus).
+    void setOverlay(std::function<void(Canvas&)> overlay) { overlay_ = std::move(overlay); }
 
     uint64_t frameCount() const { return frames_; }
     double totalTime() const { return totalTime_; }
@@ -87,6 +89,7 @@ private:
     Scheduler scheduler_;
     ActionManager actions_;
     std::function<Canvas*()> canvasProvider_;
+    std::function<void(Canvas&)> overlay_;
     bool paused_ = false;
     bool ended_ = false;
     bool animating_ = true;

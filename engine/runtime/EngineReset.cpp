@@ -7,6 +7,7 @@
 #include "engine/services/Audio.h"
 #include "engine/services/Notifications.h"
 #include "engine/services/Store.h"
+#include "engine/ui/MenuFocus.h"
 
 namespace engine {
 
@@ -18,6 +19,7 @@ void resetEngine() {
     TextureCache::shared().removeAll();
     SpriteFrameCache::shared().removeAll();
     Store::shared().reset();
+    MenuFocus::shared().reset();
 }
 
 }  // namespace engine

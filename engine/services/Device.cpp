@@ -40,7 +40,27 @@ Language Device::language() {
         warnAboutUnknownLanguage(forced, used);
         return used;
     }
-    return startsWithZh(std::getenv("LANG")) ? Language::Chinese : Language::English;
+    return startsWithZh(localeLanguage(std::getenv).c_str()) ? Language::Chinese : Language::English;
+}
+
+// As gettext chooses a message language: the first of LC_ALL, LC_MESSAGES and
+// LANG that is set names the locale; LANGUAGE's first entry then wins, unless
+// the locale is the plain "C" one.
+std::string Device::localeLanguage(const std::function<const char*(const char*)>& getenv) {
+    std::string locale;
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* value = getenv(name);
+        if (value && *value) {
+            locale = value;
+            break;
+        }
+    }
+    const char* list = getenv("LANGUAGE");
+    if (list && *list && !locale.empty() && locale != "C" && locale != "POSIX") {
+        const std::string first(list, std::strcspn(list, ":"));
+        if (!first.empty()) return first;
+    }
+    return locale;
 }
 
 }  // namespace engine

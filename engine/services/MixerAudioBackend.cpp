@@ -9,6 +9,7 @@
 
 #include "engine/core/TextExcerpt.h"
 #include "engine/services/RegularFile.h"
+#include "engine/services/QuietStderr.h"
 #include "engine/services/ResourceArrival.h"
 
 namespace engine {
@@ -20,13 +21,21 @@ int mixerVolume(float v) { return int(std::lround(v * MIX_MAX_VOLUME)); }
 }  // namespace
 
 std::unique_ptr<MixerAudioBackend> MixerAudioBackend::create() {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    bool opened = false;
+    {
+        // The sound libraries' own complaints (a line per probe) are kept quiet; one line says it.
+        QuietStderr quiet;
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+            Mix_Init(MIX_INIT_OGG);
+            opened = Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0;
+        }
+    }
+    if (!SDL_WasInit(SDL_INIT_AUDIO)) {
         std::fprintf(stderr, "skybolt: no sound (%s)\n", SDL_GetError());
         return nullptr;
     }
-    Mix_Init(MIX_INIT_OGG);
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        std::fprintf(stderr, "skybolt: no sound (%s)\n", Mix_GetError());
+    if (!opened) {
+        std::fprintf(stderr, "skybolt: no sound (%s)\n", SDL_GetError());
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;

@@ -8,6 +8,7 @@
 #include "game/app/NativeEntry.h"
 #include "game/state/CGlobalData.h"
 #include "game/state/GameClock.h"
+#include "game/state/HostCapabilities.h"
 
 namespace skybolt {
 
@@ -15,6 +16,7 @@ void resetGame() {
     nativeShutdown();
     nativeSetFrameTime(0.f);
     setHostBridge(nullptr);
+    setHostCapabilities({});
     setFixedTimeMillis(std::nullopt);
     engine::resetEngine();
     CGlobalData::destroySingleton();

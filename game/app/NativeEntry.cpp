@@ -8,6 +8,7 @@
 #include "engine/input/InputDispatcher.h"
 #include "engine/runtime/Director.h"
 #include "engine/services/Notifications.h"
+#include "engine/ui/MenuFocus.h"
 #include "game/app/BattleStart.h"
 #include "game/app/CGameApp.h"
 #include "game/app/AttractDemo.h"
@@ -16,6 +17,7 @@
 #include "game/app/StateDump.h"
 #include "game/rules/CHostControls.h"
 #include "game/battle/BattleAutomation.h"
+#include "game/state/HostCapabilities.h"
 #include "game/state/ScreenFlow.h"
 
 namespace skybolt {
@@ -65,6 +67,14 @@ void stepBy(float dt) {
 // The running screen that takes keyboard and pad input, or null.
 CHostControls* hostControls() { return state().app ? CHostControls::current() : nullptr; }
 
+// Over the scene on a desktop: the keyboard's focus where the running screen
+// takes it, and the autopilot's badge.
+void drawDesktopOverlay(engine::Canvas& canvas) {
+    CHostControls* controls = hostControls();
+    if (controls && controls->refreshFocus()) engine::MenuFocus::shared().draw(canvas);
+    drawAutopilotBadge(canvas);
+}
+
 }  // namespace
 
 void nativeInit(int width, int height) {
@@ -79,6 +89,7 @@ void nativeInit(int width, int height) {
     view.setFrameSize(float(width), float(height));
     s.app = std::make_unique<CGameApp>();
     ++s.created;
+    if (hostCapabilities().isDesktop) engine::Director::shared().setOverlay(drawDesktopOverlay);
     s.haveLastFrame = false;
     s.app->run();
 }
@@ -162,6 +173,8 @@ void nativeHostAction(int action) {
     case HOST_MENU_LEFT: controls->menuLeft(); break;
     case HOST_MENU_RIGHT: controls->menuRight(); break;
     case HOST_MENU_CHOOSE: controls->menuChoose(); break;
+    case HOST_MENU_UP: controls->menuUp(); break;
+    case HOST_MENU_DOWN: controls->menuDown(); break;
     default: break;
     }
 }

@@ -46,6 +46,8 @@ enum HostAction {
     HOST_MENU_LEFT = 3,
     HOST_MENU_RIGHT = 4,
     HOST_MENU_CHOOSE = 5,
+    HOST_MENU_UP = 6,
+    HOST_MENU_DOWN = 7,
 };
 // A unit direction (x right, y up) or zero; once before each step while held.
 // While the director is paused or in the background only zero is passed on.
@@ -71,6 +73,8 @@ void nativeSetBombGauge(float percent);
 // through the same inputs as a finger (game/autopilot).
 void nativeSetAutopilot(bool on);
 bool nativeAutopilot();
+// Counts the battles that have run: it changes when a new battle's layer is running.
+long nativeBattleSerial();
 // A 64-bit hash of the running battle (the global state, the battle's phase
 // and clocks, and every battle object's class, tag, position and own
 // integers), for replay checkpoints; none outside a battle.

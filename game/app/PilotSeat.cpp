@@ -1,10 +1,13 @@
 #include "game/app/PilotSeat.h"
 
+#include "engine/core/Screen.h"
+#include "engine/core/Sprite.h"
 #include "engine/runtime/Director.h"
 #include "game/app/AttractDemo.h"
 #include "game/app/NativeEntry.h"
 #include "game/autopilot/CAutopilot.h"
 #include "game/battle/CGameLayer.h"
+#include "game/state/LanguagePrefix.h"
 
 namespace skybolt {
 namespace {
@@ -12,7 +15,12 @@ namespace {
 struct Seat {
     bool autopilotOn = false;
     CAutopilot pilot;
+    std::weak_ptr<CGameLayer> lastBattle;
+    long battles = 0;
 };
+
+constexpr float kBadgeRight = 8.f;  // points from the screen's right edge
+constexpr float kBadgeY = 712.f;    // just under the HUD strip
 
 Seat& seat() {
     static Seat* s = new Seat();  // lives as long as the process, like the application
@@ -40,6 +48,8 @@ void beforeNativeStep(float dt) {
 void resetPilotSeat() {
     seat().pilot = CAutopilot{};
     seat().autopilotOn = false;
+    seat().lastBattle.reset();
+    seat().battles = 0;
     AttractDemo::reset();
 }
 
@@ -50,5 +60,26 @@ void nativeSetAutopilot(bool on) {
 }
 
 bool nativeAutopilot() { return seat().autopilotOn; }
+
+long nativeBattleSerial() {
+    Seat& s = seat();
+    auto layer = runningBattleLayer();
+    if (layer && layer != s.lastBattle.lock()) {
+        s.lastBattle = layer;
+        ++s.battles;
+    }
+    return s.battles;
+}
+
+void drawAutopilotBadge(engine::Canvas& canvas) {
+    if (!seat().autopilotOn || AttractDemo::isRunning()) return;
+    // Only while it flies: the pause menu and the result have their own pictures there.
+    const std::shared_ptr<CGameLayer> layer = runningBattleLayer();
+    if (!layer || layer->takesMenuFocus()) return;
+    auto badge = engine::Sprite::createWithFrameName(localizedName("Autopilot.png"));
+    if (!badge || badge->contentSize().width <= 0.f) return;
+    badge->setPosition(engine::kScreenSize.width - kBadgeRight - badge->contentSize().width / 2, kBadgeY);
+    badge->visit(canvas, engine::Affine::identity());
+}
 
 }  // namespace skybolt

@@ -8,6 +8,10 @@
 
 class CGameLayer;
 
+namespace engine {
+class Canvas;
+}
+
 namespace skybolt {
 
 // The running scene's battle layer, or null.
@@ -17,5 +21,7 @@ std::shared_ptr<CGameLayer> runningBattleLayer();
 void beforeNativeStep(float dt);
 // The pilot lets go of the finger and forgets the battle (shutdown, tests).
 void resetPilotSeat();
+// The "AUTOPILOT" badge over a battle while the autopilot flies it.
+void drawAutopilotBadge(engine::Canvas& canvas);
 
 }  // namespace skybolt

@@ -1,6 +1,7 @@
 #include "game/app/StartScene.h"
 
 #include <cstdlib>
+#include <iterator>
 
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/DelayTime.h"
@@ -18,6 +19,7 @@
 #include "game/state/SceneNames.h"
 #include "game/state/CGlobalData.h"
 #include "game/state/GameClock.h"
+#include "game/state/HostCapabilities.h"
 #include "game/state/Music.h"
 #include "game/state/UserData.h"
 
@@ -89,6 +91,10 @@ bool StartScene::init() {
         });
     }
     Music::preloadResouse();
+    if (hostCapabilities().isDesktop) {
+        setTouchEnabled(true);
+        setBackKeyEnabled(true);
+    }
 
     runAction(engine::Sequence::create(engine::DelayTime::create(kSplashSeconds), engine::CallFunc::create([self] {
         if (auto layer = self.lock()) layer->actionCompled();
@@ -112,6 +118,8 @@ void StartScene::askHostAboutMusic() {
 }
 
 void StartScene::actionCompled() {
+    if (leaving_) return;
+    leaving_ = true;
     engine::TextureCache& textures = engine::TextureCache::shared();
     for (const Sheet& sheet : kMenuSheets) {
         // The delay is meant to cover the loads; one still running is waited
@@ -130,6 +138,17 @@ void StartScene::actionCompled() {
         next = CMainUIScene::scene();
     }
     engine::Director::shared().replaceScene(next, kFadeSeconds);
+}
+
+bool StartScene::onTouchBegan(const engine::Touch&) {
+    skip();
+    return true;
+}
+
+void StartScene::skip() {
+    if (leaving_ || loaded_ < int(std::size(kSheetTextures))) return;
+    stopAllActions();
+    actionCompled();
 }
 
 void StartScene::dumpState(skybolt::JsonWriter& out) const { out.field("loaded", loaded_); }

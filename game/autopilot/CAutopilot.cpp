@@ -9,6 +9,7 @@
 #include "game/battle/TouchSteering.h"
 #include "game/player/CPlayerSprite.h"
 #include "game/state/CGlobalData.h"
+#include "game/state/HostCapabilities.h"
 #include "game/state/ItemKinds.h"
 
 namespace T = AutopilotTuning;
@@ -51,7 +52,7 @@ void CAutopilot::fly(CGameLayer& layer, float dt) {
     if (g->bombGauge >= T::kBombGauge && dangerous) layer.pressBombButton();  // as the button: only while it is enabled
     if (g->holdItem != ITEM_NONE && tapFrames_ == 0 && (plan_.nearShots >= T::kHoldItemShots || plan_.bossUp)) useHoldItem(layer);
 
-    if (CGlobalData::getSingleton()->gravityControl) {
+    if (tiltSteers()) {
         tilt(layer, *plane, dt);
         return;
     }

@@ -11,6 +11,7 @@
 #include "game/player/CPlayerSprite.h"
 #include "game/rules/BattleZOrder.h"
 #include "game/state/CGlobalData.h"
+#include "game/state/HostCapabilities.h"
 #include "game/state/LanguagePrefix.h"
 #include "game/state/Music.h"
 
@@ -94,7 +95,7 @@ bool CGameLayer::init() {
     buildBigClouds();
     buildSmallClouds();
 
-    if (g->gravityControl) setAccelerometerEnabled(true);
+    if (tiltSteers()) setAccelerometerEnabled(true);
     setBackKeyEnabled(true);
     return true;
 }

@@ -69,6 +69,10 @@ public:
     void pressBombButton() override;
     void useHoldItem() override;
     void focusLost() override;
+    // Only the pause menu and the result take the keyboard focus (in play the
+    // arrows fly the plane): it starts on continue, or on the result's back button.
+    bool takesMenuFocus() const override { return naturalFocus() != nullptr; }
+    engine::MenuItemPtr naturalFocus() const override;
 
     // Automation (tests and scripts only; never reachable from the game's input).
     void setInvincible(bool on);

@@ -14,6 +14,7 @@
 #include "game/rules/BattleZOrder.h"
 #include "game/rules/CAssess.h"
 #include "game/state/CGlobalData.h"
+#include "game/state/HostCapabilities.h"
 #include "game/state/ItemKinds.h"
 #include "game/state/LevelRules.h"
 #include "game/state/Music.h"
@@ -125,6 +126,12 @@ void CGameLayer::setHoldItem(int kind) {
         icon->setDisplayFrameByName(frame);
         icon->setVisible(true);
     }
+}
+
+engine::MenuItemPtr CGameLayer::naturalFocus() const {
+    if (shown(pauseBackdrop_)) return continueButton_.lock();
+    if (shown(touchBackButton_)) return touchBackButton_.lock();
+    return nullptr;
 }
 
 void CGameLayer::onBackKey() {

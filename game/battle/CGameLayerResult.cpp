@@ -9,6 +9,7 @@
 #include "game/rules/BattleWalk.h"
 #include "game/rules/BattleZOrder.h"
 #include "game/state/CGlobalData.h"
+#include "game/state/HostCapabilities.h"
 
 // The result screen: built hidden at set-up, opened by scoreCurLevel, then
 // counted up by the tally step during BattlePhase::Tally.
@@ -129,8 +130,10 @@ void CGameLayer::scoreCurLevel() {
 
     const int percentage = g->getDesPercentage();
     setLabel(percentLabel_, "%03d", percentage);
+    // A desktop shows no gold for a lost mission: the stars read as a rating.
+    const bool rated = g->levelWon || !hostCapabilities().isDesktop;
     for (int i = 0; i < int(resultStars_.size()); ++i) {
-        if (auto star = resultStars_[i].lock()) star->setVisible(i < percentage / 20);
+        if (auto star = resultStars_[i].lock()) star->setVisible(rated && i < percentage / 20);
     }
 
     if (auto b = touchBackButton_.lock()) b->setVisible(true);

@@ -9,6 +9,7 @@
 #include "game/battle/TouchSteering.h"
 #include "game/player/CPlayerSprite.h"
 #include "game/state/CGlobalData.h"
+#include "game/state/HostCapabilities.h"
 
 bool CGameLayer::onTouchBegan(const engine::Touch& touch) {
     const CGlobalData* g = CGlobalData::getSingleton();
@@ -26,13 +27,13 @@ void CGameLayer::onTouchMoved(const engine::Touch& touch) {
 
 void CGameLayer::onAcceleration(const engine::Acceleration& a) {
     auto plane = player_.lock();
-    if (CGlobalData::getSingleton()->gravityControl && plane) plane->setTiltVector({float(a.x), float(a.y)});
+    if (tiltSteers() && plane) plane->setTiltVector({float(a.x), float(a.y)});
 }
 
 void CGameLayer::steer(engine::Vec2 d) {
     auto plane = player_.lock();
     if (!plane) return;
-    if (CGlobalData::getSingleton()->gravityControl) {
+    if (tiltSteers()) {
         plane->setTiltVector(d);
         return;
     }

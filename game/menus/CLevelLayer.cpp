@@ -1,11 +1,13 @@
 #include "game/menus/CLevelLayer.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "engine/core/Screen.h"
 #include "engine/core/WeakCall.h"
 #include "game/menus/MenuArt.h"
 #include "game/state/CGlobalData.h"
+#include "game/state/HostCapabilities.h"
 #include "game/state/LanguagePrefix.h"
 #include "game/state/LevelRules.h"
 #include "game/state/Music.h"
@@ -14,6 +16,13 @@ namespace {
 
 // The lock sits near the button's right end, half way up.
 constexpr float kLockInset = 9.f;
+// The level's stars (0-3) as small marks left of the lock; unearned ones dim.
+constexpr int kMarks = 3;
+constexpr float kMarkScale = 0.36f;
+constexpr float kMarkSpacing = 20.f;
+constexpr float kMarksRight = 58.f;  // from the button's right end to the last mark's centre
+constexpr float kMarksY = 0.7f;      // of the button's height, from its bottom: the caption's line
+constexpr engine::Color3B kUnearned{70, 70, 78};
 
 // The selected plane's highest unlocked level index.
 int unlockedLevel() {
@@ -64,19 +73,37 @@ void CLevelLayer::addLevelToUI(engine::Menu& menu) {
     lock->setPosition(size.width - kLockInset, size.height / 2);
     button->addChild(lock);
     locks_.push_back(lock);
+    const bool campaign = n < int(CGlobalData::getSingleton()->levelStars.size());
+    if (campaign && hostCapabilities().isDesktop) addStarMarks(*button, CGlobalData::getSingleton()->levelStars[std::size_t(n)]);
     menu.addChild(button);
+}
+
+void CLevelLayer::addStarMarks(engine::Node& button, int earned) {
+    const engine::Size size = button.contentSize();
+    for (int i = 0; i < kMarks; ++i) {
+        auto mark = engine::Sprite::createWithFrameName("ScoreStar.png");
+        mark->setScale(kMarkScale);
+        mark->setPosition(size.width - kMarksRight - kMarkSpacing * float(kMarks - 1 - i), kMarksY * size.height);
+        if (i >= earned) mark->setColor(kUnearned);
+        button.addChild(mark);
+    }
 }
 
 void CLevelLayer::setLevelLock() {
     for (int i = 0; i < static_cast<int>(locks_.size()); ++i) menus::setShown(locks_[i], !isLevelOpen(i));
 }
 
-void CLevelLayer::menuChoose() {
-    // The endless level (the last button) is always open: Enter means the campaign.
-    int furthest = 0;
-    for (int i = 0; i + 1 < static_cast<int>(levels_.size()); ++i)
-        if (isLevelOpen(i)) furthest = i;
-    if (furthest < static_cast<int>(levels_.size())) CallselectLevel(levels_[std::size_t(furthest)].lock().get());
+// The first open campaign level without a star yet, else the furthest open one
+// (the endless level, the last button, is always open and never natural).
+engine::MenuItemPtr CLevelLayer::naturalFocus() const {
+    const CGlobalData* g = CGlobalData::getSingleton();
+    const int campaign = std::min(static_cast<int>(levels_.size()) - 1, static_cast<int>(g->levelStars.size()));
+    int chosen = -1;
+    for (int i = 0; i < campaign && isLevelOpen(i); ++i) {
+        chosen = i;
+        if (g->levelStars[std::size_t(i)] == 0) break;
+    }
+    return chosen < 0 ? nullptr : levels_[std::size_t(chosen)].lock();
 }
 
 void CLevelLayer::CallselectLevel(engine::MenuItem* sender) {

@@ -27,13 +27,15 @@ public:
 
     void addLevelToUI(engine::Menu& menu);
     void setLevelLock();
+    // The level's stars earned (0-3) as marks on its button (desktop).
+    static void addStarMarks(engine::Node& button, int earned);
     void CallselectLevel(engine::MenuItem* sender);
     void CalltoPlayer(engine::MenuItem* sender);
     void ClickKeyBack();
     void onBackKey() override { ClickKeyBack(); }
 
-    // Enter takes the furthest campaign level open to the selected plane.
-    void menuChoose() override;
+    // The keyboard focus starts on the first open campaign level without stars.
+    engine::MenuItemPtr naturalFocus() const override;
     void onEnter() override { takeHostControls(*this); }
     void dumpState(skybolt::JsonWriter& out) const override;
 

@@ -9,6 +9,7 @@
 #include "engine/runtime/Director.h"
 #include "game/menus/MenuArt.h"
 #include "game/state/CGlobalData.h"
+#include "game/state/HostCapabilities.h"
 #include "game/state/LanguagePrefix.h"
 #include "game/state/LevelRules.h"
 #include "game/state/GameClock.h"
@@ -89,7 +90,9 @@ bool CMainUILayer::init() {
     setItemShown(backButton_, false);
 
     buildHighScorePanel();
-    auto help = engine::Sprite::createWithFrameName(localized("Help.png"));
+    // A desktop's help speaks of its mouse, keys and pad (a picture of its own).
+    auto help = hostCapabilities().isDesktop ? engine::Sprite::create("MyUI/" + localized("HelpDesktop.png"))
+                                             : engine::Sprite::createWithFrameName(localized("Help.png"));
     help->setPosition(win_.width / 2, win_.height / 2);
     help->setVisible(false);
     addChild(help);
@@ -300,17 +303,20 @@ void CMainUILayer::CancelCall(MenuItem*) {
 
 void CMainUILayer::menuLeft() {
     if (openPanel() == PANEL_NONE) toLeftArrow(nullptr);
+    else CHostControls::menuLeft();
 }
 
 void CMainUILayer::menuRight() {
     if (openPanel() == PANEL_NONE) toRightArrow(nullptr);
+    else CHostControls::menuRight();
 }
 
-void CMainUILayer::menuChoose() {
+// The entry in the middle of the carousel, the exit dialog's "yes", a panel's back button.
+engine::MenuItemPtr CMainUILayer::naturalFocus() const {
     switch (openPanel()) {
-        case PANEL_NONE: toMainScene(nullptr); break;
-        case PANEL_EXIT_DIALOG: toEnterSceneCall(nullptr); break;
-        default: TouchCall(nullptr); break;
+        case PANEL_NONE: return c_ >= 0 && c_ < int(carousel_.size()) ? carousel_[std::size_t(c_)].lock() : nullptr;
+        case PANEL_EXIT_DIALOG: return yes_.lock();
+        default: return backButton_.lock();
     }
 }
 

@@ -59,10 +59,10 @@ public:
     void toExitDialog();
     void onBackKey() override;
 
-    // Keyboard and pad: the arrows turn the carousel, Enter takes the entry or leaves the panel.
+    // Keyboard and pad: Left and Right turn the carousel; on a panel they move the focus.
     void menuLeft() override;
     void menuRight() override;
-    void menuChoose() override;
+    engine::MenuItemPtr naturalFocus() const override;
     void onEnter() override { takeHostControls(*this); }
     void dumpState(skybolt::JsonWriter& out) const override;
 

@@ -4,14 +4,20 @@
 #include "engine/assets/SpriteFrameCache.h"
 #include "engine/core/WeakCall.h"
 #include "engine/services/Audio.h"
+#include "engine/ui/ColorRect.h"
 #include "game/menus/CMainUILayer.h"
 #include "game/state/CGlobalData.h"
+#include "game/state/HostCapabilities.h"
 #include "game/state/Music.h"
 
 using engine::MenuItem;
 using engine::Vec2;
 
 namespace {
+
+// Over the tilt row of the options panel (menu offsets: "TILT" and its box).
+constexpr engine::Rect kTiltShade{-146.f, -248.f, 128.f, 48.f};
+constexpr engine::Color4B kShadeColor{14, 18, 24, 180};
 
 // The unmarked state of an options toggle: nothing drawn, but as large as the
 // mark so that the empty box stays tappable.
@@ -74,6 +80,18 @@ void CMainUILayer::buildOptions() {
                                g->fxVolume);
     difficultySlider_ = addSlider({win_.width / 2, 0.4625f * win_.height - 9.f}, "Difficulty_bar.png",
                                   kDifficultySliderTag, g->difficulty);
+    // A device that cannot be tilted keeps the tilt choice out of reach and
+    // shows the control that steers: a stored "Gravity" still flies by the mouse.
+    if (!hostCapabilities().hasTiltSensor) {
+        touchToggle_.lock()->setSelectedIndex(0);
+        auto tilt = tiltToggle_.lock();
+        tilt->setSelectedIndex(1);
+        tilt->setEnabled(false);
+        // The row is shaded: "TILT" and its box read as out of use.
+        auto shade = engine::ColorRect::create(kTiltShade.size, kShadeColor);
+        shade->setPosition(kTiltShade.origin);
+        optionsMenu_.lock()->addChild(shade);
+    }
     setOptionsShown(false);
 }
 

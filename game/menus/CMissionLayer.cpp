@@ -68,6 +68,7 @@ void CMissionLayer::buildBriefing() {
     adjust->setPosition(menus::lowerRightOffset(adjust->contentSize()));
     menu->addChild(start);
     menu->addChild(adjust);
+    startButton_ = start;
     addChild(menu);
     briefingMenu_ = menu;
 }
@@ -90,6 +91,7 @@ void CMissionLayer::buildPanel() {
     save->setPosition(menus::lowerRightOffset(save->contentSize()));
     menu->addChild(back);
     menu->addChild(save);
+    saveButton_ = save;
 
     auto total = menus::numberLabel("00");
     total->setPosition(win.width / 2, 0.734f * win.height);
@@ -202,9 +204,8 @@ void CMissionLayer::CallstartGame(engine::MenuItem*) {
     menus::openScreen(skybolt::Screen::Battle);
 }
 
-void CMissionLayer::menuChoose() {
-    if (state_ == STATE_BRIEFING) CallstartGame(nullptr);
-    else CallsaveSet(nullptr);
+engine::MenuItemPtr CMissionLayer::naturalFocus() const {
+    return (state_ == STATE_CONFIGURING ? saveButton_ : startButton_).lock();
 }
 
 void CMissionLayer::BackKeyClicked() {

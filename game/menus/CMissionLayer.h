@@ -57,7 +57,7 @@ public:
     void onBackKey() override { BackKeyClicked(); }
 
     // Enter starts the battle, or saves the configuration while its panel is open.
-    void menuChoose() override;
+    engine::MenuItemPtr naturalFocus() const override;
     void onEnter() override { takeHostControls(*this); }
     void dumpState(skybolt::JsonWriter& out) const override;
 
@@ -75,6 +75,7 @@ private:
     std::string prefix_;
     // Children of this layer, held weakly: the tree owns them.
     std::weak_ptr<engine::Menu> briefingMenu_, panelMenu_;
+    std::weak_ptr<engine::MenuItem> startButton_, saveButton_;
     std::weak_ptr<engine::Node> panel_;
     std::weak_ptr<engine::LabelAtlas> totalLabel_, freeLabel_;
     std::array<std::weak_ptr<engine::ProgressBar>, ATTR_COUNT> bars_;

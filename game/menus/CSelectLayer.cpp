@@ -112,10 +112,11 @@ void CSelectLayer::toMainCall(engine::MenuItem*) {
 
 void CSelectLayer::BackKeyClicked() { toMainCall(nullptr); }
 
-void CSelectLayer::menuChoose() {
+// The plane flown last, while it is open; else the first.
+engine::MenuItemPtr CSelectLayer::naturalFocus() const {
     int n = CGlobalData::getSingleton()->selectedPlane;
     if (n < 0 || n >= static_cast<int>(planes_.size()) || !isPlaneOpen(n)) n = 0;
-    if (n < static_cast<int>(planes_.size())) selectPlaneCall(planes_[std::size_t(n)].lock().get());
+    return n < static_cast<int>(planes_.size()) ? planes_[std::size_t(n)].lock() : nullptr;
 }
 
 void CSelectLayer::dumpState(skybolt::JsonWriter& out) const {

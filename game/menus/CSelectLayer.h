@@ -34,7 +34,7 @@ public:
     void onBackKey() override { BackKeyClicked(); }
 
     // Enter takes the selected plane (the first one when that one is locked).
-    void menuChoose() override;
+    engine::MenuItemPtr naturalFocus() const override;
     void onEnter() override { takeHostControls(*this); }
     void dumpState(skybolt::JsonWriter& out) const override;
 

@@ -15,6 +15,7 @@
 #include "game/rules/BattleZOrder.h"
 #include "game/rules/ShadowTwin.h"
 #include "game/state/CGlobalData.h"
+#include "game/state/HostCapabilities.h"
 #include "game/state/LevelRules.h"
 
 namespace {
@@ -152,7 +153,7 @@ void CPlayerSprite::playerUpdate(float dt) {
 
     const float speed = float(data_.speed);
     if (state_ == kActive) {
-        if (CGlobalData::getSingleton()->gravityControl) {
+        if (tiltSteers()) {
             engine::Vec2 p = position() + tilt_ * speed * dt;
             p.x = std::clamp(p.x, kCentre.x, win_.width - kCentre.x);
             p.y = std::clamp(p.y, kCentre.y + kBottomMargin, win_.height - kCentre.y - kTopMargin);

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/core/Node.h"
+#include "engine/ui/MenuFocus.h"
 
 namespace {
 
@@ -27,3 +28,16 @@ CHostControls* CHostControls::current() {
 }
 
 void CHostControls::takeHostControls(engine::Node& screen) { seat() = Seat{screen.weak_from_this(), this}; }
+
+engine::MenuItemPtr CHostControls::refreshFocus() const {
+    if (!takesMenuFocus()) return nullptr;
+    return engine::MenuFocus::shared().refresh(naturalFocus());
+}
+
+void CHostControls::moveFocus(engine::Vec2 direction) {
+    if (refreshFocus()) engine::MenuFocus::shared().move(direction);
+}
+
+void CHostControls::menuChoose() {
+    if (refreshFocus()) engine::MenuFocus::shared().choose();
+}

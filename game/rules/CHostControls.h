@@ -9,6 +9,7 @@
 // paused. Touches, tilt and the back key keep their own paths.
 
 #include "engine/core/Geometry.h"
+#include "engine/ui/MenuItem.h"
 
 namespace engine {
 class Node;
@@ -29,10 +30,22 @@ public:
     virtual void useHoldItem() {}
     // The window lost the keyboard focus: a battle opens its pause menu.
     virtual void focusLost() {}
-    // A carousel turns left or right; "choose" takes the screen's main action.
-    virtual void menuLeft() {}
-    virtual void menuRight() {}
-    virtual void menuChoose() {}
+    // The focus (engine/ui/MenuFocus) moves to the nearest button that way;
+    // "choose" presses the focused button. A screen may turn a carousel instead.
+    virtual void menuLeft() { moveFocus({-1.f, 0.f}); }
+    virtual void menuRight() { moveFocus({1.f, 0.f}); }
+    virtual void menuUp() { moveFocus({0.f, 1.f}); }
+    virtual void menuDown() { moveFocus({0.f, -1.f}); }
+    virtual void menuChoose();
+
+    // Whether the screen's buttons take the keyboard focus now (a battle's only
+    // while paused or on its result).
+    virtual bool takesMenuFocus() const { return true; }
+    // The button the focus starts on, and returns to when its button goes.
+    virtual engine::MenuItemPtr naturalFocus() const { return nullptr; }
+    // The focused button after giving the focus its start where it has none;
+    // null where the screen takes no focus or has no button.
+    engine::MenuItemPtr refreshFocus() const;
 
     // The screen that took the controls last, while it is still in the
     // running scene; null otherwise (a screen without controls runs).
@@ -41,4 +54,5 @@ public:
 protected:
     // From the layer's onEnter: this screen takes the host's controls.
     void takeHostControls(engine::Node& screen);
+    void moveFocus(engine::Vec2 direction);
 };

@@ -70,11 +70,12 @@ const char* commandLineHelp() {
            "                      (default $SKYBOLT_DATA_DIR, $XDG_DATA_HOME/skybolt, ~/.local/share/skybolt)\n"
            "  --resources DIR     where the built pictures and sounds are (default $SKYBOLT_RESOURCES,\n"
            "                      then the build or install location)\n"
-           "  --lang en|zh        the device language (default $SKYBOLT_LANG, then $LANG)\n"
-           "  --host-music 0|1    the host's answer when the game asks whether sound is wanted (default 1)\n"
+           "  --lang en|zh        the device language (default $SKYBOLT_LANG, then $LANGUAGE, $LC_ALL, $LANG)\n"
+           "  --host-music 0|1    the host's answer when the game asks whether sound is wanted (default: 1 on a first run, then the stored option)\n"
            "  --seed N            fix the millisecond clock that seeds the random generator\n"
            "  --window WxH        window size in pixels (default: the last run's, else 480x800)\n"
            "  --fullscreen        start in full screen (F11 or Alt+Enter toggles; remembered)\n"
+           "  --integer-scale     scale the picture by whole numbers only, where 1x fits (remembered)\n"
            "  --mute              no audio device; sounds are only counted\n"
            "  --display-hz HZ     for tests: pace the steps by a simulated HZ display clock\n"
            "  --battle LEVEL      after the start scene open the battle of LEVEL (1-8) instead of the menu\n"
@@ -98,15 +99,15 @@ const char* commandLineHelp() {
            "\n"
            "Controls (names for press/release in brackets):\n"
            "  mouse                         the finger\n"
-           "  arrows, WASD, d-pad, stick    fly the plane; Left/Right turn the main menu\n"
+           "  arrows, WASD, d-pad, stick    fly the plane; on menus move the focus (Left/Right turn the main menu)\n"
            "                                [left right up down w a s d pad-left pad-right pad-up pad-down]\n"
            "  Space, pad south              super bomb; the south button also chooses [space pad-south]\n"
            "  Shift, pad west               use the held item [shift pad-west]\n"
-           "  Enter                         choose (a menu's main action) [enter]\n"
+           "  Enter                         press the focused button [enter]\n"
            "  Escape, Backspace, P, pad east, Start   back key: pause, continue, leave a screen\n"
            "                                [escape backspace p pad-east pad-start]\n"
            "  F11, Alt+Enter                full screen\n"
-           "  F2                            autopilot on and off\n";
+           "  F2                            autopilot on and off for this battle (badge shown)\n";
 }
 
 #ifndef SKYBOLT_VERSION
@@ -145,6 +146,8 @@ bool parseCommandLine(int argc, const char* const* argv, HostOptions& o, std::st
         } else if (arg == "--screenshots") {
             if (!(v = needPath(i, "--screenshots"))) return false;
             o.screenshotsDir = v;
+        } else if (arg == "--integer-scale") {
+            o.integerScale = true;
         } else if (arg == "--mute") {
             o.mute = true;
         } else if (arg == "--help" || arg == "-h") {

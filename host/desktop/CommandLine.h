@@ -13,7 +13,10 @@ struct HostOptions {
     std::string dataDir;
     std::string resourcesDir;
     std::string language;     // "en", "zh" or empty (from the environment)
-    int hostMusic = 1;        // the host's answer to "is_open_music"
+    // The host's answer to "is_open_music" when given; without it the host
+    // answers 1 on a first run (no settings kept yet) and leaves the stored
+    // option alone afterwards.
+    int hostMusic = 1;
     bool hostMusicGiven = false;
     std::optional<long long> seed;
     int windowWidth = 480;
@@ -22,6 +25,7 @@ struct HostOptions {
     // --window / --fullscreen given: they win over the size and mode kept from the last run.
     bool windowGiven = false;
     bool fullscreenGiven = false;
+    bool integerScale = false;  // whole-number scales only (remembered)
     // For tests: a display of this many frames per second, on a simulated clock (0 = none).
     int displayHz = 0;
     bool mute = false;

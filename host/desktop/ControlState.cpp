@@ -14,6 +14,8 @@ void ControlState::press(Control control) {
     const ControlRole role = controlRole(control);
     if (role.dx < 0) sink_.hostAction(HOST_MENU_LEFT);
     if (role.dx > 0) sink_.hostAction(HOST_MENU_RIGHT);
+    if (role.dy > 0) sink_.hostAction(HOST_MENU_UP);
+    if (role.dy < 0) sink_.hostAction(HOST_MENU_DOWN);
     if (role.superBomb) sink_.hostAction(HOST_FIRE_SUPER_BOMB);
     if (role.holdItem) sink_.hostAction(HOST_USE_HOLD_ITEM);
     if (role.choose) sink_.hostAction(HOST_MENU_CHOOSE);
@@ -30,6 +32,12 @@ void ControlState::stick(float x, float y) {
     } else if (stickTurned_ && std::fabs(stick_.x) < kStickRest) {
         stickTurned_ = false;
     }
+    if (!stickTurnedY_ && std::fabs(stick_.y) > kStickTurn) {
+        stickTurnedY_ = true;
+        sink_.hostAction(stick_.y < 0.f ? HOST_MENU_DOWN : HOST_MENU_UP);
+    } else if (stickTurnedY_ && std::fabs(stick_.y) < kStickRest) {
+        stickTurnedY_ = false;
+    }
 }
 
 void ControlState::releasePad() {
@@ -38,6 +46,7 @@ void ControlState::releasePad() {
     }
     stick_ = {};
     stickTurned_ = false;
+    stickTurnedY_ = false;
 }
 
 engine::Vec2 ControlState::direction() const {

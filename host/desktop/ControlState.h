@@ -50,7 +50,8 @@ private:
     ControlSink& sink_;
     std::array<bool, kControlCount> held_{};
     engine::Vec2 stick_;
-    bool stickTurned_ = false;
+    bool stickTurned_ = false;   // across
+    bool stickTurnedY_ = false;  // up or down
     bool steering_ = false;
 };
 

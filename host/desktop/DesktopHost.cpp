@@ -14,6 +14,7 @@
 
 // The host drives the game through NativeEntry.h. It reaches the engine (and
 // game/app's set-up calls) directly only for what it owns or was given itself:
+#include "engine/assets/TextureFile.h"     // the window's icon
 #include "engine/render/Renderer.h"        // the window, and its mouse positions
 #include "engine/services/AtomicFile.h"    // dumps written whole or not at all
 #include "engine/runtime/Director.h"       // the frame count and the end: its scripts, recordings and exit follow them
@@ -22,9 +23,11 @@
 #include "engine/services/MixerAudioBackend.h"
 #include "engine/services/Store.h"          // the data folder of --data-dir
 #include "game/state/GameClock.h"           // the fixed clock of --seed
+#include "game/state/HostCapabilities.h"    // what a desktop has and lacks
 #include "game/app/HostBridge.h"            // its answer to "is_open_music"
 #include "game/app/HostPaths.h"             // the folders it resolves
 #include "game/app/NativeEntry.h"
+#include "game/app/PilotSeat.h"
 #include "host/desktop/Checkpoint.h"
 #include "host/desktop/KeyMap.h"
 #include "host/desktop/RecordingHeader.h"
@@ -42,15 +45,20 @@ using Kind = ScriptCommand::Kind;
 constexpr float kHeadlessFrameSeconds = 1.f / 60.f;
 constexpr int64_t kNoVsyncNanos = 1'000'000;
 
-// The answer the player gave on the command line.
-class FixedAnswerBridge : public HostBridge {
+// The answer given on the command line, else "yes" on a first run only: the
+// question overrides the stored sound option, which must hold once the player
+// has had a chance to set it.
+class DesktopBridge : public HostBridge {
 public:
-    explicit FixedAnswerBridge(int answer) : answer_(answer) {}
+    explicit DesktopBridge(std::optional<int> answer) : answer_(answer) {}
     std::optional<int> isOpenMusic() override { return answer_; }
 
 private:
-    int answer_;
+    std::optional<int> answer_;
 };
+
+// The settings of an earlier run are kept once the game state has saved itself.
+bool isFirstRun() { return !engine::Store::shared().getBool("isExisted"); }
 
 void makeParentFolder(const std::string& path) {
     std::error_code ec;
@@ -142,7 +150,8 @@ bool DesktopHost::setUp(int& status) {
     if (options_.seed) setFixedTimeMillis(*options_.seed);
     if (options_.language == "zh") engine::Device::setLanguage(engine::Language::Chinese);
     if (options_.language == "en") engine::Device::setLanguage(engine::Language::English);
-    useResources(resolveResourcesDir(options_.resourcesDir, resourceFallbacks()));
+    resourcesDir_ = resolveResourcesDir(options_.resourcesDir, resourceFallbacks());
+    useResources(resourcesDir_);
     dataDir_ = resolveDataDir(options_.dataDir);
     if (!dataDir_.empty()) {
         engine::Store::shared().open(dataDir_);
@@ -151,7 +160,14 @@ bool DesktopHost::setUp(int& status) {
                              "--data-dir); progress will not be saved\n");
     }
     useRecordedSettings();
-    setHostBridge(std::make_shared<FixedAnswerBridge>(options_.hostMusic));
+    // The answer this run gives is the one a recording of it carries.
+    if (!options_.hostMusicGiven && isFirstRun()) {
+        options_.hostMusic = 1;
+        options_.hostMusicGiven = true;
+    }
+    setHostBridge(std::make_shared<DesktopBridge>(options_.hostMusicGiven ? std::optional<int>(options_.hostMusic)
+                                                                          : std::nullopt));
+    setHostCapabilities({.hasTiltSensor = false, .isDesktop = true});
 
     if (!options_.recordPath.empty()) {
         std::string why;
@@ -207,20 +223,63 @@ bool DesktopHost::openWindow() {
         window_.height = options_.windowHeight;
     }
     if (options_.fullscreenGiven) window_.fullscreen = true;
+    if (options_.integerScale) window_.integerScale = true;
     // Held across the window's creation, so the display is asked only once.
     const bool video = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
     SDL_Rect usable{};
     if (video && SDL_GetDisplayUsableBounds(0, &usable) == 0) window_.fitInto(usable.w, usable.h);
-    renderer_ = engine::Renderer::createWindowed("Skybolt", window_.width, window_.height, window_.fullscreen);
+    // Opened as a window, then made full screen the way F11 does it, which also
+    // works where no window manager would act on a full-screen window.
+    renderer_ = engine::Renderer::createWindowed("Skybolt", window_.width, window_.height, false);
     if (video) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     if (!renderer_) {
         std::fprintf(stderr, "skybolt: no window could be opened; try --headless\n");
         return false;
     }
+    // A desktop's window has any shape: the picture keeps its own, with bars.
+    renderer_->setLetterbox(true);
+    renderer_->setIntegerScale(window_.integerScale);
+    setWindowIcon();
+    placeWindow();
+    if (window_.fullscreen) renderer_->toggleFullscreen();
     if (!renderer_->presentWaitsForDisplay()) pacer_.emplace(renderer_->displayHz());
     measureSurface();
     pad_.start();
     return true;
+}
+
+// Where the window was last time, if that is still on a display; else where SDL put it.
+void DesktopHost::placeWindow() {
+    SDL_Window* window = SDL_GetWindowFromID(renderer_->windowId());
+    if (!window || !window_.x || !window_.y || renderer_->isFullscreen()) return;
+    const SDL_Point corner{*window_.x, *window_.y};
+    for (int d = 0; d < SDL_GetNumVideoDisplays(); ++d) {
+        SDL_Rect bounds;
+        if (SDL_GetDisplayBounds(d, &bounds) == 0 && SDL_PointInRect(&corner, &bounds)) {
+            SDL_SetWindowPosition(window, corner.x, corner.y);
+            return;
+        }
+    }
+}
+
+void DesktopHost::rememberPosition() {
+    SDL_Window* window = SDL_GetWindowFromID(renderer_ ? renderer_->windowId() : 0);
+    if (!window || renderer_->isFullscreen()) return;
+    int x = 0, y = 0;
+    SDL_GetWindowPosition(window, &x, &y);
+    window_.x = x;
+    window_.y = y;
+}
+
+void DesktopHost::setWindowIcon() {
+    SDL_Window* window = SDL_GetWindowFromID(renderer_->windowId());
+    std::optional<engine::DecodedImage> icon = engine::decodeImage(resourcesDir_ + "/icon/skybolt-192.png");
+    if (!window || !icon || icon->width <= 0) return;  // a missing icon is not worth a word
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(icon->rgba.data(), icon->width, icon->height, 32,
+                                                              icon->width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) return;
+    SDL_SetWindowIcon(window, surface);  // SDL keeps its own copy
+    SDL_FreeSurface(surface);
 }
 
 void DesktopHost::measureSurface() {
@@ -248,7 +307,9 @@ void DesktopHost::measureSurface() {
 
 void DesktopHost::saveWindowSettings() {
     // A second game on the folder leaves the first game's window file alone too.
-    if (renderer_ && !renderer_->isHeadless() && engine::Store::shared().ownsFolder()) window_.save(dataDir_);
+    if (!renderer_ || renderer_->isHeadless() || !engine::Store::shared().ownsFolder()) return;
+    rememberPosition();
+    window_.save(dataDir_);
 }
 
 bool DesktopHost::finishRecording() {
@@ -332,6 +393,14 @@ DesktopHost::Step DesktopHost::step() {
     controls_.beforeStep();
     nativeStep();
     recorder_.frame();
+    if (const long battle = nativeBattleSerial(); battle != battleSerial_) {
+        battleSerial_ = battle;
+        // Recorded, so a replay lets go at the same step.
+        if (autopilotForThisBattle_ && battle > autopilotBattle_) {
+            autopilotForThisBattle_ = false;
+            if (nativeAutopilot()) setAutopilot(false);
+        }
+    }
     if (framesToRun_ > 0) --framesToRun_;
     const long long frame = (long long)engine::Director::shared().frameCount();
     if (recorder_.isOpen()) {
@@ -542,9 +611,17 @@ void DesktopHost::setAutopilot(bool on) {
 }
 
 void DesktopHost::toggleFullscreen() {
+    rememberPosition();
     renderer_->toggleFullscreen();
-    window_.fullscreen = renderer_->isFullscreen();
+    // Without a window manager no size event may follow: measure now.
+    resized();
     saveWindowSettings();
+}
+
+void DesktopHost::resized() {
+    measureSurface();
+    renderer_->onSurfaceResized(scale_.windowWidth, scale_.windowHeight);
+    nativeResize(surfaceWidth_, surfaceHeight_);
 }
 
 void DesktopHost::handleKey(const void* event) {
@@ -554,7 +631,11 @@ void DesktopHost::handleKey(const void* event) {
     if (k.type == SDL_KEYDOWN && meaning.toggleFullscreen) {
         toggleFullscreen();
     } else if (k.type == SDL_KEYDOWN && meaning.toggleAutopilot) {
+        // F2 flies this battle only; --autopilot flies them all.
         setAutopilot(!nativeAutopilot());
+        autopilotForThisBattle_ = nativeAutopilot() && !options_.autopilot;
+        // Switched on between battles, it flies the next one.
+        autopilotBattle_ = nativeBattleSerial() + (runningBattleLayer() ? 0 : 1);
     } else if (meaning.control) {
         if (k.type == SDL_KEYDOWN) press(*meaning.control);
         else release(*meaning.control);
@@ -623,11 +704,7 @@ void DesktopHost::handleWindowEvent(const void* event) {
     case SDL_WINDOWEVENT_SHOWN:
         if (inBackground_) foreground();
         break;
-    case SDL_WINDOWEVENT_SIZE_CHANGED:
-        measureSurface();
-        renderer_->onSurfaceResized(scale_.windowWidth, scale_.windowHeight);
-        nativeResize(surfaceWidth_, surfaceHeight_);
-        break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED: resized(); break;
     default: break;
     }
 }

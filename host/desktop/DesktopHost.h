@@ -59,6 +59,9 @@ private:
     bool setUp(int& status);
     bool openWindow();
     void measureSurface();
+    void setWindowIcon();
+    void placeWindow();
+    void rememberPosition();
     void pollEvents();
     void handleWindowEvent(const void* event);
     void handleKey(const void* event);
@@ -76,6 +79,7 @@ private:
     void useRecordedSettings();
     void drawFrame();
     void toggleFullscreen();
+    void resized();
     void saveWindowSettings();
 
     // Input shared by the script and the real devices; each is recorded.
@@ -102,6 +106,7 @@ private:
     long long displayFrames_ = 0;  // of the simulated display (--display-hz)
     int64_t lastFrameNanos_ = 0;   // start of the last real display frame
     std::string dataDir_;
+    std::string resourcesDir_;
     WindowSettings window_;
     SurfaceScale scale_;
     ScriptReader script_;
@@ -117,6 +122,9 @@ private:
     bool quit_ = false;
     bool inBackground_ = false;
     bool mouseDown_ = false;
+    long battleSerial_ = 0;
+    bool autopilotForThisBattle_ = false;  // switched on by F2: off when the next battle starts
+    long autopilotBattle_ = 0;             // the battle F2 switched it on for
     int surfaceWidth_ = 480;
     int surfaceHeight_ = 800;
 };

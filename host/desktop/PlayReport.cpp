@@ -22,8 +22,10 @@ void PlayReport::screenshot(const char* name) {
 
 bool PlayReport::afterStep(long long frame) {
     const std::optional<BattleOutcome> outcome = nativeBattleOutcome();
-    if (outcome && firstFrame_ < 0) firstFrame_ = frame;
-    if (outcome && (frame - firstFrame_) % kScreenshotFrames == 0) {
+    // Counted from the battle's first frame in full view: during the fade the picture is black.
+    const engine::Director& director = engine::Director::shared();
+    if (outcome && firstFrame_ < 0 && !director.isChangingScene() && director.fadeOpacity() == 0) firstFrame_ = frame;
+    if (outcome && firstFrame_ >= 0 && (frame - firstFrame_) % kScreenshotFrames == 0) {
         char name[32];
         std::snprintf(name, sizeof name, "battle-%03d.png", ++shots_);
         screenshot(name);

@@ -81,7 +81,8 @@ std::string recordingHeader(const HostOptions& o, const std::string& language, c
     std::string run = kRunMark;
     if (o.seed) run += "--seed " + std::to_string(*o.seed) + " ";
     if (o.battleLevel > 0) run += "--battle " + std::to_string(o.battleLevel) + " --plane " + std::to_string(o.battlePlane) + " ";
-    run += "--lang " + language + " --host-music " + std::to_string(o.hostMusic);
+    run += "--lang " + language;
+    if (o.hostMusicGiven) run += " --host-music " + std::to_string(o.hostMusic);  // none: the stored option held
     std::string lines = first + "\n" + run + "\n";
     for (const auto& [key, value] : settingsThatShapeARun(settings)) {
         if (auto i = std::get_if<int>(&value)) lines += kSettingMark + std::string("int ") + key + " " + std::to_string(*i);
@@ -132,7 +133,10 @@ bool applyRecordingHeader(const std::vector<std::string>& comments, HostOptions&
             o.battlePlane = recorded.battlePlane;
         }
         if (o.language.empty()) o.language = recorded.language;
-        if (!o.hostMusicGiven) o.hostMusic = recorded.hostMusic;
+        if (!o.hostMusicGiven) {
+            o.hostMusic = recorded.hostMusic;  // the recorded run's answer, as if given
+            o.hostMusicGiven = true;
+        }
     }
     return true;
 }

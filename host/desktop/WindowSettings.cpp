@@ -43,7 +43,7 @@ WindowSettings WindowSettings::load(const std::string& dataDir) {
 WindowSettings WindowSettings::parse(const std::string& text) {
     WindowSettings s;
     std::istringstream in(text);
-    std::optional<long long> w, h;
+    std::optional<long long> w, h, x, y;
     for (std::string line; std::getline(in, line);) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         const size_t eq = line.find('=');
@@ -52,18 +52,27 @@ WindowSettings WindowSettings::parse(const std::string& text) {
         if (key == "width") w = wholeNumber(value);
         else if (key == "height") h = wholeNumber(value);
         else if (key == "fullscreen" && (value == "0" || value == "1")) s.fullscreen = value == "1";
+        else if (key == "integer_scale" && (value == "0" || value == "1")) s.integerScale = value == "1";
+        else if (key == "x") x = wholeNumber(value);
+        else if (key == "y") y = wholeNumber(value);
     }
     // The size is one value: half of a good pair is not kept.
     if (w && h && validSize(*w, *h)) {
         s.width = int(*w);
         s.height = int(*h);
     }
+    constexpr long long kFarthest = 100000;  // beyond any arrangement of displays
+    if (x && y && std::llabs(*x) <= kFarthest && std::llabs(*y) <= kFarthest) {
+        s.x = int(*x);
+        s.y = int(*y);
+    }
     return s;
 }
 
 std::string WindowSettings::text() const {
     return "width=" + std::to_string(width) + "\nheight=" + std::to_string(height) +
-           "\nfullscreen=" + (fullscreen ? "1" : "0") + "\n";
+           "\nfullscreen=" + (fullscreen ? "1" : "0") + "\ninteger_scale=" + (integerScale ? "1" : "0") + "\n" +
+           (x && y ? "x=" + std::to_string(*x) + "\ny=" + std::to_string(*y) + "\n" : "");
 }
 
 bool WindowSettings::save(const std::string& dataDir) const {

@@ -1,10 +1,11 @@
 #pragma once
-// The window's size and the full-screen choice, kept between runs in
+// The window's size, place, full-screen and integer-scaling choices, kept between runs in
 // "window.ini" in the data folder (key=value lines). A missing file, one that
 // is not a regular file or is over 4 KB, or a missing, malformed or
 // out-of-range value, gives that value's default; an unwritable folder only
 // costs the memory of this run.
 
+#include <optional>
 #include <string>
 
 namespace skybolt {
@@ -17,6 +18,9 @@ struct WindowSettings {
     int width = kDefaultWidth;    // windowed size in screen points
     int height = kDefaultHeight;
     bool fullscreen = false;
+    bool integerScale = false;    // whole-number scales of the picture only
+    // Where the windowed window's top-left corner was, in desktop points; none: centred.
+    std::optional<int> x, y;
 
     // A size the window may have (the command line accepts the same).
     static bool validSize(long long width, long long height);

@@ -1,7 +1,8 @@
 // Every frame name the game looks up must be in the built sheets. The lists in
 // tests/tools/names/*.txt hold one name a line; "%s" stands for both "EN_" and
 // "CN_"; "sheet dir/Name.plist" ties the names after it to one sheet, and
-// "file dir/Name.ext" asks for a stand-alone file in the resources folder.
+// "file dir/Name.ext" asks for a stand-alone file in the resources folder
+// (with "%s", for both languages).
 // The lists are checked in turn against the game's sources: every picture
 // name written out whole in them (no number filled in) must be listed, bare
 // or after "%s" (the code adds the language prefix to such names).
@@ -64,7 +65,10 @@ TEST(NameCheck, EveryListedFrameIsBuilt) {
                 continue;
             }
             if (line.rfind("file ", 0) == 0) {
-                if (!fs::exists(resources / trim(line.substr(5)))) missing.push_back(where + line);
+                const std::string file = trim(line.substr(5));
+                bool absent = false;
+                for (const char* prefix : {"EN_", "CN_"}) absent |= !fs::exists(resources / replaceLanguage(file, prefix));
+                if (absent) missing.push_back(where + line);
                 continue;
             }
             std::vector<std::string> names;
@@ -95,7 +99,14 @@ std::set<std::string> listedNames() {
         for (std::string line; std::getline(in, line);) {
             line = trim(line.substr(0, line.find('#')));
             if (line.empty() || line.rfind("sheet ", 0) == 0) continue;
-            names.insert(line.rfind("file ", 0) == 0 ? trim(line.substr(5)) : line);
+            if (line.rfind("file ", 0) != 0) {
+                names.insert(line);
+                continue;
+            }
+            // A file is named in the code by its path, or by its file name after a folder.
+            const std::string file = trim(line.substr(5));
+            names.insert(file);
+            names.insert(fs::path(file).filename().string());
         }
     }
     return names;

@@ -157,12 +157,14 @@ TEST(SoftwareCanvas, TextureOutlivesOrMovesBetweenCanvases) {
     t.reset();  // released while its canvas lives, under the sanitizers
 }
 
-TEST(Renderer, ToLogicalMapsTheWholeSurface) {
+TEST(Renderer, ToLogicalMapsThePictureInsideItsBars) {
     auto r = Renderer::createHeadless();
     ASSERT_TRUE(r);
-    r->onSurfaceResized(960, 1000);
+    r->setLetterbox(true);
+    r->onSurfaceResized(960, 1000);  // 1.25x: a 600 x 1000 picture 180 pixels from the left
+    EXPECT_EQ(r->viewport(), (PixelRect{180, 0, 600, 1000}));
     struct Case { int px, py; Vec2 logical; };
-    const Case cases[] = {{0, 0, {0, 800}}, {960, 1000, {480, 0}}, {480, 500, {240, 400}}, {96, 250, {48, 600}}};
+    const Case cases[] = {{180, 0, {0, 800}}, {780, 1000, {480, 0}}, {480, 500, {240, 400}}, {300, 250, {96, 600}}};
     for (const Case& c : cases) {
         Vec2 p = r->toLogical(c.px, c.py);
         EXPECT_FLOAT_EQ(p.x, c.logical.x) << c.px;

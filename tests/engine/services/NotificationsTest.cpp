@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <map>
 
 #include "engine/services/Device.h"
 
@@ -42,6 +43,30 @@ TEST(Notifications, ObserversMayChangeTheListDuringAPost) {
     EXPECT_EQ(log, (std::vector<std::string>{"self", "added"}));
 }
 
+TEST(Device, TheLocaleLanguageFollowsLanguageThenLcAllThenLcMessagesThenLang) {
+    struct Case {
+        std::map<std::string, std::string> env;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {{{"LANG", "en_GB.UTF-8"}}, "en_GB.UTF-8"},
+        {{{"LANG", "en_GB.UTF-8"}, {"LC_ALL", "zh_CN.UTF-8"}}, "zh_CN.UTF-8"},
+        {{{"LANG", "en_GB.UTF-8"}, {"LC_MESSAGES", "zh_TW"}}, "zh_TW"},
+        {{{"LANG", "en_GB.UTF-8"}, {"LC_ALL", ""}, {"LC_MESSAGES", "zh_TW"}}, "zh_TW"},  // empty is unset
+        {{{"LANG", "en_GB.UTF-8"}, {"LANGUAGE", "zh_CN:en"}}, "zh_CN"},
+        {{{"LC_ALL", "C"}, {"LANGUAGE", "zh_CN"}}, "C"},  // the C locale ignores LANGUAGE
+        {{{"LANGUAGE", "zh_CN"}}, ""},
+        {{}, ""},
+    };
+    for (const Case& c : cases) {
+        const auto lookup = [&](const char* name) -> const char* {
+            auto it = c.env.find(name);
+            return it == c.env.end() ? nullptr : it->second.c_str();
+        };
+        EXPECT_EQ(Device::localeLanguage(lookup), c.expected) << c.expected;
+    }
+}
+
 TEST(Device, LanguageFromSettingThenSkyboltLangThenLang) {
     struct Case { const char* skyboltLang; const char* lang; Language expected; };
     const Case cases[] = {
@@ -50,6 +75,7 @@ TEST(Device, LanguageFromSettingThenSkyboltLangThenLang) {
         {"en", "zh_TW.UTF-8", Language::English},
     };
     Device::clearLanguage();
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANGUAGE"}) unsetenv(name);
     for (const Case& c : cases) {
         c.skyboltLang ? setenv("SKYBOLT_LANG", c.skyboltLang, 1) : unsetenv("SKYBOLT_LANG");
         c.lang ? setenv("LANG", c.lang, 1) : unsetenv("LANG");

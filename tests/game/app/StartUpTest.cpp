@@ -3,8 +3,10 @@
 #include "AppFixture.h"
 #include "engine/assets/TextureFile.h"
 #include "engine/core/Layer.h"
+#include "engine/render/Renderer.h"
 #include "game/app/CMainUIScene.h"
 #include "game/app/StartScene.h"
+#include "game/state/HostCapabilities.h"
 
 TEST_F(AppTest, StartSceneFadesToMainMenuSixSecondsAfterSetUp) {
     launch();
@@ -31,6 +33,42 @@ TEST_F(AppTest, StartSceneFadesToMainMenuSixSecondsAfterSetUp) {
 
     ASSERT_EQ(director.runningScene()->childrenCount(), 1u);
     EXPECT_NE(director.runningScene()->getChildByTag(CMainUIScene::kLayerTag), nullptr);
+}
+
+TEST_F(AppTest, OnADesktopAClickOrAKeySkipsTheSplashOnceThePicturesHaveLoaded) {
+    struct Case {
+        bool desktop;
+        bool key;
+        bool skips;
+    };
+    for (const Case c : {Case{true, false, true}, Case{true, true, true}, Case{false, false, false}}) {
+        SCOPED_TRACE(std::to_string(c.desktop) + std::to_string(c.key));
+        TearDown();
+        SetUp();
+        setHostCapabilities({.hasTiltSensor = !c.desktop, .isDesktop = c.desktop});
+        launch();
+        engine::Director& director = engine::Director::shared();
+        auto input = [&] {
+            if (c.key) {
+                skybolt::nativeHostAction(skybolt::HOST_MENU_CHOOSE);
+            } else {
+                skybolt::nativeTouch(skybolt::TOUCH_BEGAN, 240.f, 400.f);
+                skybolt::nativeTouch(skybolt::TOUCH_ENDED, 240.f, 400.f);
+            }
+        };
+        untilFrame(5);
+        input();  // still loading: the wait goes on
+        frames(1);
+        EXPECT_FALSE(director.isChangingScene());
+        untilFrame(30);
+        input();
+        frames(1);
+        EXPECT_EQ(director.isChangingScene(), c.skips);
+        untilFrame(100);
+        EXPECT_EQ(scene(), c.skips ? "CMainUIScene" : "StartScene");
+        untilFrame(481);
+        EXPECT_EQ(scene(), "CMainUIScene");
+    }
 }
 
 TEST_F(AppTest, LaunchLeavesBothStartUpFlagsAtZero) {
@@ -234,4 +272,30 @@ TEST_F(AppTest, StartUpDecodesEachPictureAtMostOnce) {
     EXPECT_EQ(scene(), "CMainUIScene");
     if (resources_.empty()) GTEST_SKIP() << "resources not built";
     EXPECT_LE(engine::imageDecodeCount() - before, int(engine::TextureCache::shared().loadedPaths().size()));
+}
+
+TEST_F(AppTest, OnADesktopTheAutopilotShowsItsBadgeOverTheBattle) {
+    setHostCapabilities({.hasTiltSensor = false, .isDesktop = true});
+    skybolt::nativeStartBattle(1, 0);
+    launch();
+    untilFrame(500);
+    ASSERT_EQ(scene(), "CGameScene");
+    // The badge's light: 13 points in from its left end, on its middle line.
+    const auto lightPixel = [&](const std::string& name) {
+        const std::string path = dir_.file(name);
+        EXPECT_TRUE(engine::Renderer::screenshot(path, [](engine::Canvas& c) { skybolt::nativeDraw(c); }));
+        const std::optional<engine::DecodedImage> shot = engine::decodeImage(path);
+        EXPECT_TRUE(shot);
+        const int x = 480 - 8 - 132 + 13, y = 800 - 712;
+        return shot ? shot->rgba[std::size_t(y) * 480 + std::size_t(x)] : 0u;
+    };
+    const uint32_t without = lightPixel("off.png");
+    skybolt::nativeSetAutopilot(true);
+    const uint32_t with = lightPixel("on.png");
+    skybolt::nativeSetAutopilot(false);
+    EXPECT_NE(with, without);
+    const uint8_t* c = reinterpret_cast<const uint8_t*>(&with);
+    EXPECT_GT(c[0], 200);  // the badge's amber light
+    EXPECT_GT(c[1], 170);
+    EXPECT_LT(c[2], 120);
 }

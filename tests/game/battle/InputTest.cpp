@@ -1,8 +1,14 @@
 #include "BattleFixture.h"
+
+#include <cmath>
+
 #include "tests/support/FindFrame.h"
 #include "engine/core/Screen.h"
 #include "engine/runtime/Director.h"
 #include "engine/services/Store.h"
+#include "engine/ui/MenuFocus.h"
+#include "game/rules/CHostControls.h"
+#include "game/state/HostCapabilities.h"
 #include "game/rules/CAssess.h"
 #include "game/state/ItemKinds.h"
 
@@ -93,6 +99,33 @@ TEST_F(BattleTest, LeavingFromThePauseMenuStoresNothingAndGoesToTheMenu) {
     EXPECT_EQ(g()->getScoreByLevel(3), 0);
 }
 
+TEST_F(BattleTest, TheKeyboardFocusAppearsOnlyOnThePauseMenuAndReachesMainMenu) {
+    openBattle(3);
+    step(70);
+    CHostControls* controls = nullptr;
+    for (const engine::NodePtr& child : engine::Director::shared().runningScene()->children())
+        if (auto* c = dynamic_cast<CHostControls*>(child.get())) controls = c;
+    ASSERT_TRUE(controls);
+    EXPECT_FALSE(controls->refreshFocus()) << "in play the arrows fly the plane";
+    controls->menuChoose();
+    EXPECT_FALSE(engine::Director::shared().isPaused());
+
+    engine::InputDispatcher::shared().backKey();
+    const engine::MenuItemPtr resume = controls->refreshFocus();
+    ASSERT_TRUE(resume);
+    EXPECT_EQ(resume->isVisible(), true);
+    EXPECT_EQ(engine::MenuFocus::pressableItems().size(), 2u) << "continue and main menu only";
+    auto back = findFrameUnder(layer(), "EN_BackMain.png");
+    ASSERT_TRUE(back);
+    const engine::Vec2 d = centreOf(back) - centreOf(resume);
+    if (std::fabs(d.x) > std::fabs(d.y)) d.x > 0 ? controls->menuRight() : controls->menuLeft();
+    else d.y > 0 ? controls->menuUp() : controls->menuDown();
+    ASSERT_NE(controls->refreshFocus(), resume);
+    controls->menuChoose();
+    step();
+    EXPECT_EQ(scene(), "CMainUIScene");
+}
+
 TEST_F(BattleTest, LeavingAWonLevelDuringTheLandingOpensTheNextMission) {
     openBattle(1);
     g()->levelWon = true;
@@ -144,6 +177,24 @@ TEST_F(BattleTest, GameOverScreenLeavesToTheMenuStoringABetterScoreOnly) {
     EXPECT_EQ(engine::Store::shared().getInteger("Level02Point"), 0);
     step();
     EXPECT_EQ(scene(), "CMainUIScene");
+}
+
+TEST_F(BattleTest, OnADesktopALostMissionShowsNoGoldStars) {
+    for (const bool desktop : {false, true}) {
+        SCOPED_TRACE(desktop);
+        setHostCapabilities({.hasTiltSensor = !desktop, .isDesktop = desktop});
+        openBattle(2);
+        g()->lives = 0;
+        step(70);
+        g()->airAppeared[0] = 10;  // 80 % destroyed: four stars by the percentage
+        g()->airDestroyed[0] = 8;
+        plane()->underAttack(1000000);
+        ASSERT_TRUE(stepUntil([&] { return layer()->phase() == BattlePhase::Tally; }, 600));
+        int gold = 0;
+        for (const engine::NodePtr& star : findAllFramesUnder(layer(), "ScoreStar.png")) gold += star->isVisible();
+        EXPECT_EQ(gold, desktop ? 0 : 4);
+        engine::Director::shared().reset();
+    }
 }
 
 TEST_F(BattleTest, ARatingPopUpShowsItsLanguagePictureAndGoesAfterAThirdOfASecond) {

@@ -3,6 +3,7 @@
 #include "game/battle/BattleAutomation.h"
 #include "game/rules/BattleTags.h"
 #include "game/rules/BattleZOrder.h"
+#include "game/state/HostCapabilities.h"
 
 namespace {
 
@@ -28,6 +29,22 @@ TEST_F(BattleTest, SetUpLeavesTheSpawningPhaseWithOnePlaneInTheAir) {
 TEST_F(BattleTest, TiltIsListenedToOnlyWithTheGravityOption) {
     openBattle(1, 0, [](CGlobalData& g) { g.gravityControl = true; });
     EXPECT_TRUE(layer()->isAccelerometerEnabled());
+}
+
+TEST_F(BattleTest, OnAHostWithoutTiltTheGravityOptionStillSteersByTheFinger) {
+    setHostCapabilities({.hasTiltSensor = false, .isDesktop = true});
+    openBattle(1, 0, [](CGlobalData& g) {
+        g.gravityControl = true;
+        g.touchControl = false;
+    });
+    EXPECT_FALSE(layer()->isAccelerometerEnabled());
+    step(70);
+    ASSERT_EQ(plane()->state(), 2);
+    const engine::Vec2 start = plane()->position();
+    touch(0, start.x + 150.f, start.y);
+    step(30);
+    EXPECT_GT(plane()->position().x, start.x + 100.f) << "the plane follows the finger";
+    touch(2, start.x + 150.f, start.y);
 }
 
 TEST_F(BattleTest, BossPhaseComesStrictlyAfterTheBossTime) {

@@ -3,8 +3,11 @@
 #include "MenuFixture.h"
 #include "engine/ui/MenuItemToggle.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/ColorRect.h"
+#include "engine/ui/MenuFocus.h"
 #include "game/menus/CMainUILayer.h"
 #include "game/app/CMainUIScene.h"
+#include "game/state/HostCapabilities.h"
 
 namespace {
 
@@ -247,6 +250,36 @@ TEST_F(MainMenuTest, ControlAndPowerUpModesAreEachOneChoice) {
     }
 }
 
+TEST_F(MainMenuTest, WithoutATiltSensorTheTiltChoiceIsDisabledAndTouchIsShown) {
+    setHostCapabilities({.hasTiltSensor = false, .isDesktop = true});
+    g->gravityControl = true;  // stored on a phone, say
+    g->touchControl = false;
+    reopen();
+    open(2);
+    EXPECT_FALSE(toggle(CMainUILayer::TOGGLE_TILT)->isEnabled());
+    EXPECT_EQ(toggle(CMainUILayer::TOGGLE_TILT)->selectedIndex(), 1);
+    EXPECT_EQ(toggle(CMainUILayer::TOGGLE_TOUCH)->selectedIndex(), 0);
+    tapToggle(CMainUILayer::TOGGLE_TILT);
+    EXPECT_EQ(toggle(CMainUILayer::TOGGLE_TILT)->selectedIndex(), 1) << "a tap on it does nothing";
+    int shades = 0;  // the tilt row is drawn shaded
+    for (const engine::NodePtr& child : toggle(CMainUILayer::TOGGLE_TILT)->parent()->children())
+        shades += std::dynamic_pointer_cast<engine::ColorRect>(child) != nullptr;
+    EXPECT_EQ(shades, 1);
+}
+
+TEST_F(MainMenuTest, ADesktopsHelpIsItsOwnPictureOfTheMouseKeysAndPad) {
+    setHostCapabilities({.hasTiltSensor = false, .isDesktop = true});
+    reopen();
+    open(3);
+    EXPECT_FALSE(findFrame("EN_Help.png")) << "the phone's help speaks of fingers and tilting";
+    bool shown = false;
+    for (const engine::NodePtr& child : menu->children()) {
+        auto sprite = std::dynamic_pointer_cast<engine::Sprite>(child);
+        shown |= sprite && sprite->isVisible() && sprite->contentSize() == engine::Size{460.f, 640.f};
+    }
+    EXPECT_TRUE(shown);
+}
+
 TEST_F(MainMenuTest, OptionsAreStoredOnlyOnLeavingTheirPanel) {
     engine::Store& store = engine::Store::shared();
     open(2);
@@ -320,8 +353,14 @@ TEST_F(MainMenuTest, KeysTurnTheCarouselAndEnterChoosesOrLeaves) {
     EXPECT_EQ(menu->carouselIndex(), 2);
     menu->menuChoose();
     EXPECT_EQ(menu->openPanel(), CMainUILayer::PANEL_OPTIONS);
-    menu->menuRight();  // a panel is open: the carousel stays
+    // A panel is open: the carousel stays, the focus goes from the back button
+    // to the nearest toggle on its right, and down again to the back button.
+    ASSERT_TRUE(menu->naturalFocus());
+    EXPECT_EQ(menu->refreshFocus(), menu->naturalFocus());
+    menu->menuRight();
     EXPECT_EQ(menu->carouselIndex(), 2);
+    EXPECT_EQ(engine::MenuFocus::shared().focused(), toggle(CMainUILayer::TOGGLE_DOUBLE));
+    menu->menuDown();
     menu->menuChoose();
     EXPECT_EQ(menu->openPanel(), CMainUILayer::PANEL_NONE);
     menu->menuRight();

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -20,10 +23,11 @@ TEST(CommandLine, ReadsEveryOption) {
     std::string error;
     ASSERT_TRUE(parse({"--headless", "--script", "-", "--record", "r.txt", "--data-dir", "d", "--resources", "res",
                        "--lang", "zh", "--host-music", "0", "--seed", "42", "--window", "720x1200", "--fullscreen",
-                       "--mute", "--autopilot", "--screenshots", "shots"},
+                       "--mute", "--autopilot", "--screenshots", "shots", "--integer-scale"},
                       o, error))
         << error;
     EXPECT_TRUE(o.autopilot);
+    EXPECT_TRUE(o.integerScale);
     EXPECT_EQ(o.screenshotsDir, "shots");
     EXPECT_TRUE(o.headless);
     EXPECT_EQ(o.scriptPath, "-");
@@ -32,6 +36,7 @@ TEST(CommandLine, ReadsEveryOption) {
     EXPECT_EQ(o.resourcesDir, "res");
     EXPECT_EQ(o.language, "zh");
     EXPECT_EQ(o.hostMusic, 0);
+    EXPECT_TRUE(o.hostMusicGiven);
     EXPECT_EQ(o.seed, 42);
     EXPECT_EQ(o.windowWidth, 720);
     EXPECT_EQ(o.windowHeight, 1200);
@@ -54,6 +59,27 @@ TEST(CommandLine, RejectsBadArgumentsWithOneLine) {
         EXPECT_FALSE(error.empty()) << args[0];
         EXPECT_EQ(error.find('\n'), std::string::npos) << error;
     }
+}
+
+TEST(CommandLine, TheManPageListsEveryOptionAndKeyOfTheHelp) {
+    std::ifstream in(SKYBOLT_MAN_PAGE);
+    std::stringstream page;
+    page << in.rdbuf();
+    const std::string man = page.str();
+    ASSERT_FALSE(man.empty());
+    const std::regex option(R"(^  (--[a-z-]+))");
+    std::istringstream help(skybolt::commandLineHelp());
+    int options = 0;
+    for (std::string line; std::getline(help, line);) {
+        std::smatch m;
+        if (!std::regex_search(line, m, option)) continue;
+        std::string escaped;  // as roff writes it: \-\-name
+        for (char c : m[1].str()) escaped += c == '-' ? std::string("\\-") : std::string(1, c);
+        EXPECT_NE(man.find(escaped), std::string::npos) << m[1];
+        ++options;
+    }
+    EXPECT_GT(options, 0);
+    EXPECT_NE(man.find(".B F2"), std::string::npos);
 }
 
 TEST(ScriptLine, ParsesCommandsAndFormatsThemBack) {

@@ -22,7 +22,7 @@ using skybolt::ControlState;
 class Recorder : public skybolt::ControlSink {
 public:
     void hostAction(int action) override {
-        static const char* names[] = {"bomb", "hold", "focus", "left", "right", "choose"};
+        static const char* names[] = {"bomb", "hold", "focus", "left", "right", "choose", "up", "down"};
         got.push_back(names[action]);
     }
     void backKey() override { got.push_back("back"); }
@@ -51,7 +51,7 @@ TEST(ControlState, EachPressFiresItsActionOnceWhateverTheDevice) {
         {Control::Left, {"left"}},           {Control::A, {"left"}},
         {Control::PadLeft, {"left"}},        {Control::Right, {"right"}},
         {Control::D, {"right"}},             {Control::PadRight, {"right"}},
-        {Control::Up, {}},                   {Control::PadDown, {}},
+        {Control::Up, {"up"}},               {Control::PadDown, {"down"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(skybolt::controlName(c.control)));
@@ -77,11 +77,13 @@ TEST(ControlState, HeldDirectionsSteerBeforeEveryStepAndEndWithOneZero) {
     s.beforeStep();
     EXPECT_EQ(r.take(), (Words{"steer 1.000 0.000", "steer 1.000 0.000"}));
     s.press(Control::W);  // diagonals are unit vectors: the plane's speed either way
+    r.take();
     s.beforeStep();
     EXPECT_EQ(r.take(), (Words{"steer 0.707 0.707"}));
     s.press(Control::D);  // right twice is still right
     r.take();
     s.press(Control::PadDown);  // up and down cancel
+    r.take();
     s.beforeStep();
     EXPECT_EQ(r.take(), (Words{"steer 1.000 0.000"}));
     for (Control c : {Control::Right, Control::W, Control::D, Control::PadDown}) s.release(c);
@@ -95,6 +97,7 @@ TEST(ControlState, TheStickSteersAlongItsAngleBeyondTheDeadZone) {
     ControlState s(r);
     s.stick(0.1f, 0.2f);  // resting stick: the keys decide
     s.press(Control::Up);
+    EXPECT_EQ(r.take(), (Words{"up"}));
     s.beforeStep();
     EXPECT_EQ(r.take(), (Words{"steer 0.000 1.000"}));
     s.stick(0.3f, -0.4f);  // pushed: its own direction, overriding the keys
@@ -118,6 +121,11 @@ TEST(ControlState, TheStickTurnsACarouselOncePerPush) {
     s.stick(0.f, 0.f);
     s.stick(0.8f, 0.f);
     EXPECT_EQ(r.take(), (Words{"right"}));
+    s.stick(0.8f, -0.7f);  // each axis moves a focus once per push
+    s.stick(0.8f, -0.9f);
+    s.stick(0.f, 0.f);
+    s.stick(0.f, 0.9f);
+    EXPECT_EQ(r.take(), (Words{"down", "up"}));
 }
 
 TEST(ControlState, APadThatGoesAwayLetsGoOfItsButtonsOnly) {

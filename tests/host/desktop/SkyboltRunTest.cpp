@@ -6,9 +6,11 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <variant>
 
+#include "engine/assets/TextureFile.h"
 #include "engine/services/Store.h"
 #include "game/state/CGlobalData.h"
 #include "tests/engine/support/TempDir.h"
@@ -36,6 +38,15 @@ protected:
 };
 
 bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+// window.ini without the window's position (where the test display put it).
+std::string sizeLines(const std::string& ini) {
+    std::istringstream in(ini);
+    std::string kept;
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("x=", 0) != 0 && line.rfind("y=", 0) != 0) kept += line + "\n";
+    return kept;
+}
 
 }  // namespace
 
@@ -229,28 +240,28 @@ TEST_F(SkyboltRun, AWindowPlaysTheKeyScriptAndRemembersItsSize) {
     const RunResult headless = run("--headless --seed 5 --data-dir h --script -", keys);
     EXPECT_EQ(r.out, headless.out);
     // The dummy display is 1024 x 768: the window fits into its usable area.
-    EXPECT_EQ(readFile(file("w/window.ini")), "width=480\nheight=768\nfullscreen=0\n");
+    EXPECT_EQ(sizeLines(readFile(file("w/window.ini"))), "width=480\nheight=768\nfullscreen=0\ninteger_scale=0\n");
     r = run("--mute --window 16384x16384 --data-dir w --script -", "frames 1\nquit\n");
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(readFile(file("w/window.ini")), "width=1024\nheight=768\nfullscreen=0\n");
+    EXPECT_EQ(sizeLines(readFile(file("w/window.ini"))), "width=1024\nheight=768\nfullscreen=0\ninteger_scale=0\n");
 
     // A size given once is kept for the next run; a damaged file gives the default.
     r = run("--mute --window 300x500 --data-dir w --script -", "frames 1\nquit\n");
     ASSERT_EQ(r.status, 0) << r.err;
     r = run("--mute --data-dir w --script -", "frames 1\nquit\n");
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(readFile(file("w/window.ini")), "width=300\nheight=500\nfullscreen=0\n");
+    EXPECT_EQ(sizeLines(readFile(file("w/window.ini"))), "width=300\nheight=500\nfullscreen=0\ninteger_scale=0\n");
     // Full screen is remembered with the windowed size, not the screen's.
     r = run("--mute --fullscreen --data-dir w --script -", "frames 1\nquit\n");
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(readFile(file("w/window.ini")), "width=300\nheight=500\nfullscreen=1\n");
+    EXPECT_EQ(sizeLines(readFile(file("w/window.ini"))), "width=300\nheight=500\nfullscreen=1\ninteger_scale=0\n");
     write("w/window.ini", "width=300\nheight=\x7f\x7f\nfullscreen=2\n");
     r = run("--mute --data-dir w --script -", "frames 1\nquit\n");
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(readFile(file("w/window.ini")), "width=480\nheight=768\nfullscreen=0\n");
+    EXPECT_EQ(sizeLines(readFile(file("w/window.ini"))), "width=480\nheight=768\nfullscreen=0\ninteger_scale=0\n");
     // Headless runs leave it alone.
     r = run("--headless --window 600x1000 --data-dir w --script -", "frames 1\n");
-    EXPECT_EQ(readFile(file("w/window.ini")), "width=480\nheight=768\nfullscreen=0\n");
+    EXPECT_EQ(sizeLines(readFile(file("w/window.ini"))), "width=480\nheight=768\nfullscreen=0\ninteger_scale=0\n");
 }
 
 TEST_F(SkyboltRun, RecordingCannotReplaceTheScriptUnderAnotherName) {
@@ -300,4 +311,57 @@ TEST_F(SkyboltRun, UnknownLanguageInTheEnvironmentIsReportedOnce) {
     EXPECT_TRUE(has(r.err, "SKYBOLT_LANG")) << r.err;
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
     EXPECT_EQ(run("--headless --data-dir data --script -", "wait 9\n", "SKYBOLT_LANG=zh").err, "");
+}
+
+TEST_F(SkyboltRun, SoundOptionKeptFromTheLastRunUnlessTheCommandLineAnswers) {
+    const std::string toMenu = "wait 8\ndump -\n";
+    RunResult r = run("--headless --data-dir data --script -", toMenu);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(has(r.out, R"("soundOn":true)"));  // a first run asks, and the host says yes
+
+    // The player switched sound off and closed the game.
+    engine::Store::shared().open(file("data").string());
+    engine::Store::shared().setBool("Music", false);
+    ASSERT_TRUE(engine::Store::shared().flush());
+    engine::Store::shared().reset();
+
+    r = run("--headless --data-dir data --script -", toMenu);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(has(r.out, R"("soundOn":false)"));
+    r = run("--headless --data-dir data --host-music 1 --script -", toMenu);
+    EXPECT_TRUE(has(r.out, R"("soundOn":true)"));
+}
+
+TEST_F(SkyboltRun, HeadlessAutopilotPlayShowsTheBattleFromItsFirstScreenshot) {
+    const RunResult r = run("--headless --battle 1 --autopilot --seed 1 --data-dir data --screenshots shots");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(has(r.out, "autopilot: level 1 ")) << r.out;
+    const std::optional<engine::DecodedImage> first = engine::decodeImage(file("shots/battle-001.png").string());
+    ASSERT_TRUE(first);
+    long long light = 0;
+    for (uint32_t p : first->rgba) light += (p & 0xff) + ((p >> 8) & 0xff) + ((p >> 16) & 0xff);
+    EXPECT_GT(light / (long long)first->rgba.size(), 150) << "not the fade's black";
+    EXPECT_TRUE(fs::exists(file("shots/battle-result.png")));
+}
+
+TEST_F(SkyboltRun, ASoundSystemWithoutACardCostsOneLine) {
+    // Where ALSA finds no card its library prints a line per probe; where it finds one, nothing.
+    const RunResult r = runIn(dir_.path(), "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=alsa '" SKYBOLT_EXE
+                                           "' --window 240x400 --data-dir data --script -",
+                              "frames 1\nquit\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_LE(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_FALSE(has(r.err, "ALSA lib")) << r.err;
+}
+
+TEST_F(SkyboltRun, AWindowOpensWhereItWasLastTime) {
+    fs::create_directories(file("w"));
+    write("w/window.ini", "width=300\nheight=500\nfullscreen=0\nx=100\ny=50\n");
+    RunResult r = run("--mute --data-dir w --script -", "frames 1\nquit\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(has(readFile(file("w/window.ini")), "\nx=100\ny=50\n")) << readFile(file("w/window.ini"));
+    write("w/window.ini", "width=300\nheight=500\nfullscreen=0\nx=-90000\ny=50\n");  // no display there now
+    r = run("--mute --data-dir w --script -", "frames 1\nquit\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_FALSE(has(readFile(file("w/window.ini")), "x=-90000")) << readFile(file("w/window.ini"));
 }

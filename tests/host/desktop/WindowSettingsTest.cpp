@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/assets/TextureFile.h"
 #include "engine/render/Renderer.h"
 #include "host/desktop/WindowSettings.h"
 #include "tests/engine/support/TempDir.h"
@@ -139,4 +140,45 @@ TEST(SurfaceScale, AMouseLandsOnTheSameLogicalPointAtAnyWindowSize) {
     }
 }
 
+// A desktop's window letterboxes: the mouse lands on the picture inside its bars.
+TEST(SurfaceScale, TheMouseLandsOnThePictureInsideItsBars) {
+    auto renderer = engine::Renderer::createHeadless();
+    renderer->setLetterbox(true);
+    struct Case {
+        int windowW, windowH;
+        bool integer;
+        engine::PixelRect picture;
+    };
+    const Case cases[] = {
+        {480, 800, false, {0, 0, 480, 800}},
+        {1000, 600, false, {320, 0, 360, 600}},     // pillarbox
+        {1280, 1024, false, {333, 0, 614, 1024}},   // full screen on a 5:4 monitor
+        {1280, 1024, true, {400, 112, 480, 800}},   // whole scales only: 1x
+        {600, 2000, false, {0, 500, 600, 1000}},    // letterbox
+        {2000, 3600, true, {40, 200, 1920, 3200}},  // 4.17x rounded down to 4x
+        {300, 400, true, {30, 0, 240, 400}},        // below 1x: not rounded
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.windowW) + "x" + std::to_string(c.windowH));
+        renderer->setIntegerScale(c.integer);
+        renderer->onSurfaceResized(c.windowW, c.windowH);
+        EXPECT_EQ(renderer->viewport(), c.picture);
+        const engine::Vec2 mid = renderer->toLogical(c.picture.x + c.picture.width / 2, c.picture.y + c.picture.height / 2);
+        const engine::Vec2 corner = renderer->toLogical(c.picture.x, c.picture.y);
+        EXPECT_NEAR(mid.x, 240.f, 1.f);
+        EXPECT_NEAR(mid.y, 400.f, 1.f);
+        EXPECT_NEAR(corner.x, 0.f, 1e-3f);
+        EXPECT_NEAR(corner.y, 800.f, 1e-3f);
+    }
+}
+
 }  // namespace
+
+TEST(WindowIcon, TheBuiltResourcesHoldTheWindowsIcon) {
+    // The window takes its title-bar icon from here.
+    const std::optional<engine::DecodedImage> icon = engine::decodeImage(SKYBOLT_BUILD_RESOURCES "/icon/skybolt-192.png");
+    ASSERT_TRUE(icon);
+    EXPECT_EQ(icon->width, icon->height);
+    EXPECT_GE(icon->width, 32);
+    EXPECT_EQ(icon->rgba.size(), std::size_t(icon->width) * std::size_t(icon->height));
+}
