@@ -213,10 +213,11 @@ void WebHost::frame() {
     ++frames_;
     const double end = emscripten_get_now();
     lastFrameMillis_ = end - start;
-    if (frames_ == 1) {
-        firstFrameAt_ = end;
-        // Sound after the first picture: opening it costs tens of ms, and the
-        // start scene plays nothing (its sounds come with the second package).
+    if (frames_ == 1) firstFrameAt_ = end;
+    // Sound on the second frame, once the first picture is on screen: opening it
+    // costs about 100 ms, and the start scene plays nothing (its sounds come
+    // with the second package).
+    if (frames_ == 2) {
         if (auto mixer = engine::createMixerAudioBackend()) engine::Audio::shared().setBackend(std::move(mixer));
     }
 }
