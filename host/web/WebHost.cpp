@@ -124,18 +124,13 @@ void WebHost::NativeSink::hostAction(int action) { nativeHostAction(action); }
 void WebHost::NativeSink::backKey() { nativeBackKey(); }
 void WebHost::NativeSink::steer(engine::Vec2 d) { nativeSteer(d.x, d.y); }
 
-void WebHost::start() { skybolt_mount_saves(kSavesFolder); }
-
-void WebHost::savesReady() {
-    if (started_) return;
+void WebHost::start() {
+    // Everything that needs no saves happens while IndexedDB is read: the
+    // rest of the resources start downloading and the canvas gets its context.
     useResources(kResourcesFolder);
     engine::ResourceArrival::setArriving(!resourcesComplete());
     if (engine::ResourceArrival::arriving()) skybolt_fetch_rest();
-    engine::Store& store = engine::Store::shared();
-    store.open(kSavesFolder);
-    store.setSavedHook([] { skybolt_store_saves(); });
-    setHostBridge(std::make_shared<FirstRunMusicBridge>(store.entries().empty()));
-
+    skybolt_mount_saves(kSavesFolder);
     // Touches come as fingers only, not also as a mouse.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -146,6 +141,16 @@ void WebHost::savesReady() {
         return;
     }
     renderer_->setLetterbox(true);
+}
+
+void WebHost::savesReady() {
+    // The store opens only now, from what IndexedDB held: opened earlier, its
+    // first save would overwrite the player's.
+    if (started_ || !renderer_) return;
+    engine::Store& store = engine::Store::shared();
+    store.open(kSavesFolder);
+    store.setSavedHook([] { skybolt_store_saves(); });
+    setHostBridge(std::make_shared<FirstRunMusicBridge>(store.entries().empty()));
     nativeSetFrameTime(kStepSeconds);
     if (skybolt_wants_recording()) startRecording();
     skybolt_watch_history_back();
@@ -210,10 +215,11 @@ void WebHost::frame() {
     ++frames_;
     const double end = emscripten_get_now();
     lastFrameMillis_ = end - start;
-    if (frames_ == 1) {
-        firstFrameAt_ = end;
-        // Sound after the first picture: opening it costs tens of ms, and the
-        // start scene plays nothing (its sounds come with the second package).
+    if (frames_ == 1) firstFrameAt_ = end;
+    // Sound on the second frame, once the first picture is on screen: opening it
+    // costs about 100 ms, and the start scene plays nothing (its sounds come
+    // with the second package).
+    if (frames_ == 2) {
         if (auto mixer = engine::createMixerAudioBackend()) engine::Audio::shared().setBackend(std::move(mixer));
     }
 }
