@@ -33,11 +33,10 @@ set(SKYBOLT_WEB_CATCHING _ZN6engine5Store4openERKNSt3__212basic_stringIcNS1_11ch
 add_compile_options(-fexceptions "-sEXCEPTION_CATCHING_ALLOWED=[${SKYBOLT_WEB_CATCHING}]")
 add_link_options(-fexceptions "-sEXCEPTION_CATCHING_ALLOWED=[${SKYBOLT_WEB_CATCHING}]")
 
-# WebAssembly SIMD: the rasteriser's SSE2 kernels compile to it (emscripten maps
-# the intrinsics), and the compiler vectorises other loops with it. Every
-# current browser runs it (Safari from 16.4).
-add_compile_options(-msimd128 -msse2)
-add_link_options(-msimd128)
+# No WebAssembly SIMD: a module built with it does not load at all where the
+# browser lacks it (Safari before 16.4, on phones that cannot update), and it
+# speeds only the rasteriser, which a browser with WebGL does not use. The
+# rasteriser's plain kernels serve the browser.
 
 add_subdirectory(engine)
 add_subdirectory(game)
