@@ -26,6 +26,19 @@ bool isWater(uint32_t p) {
     return b > r + 45 && b + 12 >= g;
 }
 
+// The desert map's canyon (its floor, walls and ledges) is a deep, red brown:
+// darker than the sand and its mesas and with much less green for its red.
+bool isCanyon(uint32_t p) {
+    const int r = int(p & 0xff), g = int((p >> 8) & 0xff);
+    return r < 165 && g * 100 < r * 63;
+}
+
+// Grey asphalt of the green map's roads: red, green and blue close together.
+bool isRoad(uint32_t p) {
+    const int r = int(p & 0xff), g = int((p >> 8) & 0xff), b = int((p >> 16) & 0xff);
+    return r > 60 && r < 160 && std::abs(r - g) < 14 && g - b > 4 && g - b < 26;
+}
+
 class MapPicture {
 public:
     explicit MapPicture(const std::string& frameName) {
@@ -35,12 +48,13 @@ public:
     bool ok() const { return pixels_ && !pixels_->empty(); }
     // Water pixels in the box of half size (hw, hh) round (x, y), tile
     // coordinates from the top left; y wraps round the tile.
-    int waterIn(float x, float y, float hw, float hh) const {
+    int waterIn(float x, float y, float hw, float hh) const { return countIn(isWater, x, y, hw, hh); }
+    int countIn(bool (*is)(uint32_t), float x, float y, float hw, float hh) const {
         int water = 0;
         for (int py = int(std::floor(y - hh)); py < int(std::ceil(y + hh)); ++py) {
             const int ty = ((py % kTileH) + kTileH) % kTileH;
             for (int px = std::max(0, int(std::floor(x - hw))); px < std::min(kTileW, int(std::ceil(x + hw))); ++px)
-                water += isWater((*pixels_)[std::size_t(frame_->y + ty) * std::size_t(frame_->texture->width()) +
+                water += is((*pixels_)[std::size_t(frame_->y + ty) * std::size_t(frame_->texture->width()) +
                                             std::size_t(frame_->x + px)]);
         }
         return water;
@@ -70,7 +84,8 @@ protected:
 };
 
 // Every campaign level with ground units, flown until the boss: each unit's spot
-// on the tile, sampled every frame of its life, stays put and lies on land.
+// on the tile, sampled every frame of its life, stays put and lies on land, off
+// the desert's canyon, and no emplacement stands on the green map's road.
 TEST_F(GroundOnLandTest, EveryGroundUnitOfEveryLevelStaysOnLand) {
     for (int level : {1, 2, 3, 5, 6, 7}) {
         openBattle(level);
@@ -78,7 +93,7 @@ TEST_F(GroundOnLandTest, EveryGroundUnitOfEveryLevelStaysOnLand) {
         const std::string mapName = l->mapTiles()[0].lock()->frameName();
         const MapPicture map(mapName);
         ASSERT_TRUE(map.ok()) << mapName;
-        struct Spot { float x, y, drift; int frames; };
+        struct Spot { float x, y, drift; int frames; int kind; };
         std::map<const engine::Node*, Spot> spots;
         std::vector<engine::NodePtr> seen;  // keeps the keys unique for the run
         for (int frame = 0; frame < 60 * 112; ++frame) {
@@ -89,7 +104,7 @@ TEST_F(GroundOnLandTest, EveryGroundUnitOfEveryLevelStaysOnLand) {
                 const float x = unit->position().x - (tile->position().x - kTileW / 2.f);
                 const float y = std::fmod(std::fmod(kTileH / 2.f - (unit->position().y - tile->position().y), kTileH) +
                                               kTileH, kTileH);
-                auto [it, fresh] = spots.try_emplace(unit.get(), Spot{x, y, 0.f, 0});
+                auto [it, fresh] = spots.try_emplace(unit.get(), Spot{x, y, 0.f, 0, std::static_pointer_cast<CArmySprite>(unit)->kind()});
                 if (fresh) seen.push_back(unit);
                 Spot& s = it->second;
                 const float dy = std::fabs(std::remainder(y - s.y, float(kTileH)));
@@ -104,6 +119,16 @@ TEST_F(GroundOnLandTest, EveryGroundUnitOfEveryLevelStaysOnLand) {
             EXPECT_GT(s.frames, 60 * 4) << "level " << level;  // the whole way down the screen
             EXPECT_EQ(map.waterIn(s.x, s.y, kHalfW, kHalfH), 0)
                 << "level " << level << " (" << mapName << "): unit at (" << s.x << ", " << s.y << ") on water";
+            if (mapName == "LevelMap02.png") {
+                EXPECT_EQ(map.countIn(isCanyon, s.x, s.y, kHalfW, kHalfH), 0)
+                    << "level " << level << ": unit at (" << s.x << ", " << s.y << ") over the canyon";
+            }
+            // Emplacements are built beside the roads, never on them (vehicles may drive on them).
+            const bool emplacement = s.kind == ARMY_TANK_03 || s.kind == ARMY_TANK_04 || s.kind == ARMY_TANK_08;
+            if (mapName == "LevelMap01.png" && emplacement) {
+                EXPECT_EQ(map.countIn(isRoad, s.x, s.y, kHalfW, kHalfH), 0)
+                    << "level " << level << ": emplacement at (" << s.x << ", " << s.y << ") on the road";
+            }
         }
         seen.clear();
         engine::Director::shared().reset();
