@@ -20,6 +20,7 @@
 #include "game/app/HostBridge.h"
 #include "game/app/HostPaths.h"
 #include "game/app/NativeEntry.h"
+#include "game/state/HostCapabilities.h"
 #include "game/state/GameClock.h"
 #include "host/desktop/Checkpoint.h"
 #include "host/desktop/Controls.h"
@@ -66,6 +67,13 @@ EM_JS(int, skybolt_wants_recording, (), {
 });
 
 EM_JS(double, skybolt_clock_millis, (), { return Date.now(); });
+
+// Whether the device is one that tilts: a touch screen with the motion event
+// (phones and tablets). A computer's browser has the event but no sensor.
+EM_JS(int, skybolt_has_motion_sensor, (), {
+    const touch = navigator.maxTouchPoints > 0 || matchMedia('(any-pointer: coarse)').matches;
+    return touch && typeof DeviceMotionEvent !== 'undefined' ? 1 : 0;
+});
 
 // The browser's back gesture or button is the back key: the page keeps one
 // history entry of its own to come back to.
@@ -152,6 +160,10 @@ void WebHost::savesReady() {
     store.setSavedHook([] { skybolt_store_saves(); });
     setHostBridge(std::make_shared<FirstRunMusicBridge>(store.entries().empty()));
     nativeSetFrameTime(kStepSeconds);
+    // A phone's or a tablet's browser has a motion sensor, a computer's not:
+    // there the finger (the mouse) steers whatever the control option says,
+    // so a stored "Gravity" never leaves the plane still.
+    setHostCapabilities({.hasTiltSensor = skybolt_has_motion_sensor() != 0, .isDesktop = false});
     if (skybolt_wants_recording()) startRecording();
     skybolt_watch_history_back();
     skybolt_watch_visibility();

@@ -22,7 +22,7 @@ const FLAGS = ['--headless', '--disable-gpu', '--no-first-run', '--disable-backg
 
 // A browser with one page at the given devicePixelRatio and a 480 x 800 window
 // unless told otherwise. Console errors and page errors are collected in `errors`.
-export async function openBrowser({dpr = 1, width = 480, height = 800, args = []} = {}) {
+export async function openBrowser({dpr = 1, width = 480, height = 800, touch = true, args = []} = {}) {
   const profile = mkdtempSync(path.join(tmpdir(), 'skybolt-chromium-'));
   const root = process.getuid?.() === 0;
   const context = await chromium.launchPersistentContext(profile, {
@@ -32,7 +32,7 @@ export async function openBrowser({dpr = 1, width = 480, height = 800, args = []
     args: [...FLAGS, ...(root ? ['--no-sandbox'] : []), ...args],
     viewport: {width, height},
     deviceScaleFactor: dpr,
-    hasTouch: true,
+    hasTouch: touch,
   });
   const page = context.pages()[0] || await context.newPage();
   const errors = [];

@@ -33,13 +33,15 @@ export const toClient = (page, x, y) => page.evaluate(([x, y]) => window.skybolt
 
 const centre = n => [n.box[0] + n.box[2] / 2, n.box[1] + n.box[3] / 2];
 
-// Taps with a finger the topmost tappable node showing the picture `frame`.
+// Taps the topmost tappable node showing the picture `frame`: with a finger,
+// or with the mouse where the browser has no touch screen.
 export async function tapFrame(page, frame) {
   const nodes = (await dump(page)).nodes.filter(n => n.frame === frame && n.visible && n.enabled);
   if (nodes.length === 0) throw new Error(frame + ' is not tappable');
   nodes.sort((a, b) => centre(b)[1] - centre(a)[1]);
   const p = await toClient(page, ...centre(nodes[0]));
-  await page.touchscreen.tap(p.x, p.y);
+  if (await page.evaluate(() => navigator.maxTouchPoints > 0)) await page.touchscreen.tap(p.x, p.y);
+  else await page.mouse.click(p.x, p.y);
 }
 
 export const findNode = (d, cls) => d.nodes.find(n => n.class === cls);

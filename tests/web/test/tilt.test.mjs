@@ -19,18 +19,40 @@ async function tiltFor(page, x, y, z, ms) {
   }, [x, y, z, ms]);
 }
 
+// The main menu's options panel, open.
+async function openOptions(page) {
+  await startGame(page);
+  await waitMainMenu(page);
+  for (let k = 0; k < 5 && !visible(await dump(page), 'EN_Options.png'); k++) {
+    await tapFrame(page, 'RightArrow.png');
+    await page.waitForTimeout(700);
+  }
+  await tapFrame(page, 'EN_Options.png');
+  await page.waitForTimeout(700);
+}
+
+test('a computer\'s browser has no tilt: "Gravity" cannot be chosen there', {timeout: 60000}, async () => {
+  const b = await openBrowser({touch: false});
+  const {page} = b;
+  try {
+    await openOptions(page);
+    const p = await toClient(page, ...TILT_TOGGLE);
+    await page.mouse.click(p.x, p.y);
+    await page.waitForTimeout(500);
+    const d = await dump(page);
+    assert.equal(d.global.gravity, false);
+    assert.equal(d.global.touch, true);
+    assert.deepEqual(b.errors, []);
+  } finally {
+    await b.close();
+  }
+});
+
 test('tilt steers the plane once "Gravity" is chosen', {timeout: 120000}, async () => {
   const b = await openBrowser();
   const {page} = b;
   try {
-    await startGame(page);
-    await waitMainMenu(page);
-    for (let k = 0; k < 5 && !visible(await dump(page), 'EN_Options.png'); k++) {
-      await tapFrame(page, 'RightArrow.png');
-      await page.waitForTimeout(700);
-    }
-    await tapFrame(page, 'EN_Options.png');
-    await page.waitForTimeout(700);
+    await openOptions(page);
     const p = await toClient(page, ...TILT_TOGGLE);
     await page.touchscreen.tap(p.x, p.y);
     await waitFor(page, 'gravity chosen', d => d.global.gravity && !d.global.touch, 5000);
