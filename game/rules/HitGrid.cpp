@@ -107,6 +107,7 @@ void HitGrid::place(int id) {
     Entry& e = entries_[std::size_t(id)];
     const int tag = e.node->tag();
     const Reach r = reachOf(*e.node);
+    e.reach = r;
     Entry next = e;
     next.everywhere = tag == Tag::Boss || tag == Tag::Drone || !finite(r.x0, r.x1, r.y0, r.y1);
     if (!next.everywhere) {
@@ -133,20 +134,26 @@ void HitGrid::link(int id) {
         return;
     }
     for (int r = e.r0; r <= e.r1; ++r)
-        for (int c = e.c0; c <= e.c1; ++c) cell(c, r).push_back(id);
+        for (int c = e.c0; c <= e.c1; ++c) cell(c, r).push_back({id, int16_t(e.c0), int16_t(e.r0)});
 }
 
 void HitGrid::unlink(int id) {
     Entry& e = entries_[std::size_t(id)];
-    auto drop = [id](std::vector<int>& list) {
-        auto it = std::find(list.begin(), list.end(), id);
-        if (it == list.end()) return;
-        *it = list.back();
-        list.pop_back();
-    };
-    if (e.everywhere) drop(everywhere_);
+    if (e.everywhere) {
+        auto it = std::find(everywhere_.begin(), everywhere_.end(), id);
+        if (it != everywhere_.end()) {
+            *it = everywhere_.back();
+            everywhere_.pop_back();
+        }
+    }
     for (int r = e.r0; r <= e.r1; ++r)
-        for (int c = e.c0; c <= e.c1; ++c) drop(cell(c, r));
+        for (int c = e.c0; c <= e.c1; ++c) {
+            std::vector<Item>& list = cell(c, r);
+            auto it = std::find_if(list.begin(), list.end(), [id](const Item& item) { return item.id == id; });
+            if (it == list.end()) continue;
+            *it = list.back();
+            list.pop_back();
+        }
     e.everywhere = false;
     e.c0 = e.r0 = 0;
     e.c1 = e.r1 = -1;
@@ -155,23 +162,21 @@ void HitGrid::unlink(int id) {
 bool HitGrid::gather(const engine::Rect& box) {
     if (!layer_.childrenInOrder() || !finite(box.minX(), box.maxX(), box.minY(), box.maxY())) return false;
     candidates_.clear();
-    if (++stamp_ == 0) {
-        for (Entry& e : entries_) e.mark = 0;
-        stamp_ = 1;
-    }
-    auto take = [this](int id) {
-        Entry& e = entries_[std::size_t(id)];
-        if (e.mark == stamp_) return;
-        e.mark = stamp_;
+    const float x0 = box.minX(), x1 = box.maxX(), y0 = box.minY(), y1 = box.maxY();
+    auto take = [&](int id) {
+        const Entry& e = entries_[std::size_t(id)];
+        const Reach& r = e.reach;  // the test of mayMeet, on the reach kept current
+        if (!e.everywhere && (r.x1 < x0 || r.x0 > x1 || r.y1 < y0 || r.y0 > y1)) return;
         candidates_.push_back({e.node, e.node->zOrder(), e.node->arrival()});
     };
-    const int c0 = cellOf(box.minX(), kCols), c1 = cellOf(box.maxX(), kCols);
-    const int r0 = cellOf(box.minY(), kRows), r1 = cellOf(box.maxY(), kRows);
+    const int c0 = cellOf(x0, kCols), c1 = cellOf(x1, kCols);
+    const int r0 = cellOf(y0, kRows), r1 = cellOf(y1, kRows);
     for (int r = r0; r <= r1; ++r)
         for (int c = c0; c <= c1; ++c)
-            for (int id : cell(c, r)) take(id);
+            for (const Item& item : cell(c, r))
+                if (c == std::max(int(item.c0), c0) && r == std::max(int(item.r0), r0)) take(item.id);
     for (int id : everywhere_) take(id);
-    std::sort(candidates_.begin(), candidates_.end(), [](const Candidate& a, const Candidate& b) {
+    if (candidates_.size() > 1) std::sort(candidates_.begin(), candidates_.end(), [](const Candidate& a, const Candidate& b) {
         return a.z != b.z ? a.z < b.z : a.arrival < b.arrival;
     });
     return true;

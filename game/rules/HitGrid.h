@@ -49,9 +49,15 @@ public:
 private:
     struct Entry {
         engine::Node* node = nullptr;  // null: a free entry
+        Reach reach{};                 // as reachOf gives it now
         int c0 = 0, c1 = -1, r0 = 0, r1 = -1;
         bool everywhere = false;
-        uint32_t mark = 0;
+    };
+    // An entry in a cell, with its first cell: a box spanning several cells
+    // takes the entry only in the first cell both cover, so no entry comes twice.
+    struct Item {
+        int id;
+        int16_t c0, r0;
     };
     struct Candidate {
         engine::Node* node;
@@ -64,15 +70,14 @@ private:
     void place(int id);
     void link(int id);
     void unlink(int id);
-    std::vector<int>& cell(int c, int r) { return cells_[std::size_t(r * kCols + c)]; }
+    std::vector<Item>& cell(int c, int r) { return cells_[std::size_t(r * kCols + c)]; }
 
     engine::Node& layer_;
     std::vector<Entry> entries_;
     std::vector<int> free_;
-    std::vector<std::vector<int>> cells_;
+    std::vector<std::vector<Item>> cells_;
     std::vector<int> everywhere_;
     std::vector<Candidate> candidates_;
-    uint32_t stamp_ = 0;
     bool walking_ = false;
 };
 
