@@ -138,6 +138,13 @@ std::size_t Node::childrenCount() const {
 }
 
 std::size_t Node::indexOf(const Node* child) const {
+    if (!childrenDirty_ && child && child->parent_ == this) {
+        // In order and without gaps: found by its (z-order, arrival) key.
+        auto it = std::lower_bound(children_.begin(), children_.end(), child, [](const ChildSlot& c, const Node* n) {
+            return c.node->z_ != n->z_ ? c.node->z_ < n->z_ : c.node->arrival_ < n->arrival_;
+        });
+        if (it != children_.end() && it->node.get() == child) return std::size_t(it - children_.begin());
+    }
     for (std::size_t i = 0; i < children_.size(); ++i)
         if (children_[i].node.get() == child) return i;
     return children_.size();

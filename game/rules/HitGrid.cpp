@@ -107,7 +107,6 @@ void HitGrid::place(int id) {
     Entry& e = entries_[std::size_t(id)];
     const int tag = e.node->tag();
     const Reach r = reachOf(*e.node);
-    e.reach = r;
     Entry next = e;
     next.everywhere = tag == Tag::Boss || tag == Tag::Drone || !finite(r.x0, r.x1, r.y0, r.y1);
     if (!next.everywhere) {
@@ -120,21 +119,26 @@ void HitGrid::place(int id) {
         next.c1 = next.r1 = -1;
     }
     if (next.everywhere == e.everywhere && next.c0 == e.c0 && next.c1 == e.c1 && next.r0 == e.r0 && next.r1 == e.r1 &&
-        (e.everywhere || e.c0 <= e.c1))
+        (e.everywhere || e.c0 <= e.c1)) {
+        for (int row = e.r0; row <= e.r1; ++row)
+            for (int c = e.c0; c <= e.c1; ++c)
+                for (Item& item : cell(c, row))
+                    if (item.id == id) item.reach = r;
         return;
+    }
     unlink(id);
     e = next;
-    link(id);
+    link(id, r);
 }
 
-void HitGrid::link(int id) {
+void HitGrid::link(int id, const Reach& reach) {
     const Entry& e = entries_[std::size_t(id)];
     if (e.everywhere) {
         everywhere_.push_back(id);
         return;
     }
     for (int r = e.r0; r <= e.r1; ++r)
-        for (int c = e.c0; c <= e.c1; ++c) cell(c, r).push_back({id, int16_t(e.c0), int16_t(e.r0)});
+        for (int c = e.c0; c <= e.c1; ++c) cell(c, r).push_back({reach, id, int16_t(e.c0), int16_t(e.r0)});
 }
 
 void HitGrid::unlink(int id) {
@@ -163,21 +167,23 @@ bool HitGrid::gather(const engine::Rect& box) {
     if (!layer_.childrenInOrder() || !finite(box.minX(), box.maxX(), box.minY(), box.maxY())) return false;
     candidates_.clear();
     const float x0 = box.minX(), x1 = box.maxX(), y0 = box.minY(), y1 = box.maxY();
-    auto take = [&](int id) {
-        const Entry& e = entries_[std::size_t(id)];
-        const Reach& r = e.reach;  // the test of mayMeet, on the reach kept current
-        if (!e.everywhere && (r.x1 < x0 || r.x0 > x1 || r.y1 < y0 || r.y0 > y1)) return;
-        candidates_.push_back({e.node, e.node->zOrder(), e.node->arrival()});
+    auto take = [this](int id) {
+        engine::Node* n = entries_[std::size_t(id)].node;
+        candidates_.push_back({n, n->zOrder(), n->arrival()});
     };
     const int c0 = cellOf(x0, kCols), c1 = cellOf(x1, kCols);
     const int r0 = cellOf(y0, kRows), r1 = cellOf(y1, kRows);
     for (int r = r0; r <= r1; ++r)
         for (int c = c0; c <= c1; ++c)
-            for (const Item& item : cell(c, r))
+            for (const Item& item : cell(c, r)) {
+                const Reach& e = item.reach;  // the test of mayMeet
+                if (e.x1 < x0 || e.x0 > x1 || e.y1 < y0 || e.y0 > y1) continue;
                 if (c == std::max(int(item.c0), c0) && r == std::max(int(item.r0), r0)) take(item.id);
+            }
     for (int id : everywhere_) take(id);
-    if (candidates_.size() > 1) std::sort(candidates_.begin(), candidates_.end(), [](const Candidate& a, const Candidate& b) {
+    auto before = [](const Candidate& a, const Candidate& b) {
         return a.z != b.z ? a.z < b.z : a.arrival < b.arrival;
-    });
+    };
+    if (candidates_.size() > 1) std::sort(candidates_.begin(), candidates_.end(), before);
     return true;
 }
