@@ -91,6 +91,7 @@ void HitGrid::childChanged(engine::Node& child) {
         if (free_.empty()) {
             id = int(entries_.size());
             entries_.emplace_back();
+            reaches_.emplace_back();
         } else {
             id = free_.back();
             free_.pop_back();
@@ -107,6 +108,7 @@ void HitGrid::place(int id) {
     Entry& e = entries_[std::size_t(id)];
     const int tag = e.node->tag();
     const Reach r = reachOf(*e.node);
+    reaches_[std::size_t(id)] = r;
     Entry next = e;
     next.everywhere = tag == Tag::Boss || tag == Tag::Drone || !finite(r.x0, r.x1, r.y0, r.y1);
     if (!next.everywhere) {
@@ -119,26 +121,21 @@ void HitGrid::place(int id) {
         next.c1 = next.r1 = -1;
     }
     if (next.everywhere == e.everywhere && next.c0 == e.c0 && next.c1 == e.c1 && next.r0 == e.r0 && next.r1 == e.r1 &&
-        (e.everywhere || e.c0 <= e.c1)) {
-        for (int row = e.r0; row <= e.r1; ++row)
-            for (int c = e.c0; c <= e.c1; ++c)
-                for (Item& item : cell(c, row))
-                    if (item.id == id) item.reach = r;
+        (e.everywhere || e.c0 <= e.c1))
         return;
-    }
     unlink(id);
     e = next;
-    link(id, r);
+    link(id);
 }
 
-void HitGrid::link(int id, const Reach& reach) {
+void HitGrid::link(int id) {
     const Entry& e = entries_[std::size_t(id)];
     if (e.everywhere) {
         everywhere_.push_back(id);
         return;
     }
     for (int r = e.r0; r <= e.r1; ++r)
-        for (int c = e.c0; c <= e.c1; ++c) cell(c, r).push_back({reach, id, int16_t(e.c0), int16_t(e.r0)});
+        for (int c = e.c0; c <= e.c1; ++c) cell(c, r).push_back({id, int16_t(e.c0), int16_t(e.r0)});
 }
 
 void HitGrid::unlink(int id) {
@@ -167,7 +164,9 @@ bool HitGrid::gather(const engine::Rect& box) {
     if (!layer_.childrenInOrder() || !finite(box.minX(), box.maxX(), box.minY(), box.maxY())) return false;
     candidates_.clear();
     const float x0 = box.minX(), x1 = box.maxX(), y0 = box.minY(), y1 = box.maxY();
-    auto take = [this](int id) {
+    auto take = [&](int id) {
+        const Reach& r = reaches_[std::size_t(id)];  // the test of mayMeet
+        if (r.x1 < x0 || r.x0 > x1 || r.y1 < y0 || r.y0 > y1) return;
         engine::Node* n = entries_[std::size_t(id)].node;
         candidates_.push_back({n, n->zOrder(), n->arrival()});
     };
@@ -175,12 +174,12 @@ bool HitGrid::gather(const engine::Rect& box) {
     const int r0 = cellOf(y0, kRows), r1 = cellOf(y1, kRows);
     for (int r = r0; r <= r1; ++r)
         for (int c = c0; c <= c1; ++c)
-            for (const Item& item : cell(c, r)) {
-                const Reach& e = item.reach;  // the test of mayMeet
-                if (e.x1 < x0 || e.x0 > x1 || e.y1 < y0 || e.y0 > y1) continue;
+            for (const Item& item : cell(c, r))
                 if (c == std::max(int(item.c0), c0) && r == std::max(int(item.r0), r0)) take(item.id);
-            }
-    for (int id : everywhere_) take(id);
+    for (int id : everywhere_) {
+        engine::Node* n = entries_[std::size_t(id)].node;
+        candidates_.push_back({n, n->zOrder(), n->arrival()});
+    }
     auto before = [](const Candidate& a, const Candidate& b) {
         return a.z != b.z ? a.z < b.z : a.arrival < b.arrival;
     };

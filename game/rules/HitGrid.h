@@ -52,11 +52,9 @@ private:
         int c0 = 0, c1 = -1, r0 = 0, r1 = -1;
         bool everywhere = false;
     };
-    // An entry in a cell: its reach as reachOf gives it now, so a walk reads
-    // only the cell, and its first cell: a box spanning several cells takes
-    // the entry only in the first cell both cover, so no entry comes twice.
+    // An entry in a cell, with its first cell: a box spanning several cells
+    // takes the entry only in the first cell both cover, so no entry comes twice.
     struct Item {
-        Reach reach;
         int id;
         int16_t c0, r0;
     };
@@ -69,12 +67,13 @@ private:
 
     bool gather(const engine::Rect& box);
     void place(int id);
-    void link(int id, const Reach& r);
+    void link(int id);
     void unlink(int id);
     std::vector<Item>& cell(int c, int r) { return cells_[std::size_t(r * kCols + c)]; }
 
     engine::Node& layer_;
     std::vector<Entry> entries_;
+    std::vector<Reach> reaches_;  // by entry, as reachOf gives them now: a walk's tests read only these
     std::vector<int> free_;
     std::vector<std::vector<Item>> cells_;
     std::vector<int> everywhere_;
