@@ -33,6 +33,7 @@ Node::Node() { ++liveCount_; }
 
 Node::~Node() {
     --liveCount_;
+    childWatcher_.reset();
     // Engine lists refer to nodes by address; forget them before the address dies.
     if (scheduledCount_ > 0) Director::shared().scheduler().unscheduleAll(this);
     if (actionCount_ > 0) Director::shared().actionManager().dropTarget(this);
@@ -92,14 +93,18 @@ void Node::insertChild(NodePtr child, int z, int tag) {
                                     [](int zz, const ChildSlot& c) { return zz < c.node->z_; });
         children_.insert(pos, ChildSlot{std::move(child), tag});
     }
+    raw->noteChange();
     if (running_) raw->enterTree();
 }
+
+void Node::setChildWatcher(std::unique_ptr<ChildWatcher> watcher) { childWatcher_ = std::move(watcher); }
 
 void Node::setTag(int tag) {
     tag_ = tag;
     if (!parent_) return;
     std::size_t i = parent_->indexOf(this);
     if (i < parent_->children_.size()) parent_->children_[i].tag = tag;
+    noteChange();
 }
 
 NodePtr Node::getChildByTag(int tag) const {
@@ -133,6 +138,13 @@ std::size_t Node::childrenCount() const {
 }
 
 std::size_t Node::indexOf(const Node* child) const {
+    if (!childrenDirty_ && child && child->parent_ == this) {
+        // In order and without gaps: found by its (z-order, arrival) key.
+        auto it = std::lower_bound(children_.begin(), children_.end(), child, [](const ChildSlot& c, const Node* n) {
+            return c.node->z_ != n->z_ ? c.node->z_ < n->z_ : c.node->arrival_ < n->arrival_;
+        });
+        if (it != children_.end() && it->node.get() == child) return std::size_t(it - children_.begin());
+    }
     for (std::size_t i = 0; i < children_.size(); ++i)
         if (children_[i].node.get() == child) return i;
     return children_.size();
@@ -146,6 +158,7 @@ void Node::detachChild(std::size_t index, bool cleanup) {
     index = indexOf(child.get());
     if (index == children_.size()) return;
     child->parent_ = nullptr;
+    if (childWatcher_) childWatcher_->childChanged(*child);
     if (walkDepth_ > 0) {
         // The walk may still be inside this child's call: it dies after the walk.
         removedDuringWalk_.push_back(std::move(children_[index].node));
@@ -189,6 +202,7 @@ void Node::reorderChild(Node* child, int z) {
     Node* c = children_[i].node.get();
     c->z_ = z;
     c->arrival_ = nextArrival();
+    c->noteChange();
     if (walkDepth_ > 0) {
         childrenDirty_ = true;
     } else {
@@ -212,10 +226,23 @@ void Node::endWalk() {
 }
 
 void Node::sortChildren() {
-    // Keys are unique (arrival), so an unstable, non-allocating sort is deterministic.
-    std::sort(children_.begin(), children_.end(), [](const ChildSlot& a, const ChildSlot& b) {
+    // Keys are unique (arrival), so any sort gives the same order. After a
+    // walk the list is mostly sorted (removals keep the order; additions and
+    // reorderings sit at their old places or the end): the few out of place
+    // are moved into the sorted run one by one, without allocating.
+    auto before = [](const ChildSlot& a, const ChildSlot& b) {
         return a.node->z_ != b.node->z_ ? a.node->z_ < b.node->z_ : a.node->arrival_ < b.node->arrival_;
-    });
+    };
+    constexpr std::ptrdiff_t kFewMoves = 32;
+    std::ptrdiff_t moves = 0;
+    for (auto it = std::is_sorted_until(children_.begin(), children_.end(), before); it != children_.end(); ++it) {
+        if (!before(*it, *(it - 1))) continue;
+        if (++moves > kFewMoves) {
+            std::sort(children_.begin(), children_.end(), before);
+            return;
+        }
+        std::rotate(std::upper_bound(children_.begin(), it, *it, before), it, it + 1);
+    }
 }
 
 // ---- look -------------------------------------------------------------------

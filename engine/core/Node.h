@@ -29,6 +29,15 @@ class Node;
 
 using NodePtr = std::shared_ptr<Node>;
 
+// Told when a child's box (position, anchor, content size, scale, rotation)
+// or tag changes, and when a child arrives or leaves (then it has no parent),
+// so an index over a node's children stays current without scanning them.
+class ChildWatcher {
+public:
+    virtual ~ChildWatcher() = default;
+    virtual void childChanged(Node& child) = 0;
+};
+
 class Node : public std::enable_shared_from_this<Node> {
 public:
     static std::shared_ptr<Node> create();
@@ -82,6 +91,32 @@ public:
     template <class Wanted, class F>
     void forEachChildWithTagWhere(Wanted&& wanted, F&& f) const;
 
+    // The watcher of this node's children (owned; null for none).
+    void setChildWatcher(std::unique_ptr<ChildWatcher> watcher);
+    ChildWatcher* childWatcher() const { return childWatcher_.get(); }
+    // True when the children list is sorted and has no empty slots, so a walk
+    // visits the children in (z-order, arrival) order; false only between an
+    // addition, removal or reordering made during a walk and that walk's end.
+    bool childrenInOrder() const { return !childrenDirty_; }
+    // Orders siblings of equal z-order: later arrivals are drawn later.
+    uint64_t arrival() const { return arrival_; }
+    bool isChildOf(const Node& node) const { return parent_ == &node; }
+    // A slot a parent's watcher may keep on the child (-1: none).
+    int watchSlot() const { return watchSlot_; }
+    void setWatchSlot(int slot) { watchSlot_ = slot; }
+
+    // Keeps a walk's bookkeeping on a node, also for a walk of one's own:
+    // children removed meanwhile stay alive until it ends.
+    struct WalkGuard {
+        explicit WalkGuard(Node& n) : node(n), keepAlive(n.weak_from_this().lock()) { node.beginWalk(); }
+        // A walk's depth and deferred compaction are bookkeeping, not the
+        // node's state, so a const walk keeps them too.
+        explicit WalkGuard(const Node& n) : WalkGuard(const_cast<Node&>(n)) {}
+        ~WalkGuard() { node.endWalk(); }
+        Node& node;
+        NodePtr keepAlive;  // a call-back may drop the last other owner
+    };
+
     // Nodes alive in the process (leak checks in tests).
     static long liveCount() { return liveCount_; }
 
@@ -93,8 +128,11 @@ public:
     void setUserData(int v) { userData_ = v; }
 
     Vec2 position() const { return position_; }
-    void setPosition(Vec2 p) { position_ = p; }
-    void setPosition(float x, float y) { position_ = {x, y}; }
+    void setPosition(Vec2 p) {
+        position_ = p;
+        noteChange();
+    }
+    void setPosition(float x, float y) { setPosition(Vec2{x, y}); }
     // Where the node is drawn when that is not its position (a picture kept on
     // whole points); its box, hit tests and walks still use the position.
     void setDrawnPosition(Vec2 p) {
@@ -105,21 +143,34 @@ public:
     Vec2 drawnPosition() const { return hasDrawnPosition_ ? drawnPosition_ : position_; }
     // Fraction of the content size that sits on the position.
     Vec2 anchorPoint() const { return anchor_; }
-    void setAnchorPoint(Vec2 a) { anchor_ = a; }
+    void setAnchorPoint(Vec2 a) {
+        anchor_ = a;
+        noteChange();
+    }
     Size contentSize() const { return contentSize_; }
-    virtual void setContentSize(Size s) { contentSize_ = s; }
+    virtual void setContentSize(Size s) {
+        contentSize_ = s;
+        noteChange();
+    }
 
     float scaleX() const { return scaleX_; }
     float scaleY() const { return scaleY_; }
     // Same as scaleX(); meaningful when both are equal.
     float scale() const { return scaleX_; }
-    void setScaleX(float s) { scaleX_ = s; }
-    void setScaleY(float s) { scaleY_ = s; }
-    void setScale(float s) { scaleX_ = scaleY_ = s; }
-    void setScale(float sx, float sy) { scaleX_ = sx; scaleY_ = sy; }
+    void setScaleX(float s) { setScale(s, scaleY_); }
+    void setScaleY(float s) { setScale(scaleX_, s); }
+    void setScale(float s) { setScale(s, s); }
+    void setScale(float sx, float sy) {
+        scaleX_ = sx;
+        scaleY_ = sy;
+        noteChange();
+    }
     // Degrees, clockwise.
     float rotation() const { return rotation_; }
-    void setRotation(float degrees) { rotation_ = degrees; }
+    void setRotation(float degrees) {
+        rotation_ = degrees;
+        noteChange();
+    }
 
     bool isVisible() const { return visible_; }
     void setVisible(bool v) { visible_ = v; }
@@ -220,15 +271,9 @@ private:
     template <class F, class N>
     static bool call(F& f, N& child);
 
-    struct WalkGuard {
-        explicit WalkGuard(Node& n) : node(n), keepAlive(n.weak_from_this().lock()) { node.beginWalk(); }
-        // A walk's depth and deferred compaction are bookkeeping, not the
-        // node's state, so a const walk keeps them too.
-        explicit WalkGuard(const Node& n) : WalkGuard(const_cast<Node&>(n)) {}
-        ~WalkGuard() { node.endWalk(); }
-        Node& node;
-        NodePtr keepAlive;  // a call-back may drop the last other owner
-    };
+    void noteChange() {
+        if (parent_ && parent_->childWatcher_) parent_->childWatcher_->childChanged(*this);
+    }
 
     // Cleared by the parent when it lets go of the child or is destroyed, so it
     // never dangles; a plain pointer so that children added during a
@@ -265,6 +310,9 @@ private:
     Color3B color_;
     uint8_t opacity_ = 255;
     std::shared_ptr<Grid> grid_;
+
+    std::unique_ptr<ChildWatcher> childWatcher_;
+    int watchSlot_ = -1;
 
     int scheduledCount_ = 0;  // entries in the scheduler
     int actionCount_ = 0;     // live entries in the action manager

@@ -16,6 +16,7 @@
 #include "game/rules/CBattleField.h"
 #include "game/rules/CBossIdentity.h"
 #include "game/rules/CachedCast.h"
+#include "game/rules/HitGrid.h"
 #include "game/state/CGlobalData.h"
 #include "game/state/Random.h"
 
@@ -48,35 +49,8 @@ std::string pictureName(const char* pattern, int number) {
     return name;
 }
 
-// A conservative look at a node's bounding box from fields that sit next to
-// its tag, without trigonometry: the box always lies within the square
-// around the node's position whose half side is the anchor's distance to the
-// farthest corner (bounded by dx + dy; exact per axis when not rotated).
-// False means the boxes cannot meet; true leaves the exact test to
-// boundingBox().
-inline bool mayMeet(const engine::Node& node, const engine::Rect& box) {
-    constexpr float kMargin = 0.5f;  // covers the exact box's rounding
-    const engine::Size s = node.contentSize();
-    const engine::Vec2 a = node.anchorPoint();
-    const float ax = a.x * s.width, ay = a.y * s.height;
-    const float dx = std::max(std::fabs(ax), std::fabs(s.width - ax));
-    const float dy = std::max(std::fabs(ay), std::fabs(s.height - ay));
-    const float sx = std::fabs(node.scaleX()), sy = std::fabs(node.scaleY());
-    float rx, ry;
-    if (node.rotation() == 0.f) {
-        rx = dx * sx;
-        ry = dy * sy;
-    } else {
-        rx = ry = (dx + dy) * std::max(sx, sy);
-    }
-    rx += kMargin;
-    ry += kMargin;
-    const engine::Vec2 p = node.position();
-    return !(p.x + rx < box.minX() || p.x - rx > box.maxX() || p.y + ry < box.minY() || p.y - ry > box.maxY());
-}
-
 inline bool meets(const engine::Node& node, const engine::Rect& box) {
-    return mayMeet(node, box) && box.intersectsRect(node.boundingBox());
+    return HitGrid::mayMeet(node, box) && box.intersectsRect(node.boundingBox());
 }
 
 CBullet* asBullet(engine::Node& node) { return cachedCast<CBullet>(node); }
@@ -335,8 +309,7 @@ void CBullet::fighterLogic() {
 
 void CBullet::hitAsPlayerBullet(engine::Node& layer) {
     const engine::Rect box = boundingBox();
-    forEachTagged(layer, {Tag::Enemy, Tag::Army, Tag::Helicopter, Tag::Boss, Tag::Drone, Tag::EnemyBullet},
-                  [&](engine::Node& child) {
+    auto hit = [&](engine::Node& child) {
         switch (child.tag()) {
         case Tag::Enemy:
         case Tag::Army:
@@ -366,7 +339,7 @@ void CBullet::hitAsPlayerBullet(engine::Node& layer) {
             return false;
         }
         case Tag::EnemyBullet: {
-            if (!mayMeet(child, box)) return true;
+            if (!HitGrid::mayMeet(child, box)) return true;
             CBullet* rocket = asBullet(child);
             if (!rocket || rocket->mode() != BULLET_TRACKROCKET || !rocket->isCheck() ||
                 !box.intersectsRect(child.boundingBox()))
@@ -378,7 +351,11 @@ void CBullet::hitAsPlayerBullet(engine::Node& layer) {
         }
         default: return true;
         }
-    });
+    };
+    // The grid gives the children near the box in walk order; the plain walk
+    // over the same tags is the fallback while the layer's list is in flux.
+    if (!HitGrid::of(layer).forEachNear(box, hit))
+        forEachTagged(layer, {Tag::Enemy, Tag::Army, Tag::Helicopter, Tag::Boss, Tag::Drone, Tag::EnemyBullet}, hit);
 }
 
 void CBullet::hitAsEnemyBullet(engine::Node& layer) {

@@ -9,6 +9,7 @@
 #include "engine/actions/Sequence.h"
 #include "engine/core/Screen.h"
 #include "engine/core/WeakCall.h"
+#include "game/rules/CachedCast.h"
 #include "game/state/LanguagePrefix.h"
 
 namespace {
@@ -34,7 +35,7 @@ void CAssess::onEnter() {
     if (!layer) return;
     std::vector<engine::Node*> shown;
     layer->forEachChild([&](engine::Node& n) {
-        if (&n != this && n.isVisible() && dynamic_cast<CAssess*>(&n)) shown.push_back(&n);
+        if (&n != this && n.isVisible() && cachedCast<CAssess>(n)) shown.push_back(&n);
     });
     const std::size_t keep = kMostShown - 1;
     for (std::size_t i = 0; i + keep < shown.size(); ++i) shown[i]->setVisible(false);

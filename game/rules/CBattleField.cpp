@@ -9,7 +9,7 @@ CBattleField* battleFieldOf(const engine::Node& object) {
 }
 
 std::shared_ptr<CPlayerSprite> layerPlayer(const engine::Node& layer) {
-    auto* field = dynamic_cast<const CBattleField*>(&layer);
+    const CBattleField* field = cachedCast<CBattleField>(layer);
     return field ? field->player() : nullptr;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // A node cast to one of the game's interfaces (CHittable, CBossIdentity,
-// CBattleField) at the cost of a table look-up: the full cast runs once per
+// CBattleField, CAssess) at the cost of a table look-up: the full cast runs once per
 // class, since the interface lies at the same offset in every object of one
 // class. Hit walks and the autopilot cast on every frame, for every bullet.
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/actions/Actions.h"
@@ -257,4 +258,37 @@ TEST_F(SceneFixture, SelfReferringCallBacksLeakUnlessBoundWeakly) {
     }
     frames(1);
     EXPECT_EQ(Node::liveCount(), before);
+}
+
+// After a walk that added, reordered and removed children, the list is back in
+// (z, arrival) order, whether few or many were out of place, and every child
+// is still found for removal.
+TEST(NodeTree, AfterAWalkTheListIsInDrawingOrderAgain) {
+    for (int changes : {3, 100}) {
+        auto root = Node::create();
+        for (int i = 0; i < 50; ++i) root->addChild(Node::create(), i % 7, i);
+        unsigned seed = 5;
+        auto next = [&seed](int n) { return int((seed = seed * 1103515245u + 12345u) >> 16) % n; };
+        root->forEachChild([&](Node&) {
+            for (int i = 0; i < changes; ++i) {
+                std::vector<NodePtr> kids = root->children();
+                switch (next(3)) {
+                case 0: root->addChild(Node::create(), next(7), 1000 + i); break;
+                case 1: root->reorderChild(kids[std::size_t(next(int(kids.size())))].get(), next(7)); break;
+                default: root->removeChild(kids[std::size_t(next(int(kids.size())))]);
+                }
+            }
+            return false;
+        });
+        ASSERT_TRUE(root->childrenInOrder());
+        std::vector<NodePtr> walked, sorted;
+        root->forEachChild([&](Node& c) { walked.push_back(c.shared_from_this()); });
+        sorted = walked;
+        std::sort(sorted.begin(), sorted.end(), [](const NodePtr& a, const NodePtr& b) {
+            return a->zOrder() != b->zOrder() ? a->zOrder() < b->zOrder() : a->arrival() < b->arrival();
+        });
+        EXPECT_EQ(walked, sorted) << changes << " changes";
+        for (const NodePtr& c : root->children()) root->removeChild(c);
+        EXPECT_EQ(root->childrenCount(), 0u);
+    }
 }
