@@ -255,11 +255,11 @@ PixelRect Renderer::viewport() const {
     return letterbox_ ? pictureRect(width_, height_, integerScale_) : PixelRect{0, 0, width_, height_};
 }
 
-Vec2 Renderer::toLogical(int px, int py) const {
+Vec2 Renderer::toLogical(float px, float py) const {
     const PixelRect v = viewport();
     if (v.width <= 0 || v.height <= 0) return {};
-    return {float(px - v.x) * kLogicalWidth / float(v.width),
-            kLogicalHeight - float(py - v.y) * kLogicalHeight / float(v.height)};
+    return {(px - float(v.x)) * kLogicalWidth / float(v.width),
+            kLogicalHeight - (py - float(v.y)) * kLogicalHeight / float(v.height)};
 }
 
 void Renderer::toggleFullscreen() {

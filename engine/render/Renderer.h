@@ -58,7 +58,7 @@ public:
     // The surface was re-created: every GPU copy is gone, pictures are read again.
     void onSurfaceRecreated();
     // Surface pixel (origin top-left, y down) to logical point, through the letterbox.
-    Vec2 toLogical(int px, int py) const;
+    Vec2 toLogical(float px, float py) const;
     // Leaving full screen gives the window back the size it had before.
     void toggleFullscreen();
     // Keep the picture's shape with black bars where the surface's differs.

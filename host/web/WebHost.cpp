@@ -10,7 +10,6 @@
 #include <cmath>
 #include <cstdio>
 
-#include "engine/render/Letterbox.h"
 #include "engine/render/Renderer.h"
 #include "engine/runtime/Director.h"
 #include "engine/services/Audio.h"
@@ -260,12 +259,14 @@ void WebHost::draw() {
 }
 
 engine::Vec2 WebHost::toLogical(float x, float y) const {
+    // The canvas follows the page's size without a window event reaching the
+    // renderer, so its size is read afresh; the mapping is the renderer's own.
     SDL_Window* window = SDL_GetWindowFromID(renderer_->windowId());
-    int w = 480, h = 800;
+    int w = 0, h = 0;
     if (window) SDL_GetWindowSize(window, &w, &h);
-    const engine::PixelRect r = engine::letterbox(w, h);
-    if (r.width <= 0 || r.height <= 0) return {-1.f, -1.f};
-    return {(x - float(r.x)) * 480.f / float(r.width), 800.f - (y - float(r.y)) * 800.f / float(r.height)};
+    if (w <= 0 || h <= 0) return {-1.f, -1.f};
+    renderer_->onSurfaceResized(w, h);
+    return renderer_->toLogical(x, y);
 }
 
 bool WebHost::inPicture(engine::Vec2 p) { return p.x >= 0.f && p.x <= 480.f && p.y >= 0.f && p.y <= 800.f; }
