@@ -226,7 +226,17 @@ void Renderer::presentToWindowSurface() {
     const int w = raster_->width(), h = raster_->height();
     // Resized meanwhile: the next frame has the new size.
     if (!s || picture_.x + w > s->w || picture_.y + h > s->h) return;
-    if (letterbox_) SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 0, 0, 0));
+    if (letterbox_) {
+        // Only the bars: the picture's own copy covers the rest.
+        const int below = picture_.y + h, right = picture_.x + w;
+        const SDL_Rect bars[] = {{0, 0, s->w, picture_.y},
+                                 {0, below, s->w, s->h - below},
+                                 {0, picture_.y, picture_.x, h},
+                                 {right, picture_.y, s->w - right, h}};
+        const Uint32 black = SDL_MapRGB(s->format, 0, 0, 0);
+        for (const SDL_Rect& bar : bars)
+            if (bar.w > 0 && bar.h > 0) SDL_FillRect(s, &bar, black);
+    }
     const uint32_t* from = raster_->pixels();
     const Uint32 format = s->format->format;
     auto* to = static_cast<uint8_t*>(s->pixels) + picture_.y * s->pitch + picture_.x * s->format->BytesPerPixel;
