@@ -47,6 +47,9 @@ constexpr float kRocketGap = 2.f;
 constexpr int kRocketDamage = 22;
 // Resting points after each break.
 constexpr float kRestY = 0.65f, kFirstRestX = 0.75f, kSecondRestX = 0.25f, kRestMove = 2.f;
+// Drawing only: a sponson shows only while it is the target, when the boss stands where it
+// fits on the screen; otherwise it is stowed in its bay in the hull (whose picture draws the bay).
+constexpr float kDeploy = 1.f, kBlownOff = 1.f;
 
 const Vec2 kDownLeft = Vec2{-1.f, -1.f}.normalized();
 }  // namespace
@@ -61,6 +64,8 @@ void CBossThree::onEnter() {
         body_[i]->setPosition(kPartAt[i].x * kSize.width, kPartAt[i].y * kSize.height);
         addChild(body_[i]);
     }
+    body_[kLeftSponson - 1]->setOpacity(0);
+    body_[kRightSponson - 1]->setOpacity(0);
     addEffectHolder(kTopZ);
 
     setPosition(0.f, -kSize.height);
@@ -107,6 +112,7 @@ void CBossThree::breakStageOne() {
     body_[kCentre - 1]->setDisplayFrameByName(kDamaged[kCentre - 1]);
     body_[kProw - 1]->setDisplayFrameByName(kDamaged[kProw - 1]);
     restAndExplode(kFirstRestX);
+    deploy(kLeftSponson);
 }
 
 // ---- stage two: it stands; eight shots per direction from the left sponson, the target ---
@@ -146,11 +152,19 @@ void CBossThree::breakStageTwo() {
     body_[kLeftSponson - 1]->setDisplayFrameByName(kDamaged[kLeftSponson - 1]);
     stopAllActions();  // the stream ends
     restAndExplode(kSecondRestX);
+    // The broken sponson is blown off before the move would take it past the left edge.
+    body_[kLeftSponson - 1]->runAction(engine::FadeOut::create(kBlownOff));
+    deploy(kRightSponson);
 }
 
 void CBossThree::restAndExplode(float restX) {
     runAction(MoveTo::create(kRestMove, {restX * winSize().width, kRestY * winSize().height - kTopInset}));
     runBossEffect();
+}
+
+// Once the boss stands at its resting point (the explosion chain is far longer than the move).
+void CBossThree::deploy(int sponson) {
+    body_[sponson - 1]->runAction(Sequence::create(DelayTime::create(kRestMove), engine::FadeIn::create(kDeploy)));
 }
 
 // ---- stage three: it stands; the right sponson sweeps, and is the target -----------------

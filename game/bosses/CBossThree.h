@@ -37,6 +37,7 @@ private:
     void startStageTwo() override;
     void breakStageTwo() override;
     void restAndExplode(float restX);  // after each break
+    void deploy(int sponson);          // drawing only: the sponson shows once the boss rests
     void startStageThree() override;
     void showDeath() override;
 

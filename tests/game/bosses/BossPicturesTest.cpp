@@ -47,6 +47,10 @@ TEST_F(BossPictures, BossThree) {
     reach(*boss, BossStage::StageOne);
     seconds(1.5f);
     shoot("boss3-2-stage-one");
+    seconds(0.5f);
+    shoot("boss3-2-stage-one-right-end");
+    seconds(2.f);
+    shoot("boss3-2-stage-one-left-end");
     boss->underAttack(boss->hitPoints());
     seconds(1.2f);
     shoot("boss3-3-chain-on-prow");

@@ -6,6 +6,7 @@
 #include "game/bosses/BossExplosion.h"
 #include "game/bosses/BossRules.h"
 #include "game/bosses/CBossThree.h"
+#include "engine/assets/SpriteFrameCache.h"
 
 namespace {
 
@@ -184,6 +185,66 @@ TEST_F(CBossThreeTest, RocketsStartLeftInStageTwoAndRightInStageThree) {
         expectNear(rocket[0]->position(), boss->position());
         boss->removeFromParent(true);
     }
+}
+
+// The columns of a part's picture that are drawn (alpha from about an eighth up), from
+// its left edge: where it shows, which may be narrower than its box.
+std::pair<int, int> drawnColumns(const std::string& frameName) {
+    engine::SpriteFramePtr f = engine::SpriteFrameCache::shared().frameByName(frameName);
+    if (!f) return {0, 0};
+    const std::vector<uint32_t>& px = f->texture->pixels();
+    int lo = f->width, hi = 0;
+    for (int y = 0; y < f->height; ++y)
+        for (int x = 0; x < f->width; ++x)
+            if ((px[std::size_t(f->y + y) * std::size_t(f->texture->width()) + std::size_t(f->x + x)] >> 24) >= 32) {
+                lo = std::min(lo, x);
+                hi = std::max(hi, x + 1);
+            }
+    return {lo, hi};
+}
+
+// At scale 1 the boss patrols with its centre 96 points from either edge and rests at a
+// quarter from either edge: every part it shows, as drawn, stays on the screen all along,
+// while the boxes keep their places (the exposed sponson's box is wholly on the screen).
+TEST_F(CBossThreeTest, EveryPartAsDrawnStaysOnTheScreen) {
+    auto boss = fightingBoss<CBossThree>();
+    float leftmost = 480.f, rightmost = 0.f;
+    int looked = 0;
+    auto look = [&] {
+        for (int part = 1; part <= 4; ++part) {
+            const auto& body = *boss->body(part);
+            if (body.displayedOpacity() == 0 || !body.isVisible()) continue;
+            const auto [lo, hi] = drawnColumns(body.frameName());
+            const float left = corner(*boss).x + body.position().x - body.contentSize().width / 2;
+            leftmost = std::min(leftmost, left + float(lo));
+            rightmost = std::max(rightmost, left + float(hi));
+            EXPECT_GE(left + float(lo), 0.f) << "part " << part << " at boss x " << boss->position().x;
+            EXPECT_LE(left + float(hi), 480.f) << "part " << part << " at boss x " << boss->position().x;
+        }
+        ++looked;
+    };
+    for (int f = 0; f < 4 * 60; ++f) {  // one whole patrol, both ends
+        frames(1);
+        look();
+    }
+    for (BossStage stage : {BossStage::StageTwo, BossStage::StageThree}) {
+        boss->underAttack(boss->hitPoints());
+        until([&] {
+            look();
+            return boss->stage() == stage;
+        }, 20.f);
+        for (int f = 0; f < 60; ++f) {
+            frames(1);
+            look();
+        }
+        const engine::Rect box = boss->getCurBoundbox();
+        EXPECT_GE(box.minX(), 0.f);
+        EXPECT_LE(box.maxX(), 480.f);
+        EXPECT_EQ(boss->target()->displayedOpacity(), 255) << "the exposed sponson shows whole";
+    }
+    EXPECT_GT(looked, 500);
+    EXPECT_LT(leftmost, 40.f) << "the patrol's ends were seen";
+    EXPECT_GT(rightmost, 440.f);
 }
 
 }  // namespace
