@@ -4,12 +4,15 @@
 // on open water looks wrong. In the endless level the ground script restarts
 // after every boss at whatever point the map has scrolled to, so there every
 // column the script places units in must be land along the whole tile.
+// A spot is written (x, row): x from the tile's left edge, the row counted down from
+// the picture's top as in the source drawing, not up as the game's heights run.
 
 #include <cmath>
 #include <map>
 
 #include "BattleFixture.h"
 #include "engine/assets/SpriteFrameCache.h"
+#include "engine/render/SoftwareCanvas.h"
 #include "game/enemies/CArmySprite.h"
 #include "game/rules/BattleTags.h"
 
@@ -46,6 +49,10 @@ public:
         if (frame_ && frame_->width == kTileW && frame_->height == kTileH) pixels_ = &frame_->texture->pixels();
     }
     bool ok() const { return pixels_ && !pixels_->empty(); }
+    uint32_t at(int x, int y) const {
+        const int ty = ((y % kTileH) + kTileH) % kTileH;
+        return (*pixels_)[std::size_t(frame_->y + ty) * std::size_t(frame_->texture->width()) + std::size_t(frame_->x + x)];
+    }
     // Water pixels in the box of half size (hw, hh) round (x, y), tile
     // coordinates from the top left; y wraps round the tile.
     int waterIn(float x, float y, float hw, float hh) const { return countIn(isWater, x, y, hw, hh); }
@@ -64,6 +71,33 @@ private:
     engine::SpriteFramePtr frame_;
     const std::vector<uint32_t>* pixels_ = nullptr;
 };
+
+// The map tiles as the screen shows them (no units or anything else over them).
+std::unique_ptr<engine::SoftwareCanvas> drawnMap(const CGameLayer& layer) {
+    auto canvas = std::make_unique<engine::SoftwareCanvas>(kTileW, kTileH);
+    for (const auto& tile : layer.mapTiles()) tile.lock()->visit(*canvas, engine::Affine{});
+    return canvas;
+}
+
+// Of the picture's pixels round a tile spot, the share that the screen shows round the
+// screen point: nearly all when the spot is where the unit stands on the drawn map, few
+// when it is shifted or upside down.
+float shareShown(const MapPicture& map, float x, float y, const engine::SoftwareCanvas& screen, engine::Vec2 at) {
+    int same = 0, all = 0;
+    for (int dy = -80; dy <= 80; dy += 8)
+        for (int dx = -40; dx <= 40; dx += 8) {
+            const int px = int(std::lround(x)) + dx, sx = int(std::lround(at.x)) + dx;
+            const int sy = int(std::lround(float(kTileH) - at.y)) + dy;
+            if (px < 0 || px >= kTileW || sy < 0 || sy >= kTileH) continue;
+            const uint32_t p = map.at(px, int(std::lround(y)) + dy);
+            const engine::Color4B c = screen.pixel(sx, sy);
+            const int diff = std::abs(int(p & 0xff) - c.r) + std::abs(int((p >> 8) & 0xff) - c.g) +
+                             std::abs(int((p >> 16) & 0xff) - c.b);
+            same += diff <= 24;
+            ++all;
+        }
+    return all ? float(same) / float(all) : 0.f;
+}
 
 const float kHalfW = CArmySprite::kSize.width / 2;
 const float kHalfH = CArmySprite::kSize.height / 2;
@@ -100,12 +134,17 @@ TEST_F(GroundOnLandTest, EveryGroundUnitOfEveryLevelStaysOnLand) {
             step();
             auto tile = l->mapTiles()[0].lock();
             for (const engine::NodePtr& unit : childrenWithTag(Tag::Army)) {
-                // Tile coordinates, from the tile's top left.
+                // Tile coordinates, from the tile's top left (rows run down).
                 const float x = unit->position().x - (tile->position().x - kTileW / 2.f);
                 const float y = std::fmod(std::fmod(kTileH / 2.f - (unit->position().y - tile->position().y), kTileH) +
                                               kTileH, kTileH);
                 auto [it, fresh] = spots.try_emplace(unit.get(), Spot{x, y, 0.f, 0, std::static_pointer_cast<CArmySprite>(unit)->kind()});
-                if (fresh) seen.push_back(unit);
+                if (fresh) {
+                    seen.push_back(unit);
+                    // The spot is where the drawn map puts the unit.
+                    EXPECT_GT(shareShown(map, x, y, *drawnMap(*l), unit->position()), 0.98f)
+                        << "level " << level << ": the spot (" << x << ", row " << y << ") is not what the screen shows under the unit";
+                }
                 Spot& s = it->second;
                 const float dy = std::fabs(std::remainder(y - s.y, float(kTileH)));
                 s.drift = std::max({s.drift, std::fabs(x - s.x), dy});
@@ -118,16 +157,16 @@ TEST_F(GroundOnLandTest, EveryGroundUnitOfEveryLevelStaysOnLand) {
             EXPECT_LE(s.drift, kOneFrameOfScroll) << "level " << level << ": a unit slid over the map";
             EXPECT_GT(s.frames, 60 * 4) << "level " << level;  // the whole way down the screen
             EXPECT_EQ(map.waterIn(s.x, s.y, kHalfW, kHalfH), 0)
-                << "level " << level << " (" << mapName << "): unit at (" << s.x << ", " << s.y << ") on water";
+                << "level " << level << " (" << mapName << "): unit at (" << s.x << ", row " << s.y << ") on water";
             if (mapName == "LevelMap02.png") {
                 EXPECT_EQ(map.countIn(isCanyon, s.x, s.y, kHalfW, kHalfH), 0)
-                    << "level " << level << ": unit at (" << s.x << ", " << s.y << ") over the canyon";
+                    << "level " << level << ": unit at (" << s.x << ", row " << s.y << ") over the canyon";
             }
             // Emplacements are built beside the roads, never on them (vehicles may drive on them).
             const bool emplacement = s.kind == ARMY_TANK_03 || s.kind == ARMY_TANK_04 || s.kind == ARMY_TANK_08;
             if (mapName == "LevelMap01.png" && emplacement) {
                 EXPECT_EQ(map.countIn(isRoad, s.x, s.y, kHalfW, kHalfH), 0)
-                    << "level " << level << ": emplacement at (" << s.x << ", " << s.y << ") on the road";
+                    << "level " << level << ": emplacement at (" << s.x << ", row " << s.y << ") on the road";
             }
         }
         seen.clear();
