@@ -2,8 +2,8 @@
 // turns into pixels from bytes the game would hand it, the guard read first,
 // as that format and with the same size; bytes the guard cannot read are
 // bytes neither decoder decodes. The game's own decoder (libpng straight into
-// the pixels) gives the pixels SDL_image and SDL's conversion give, and decodes
-// nothing they refuse.
+// the pixels) decodes what SDL_image decodes, and gives the pixels SDL_image
+// and SDL's conversion give.
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -55,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                           engine::decodePicture(engine::EncodedImage{"fuzz", {int(header->width), int(header->height), format},
                                                                      {data, data + size}},
                                                 pixels);
-        FUZZ_CHECK(!ours || decoded);
+        if (header && header->format == format) FUZZ_CHECK(ours == (decoded != nullptr));
         if (!decoded) continue;
         if (ours) FUZZ_CHECK(pixels == rgbaOf(decoded));
         FUZZ_CHECK(header);
