@@ -4,7 +4,7 @@
 #include <stb/stb_image.h>
 #else
 #include <jpeglib.h>
-#include <png.h>
+#include "engine/assets/PngMemory.h"
 #endif
 
 #include <climits>
@@ -60,30 +60,14 @@ std::optional<PictureHeader> jpegHeader(const unsigned char* bytes, size_t size)
     return header;
 }
 
-struct PngInput {
-    const unsigned char* bytes;
-    size_t size;
-    size_t at = 0;
-};
-
-void pngRead(png_structp png, png_bytep out, png_size_t n) {
-    auto* in = static_cast<PngInput*>(png_get_io_ptr(png));
-    if (n > in->size - in->at) png_error(png, "end of data");
-    std::memcpy(out, in->bytes + in->at, n);
-    in->at += n;
-}
-
-void pngQuiet(png_structp, png_const_charp) {}
-void pngFail(png_structp png, png_const_charp) { png_longjmp(png, 1); }
-
 std::optional<PictureHeader> pngHeader(const unsigned char* bytes, size_t size) {
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, pngFail, pngQuiet);
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, png_memory::fail, png_memory::quiet);
     if (!png) return std::nullopt;
     png_infop info = png_create_info_struct(png);
-    PngInput in{bytes, size};
+    png_memory::Input in{bytes, size};
     std::optional<PictureHeader> header;
     if (info && setjmp(png_jmpbuf(png)) == 0) {
-        png_set_read_fn(png, &in, pngRead);
+        png_set_read_fn(png, &in, png_memory::read);
         png_read_info(png, info);  // the chunks up to the first image data, as the decoder reads them
     }
     // A header chunk the decoder accepted gives the size, also when a later chunk is broken

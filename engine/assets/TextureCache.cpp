@@ -33,8 +33,8 @@ std::string TextureCache::fullPath(const std::string& path) const {
     return root_.back() == '/' ? root_ + path : root_ + "/" + path;
 }
 
-TexturePtr TextureCache::readFile(const std::string& path, const std::string& file) {
-    if (decoding_ == Decoding::Ahead || decoding_ == Decoding::BetweenFrames) {
+TexturePtr TextureCache::readFile(const std::string& path, const std::string& file, Pixels pixels) {
+    if (pixels == Pixels::Ahead && (decoding_ == Decoding::Ahead || decoding_ == Decoding::BetweenFrames)) {
         // Read whole now, so that decoding needs no second opening.
         std::optional<EncodedImage> image = readImageFile(file);
         if (!image) return nullptr;
@@ -73,7 +73,7 @@ TexturePtr TextureCache::addImage(const std::string& path) {
             finish(*p.load);
             return adopt(*p.load);
         }
-    TexturePtr t = readFile(path, fullPath(path));
+    TexturePtr t = readFile(path, fullPath(path), Pixels::Ahead);
     if (!t) {
         warnOnce(path);
         return nullptr;
@@ -82,7 +82,7 @@ TexturePtr TextureCache::addImage(const std::string& path) {
     return t;
 }
 
-void TextureCache::addImageAsync(const std::string& path, std::function<void(TexturePtr)> done) {
+void TextureCache::addImageAsync(const std::string& path, std::function<void(TexturePtr)> done, Pixels pixels) {
     if (TexturePtr t = find(path)) {
         pending_.push_back({path, std::move(done), nullptr, t});
         return;
@@ -97,12 +97,13 @@ void TextureCache::addImageAsync(const std::string& path, std::function<void(Tex
     load->path = path;
     load->file = fullPath(path);
     load->generation = generation_;
+    load->pixels = pixels;
     pending_.push_back({path, std::move(done), load, nullptr});
-    if (decoding_ != Decoding::WithLoad || !kThreadsAvailable) {
+    if (decoding_ != Decoding::WithLoad || !kThreadsAvailable || pixels == Pixels::WhenDrawn) {
         // The header (or the bytes) read here: the load completes with no decode to wait for.
         if (ResourceArrival::awaited(load->file)) return;  // read when it comes (readArrived)
         load->started = load->done = true;
-        load->texture = readFile(path, load->file);
+        load->texture = readFile(path, load->file, pixels);
         return;
     }
     {
@@ -152,7 +153,7 @@ void TextureCache::finish(Load& load) {
     if (!load.started) {
         load.started = true;
         lock.unlock();
-        TexturePtr t = readFile(load.path, load.file);  // pixels decoded when first drawn
+        TexturePtr t = readFile(load.path, load.file, load.pixels);  // pixels decoded when first drawn
         lock.lock();
         load.texture = std::move(t);
         load.done = true;
@@ -202,7 +203,7 @@ void TextureCache::readArrived() {
         if (!load || load->started || decoding_ == Decoding::WithLoad) continue;
         if (ResourceArrival::awaited(load->file)) continue;
         load->started = load->done = true;
-        load->texture = readFile(load->path, load->file);
+        load->texture = readFile(load->path, load->file, load->pixels);
     }
 }
 

@@ -81,10 +81,20 @@ public:
     // Loads now if not cached (the file's header; its pixels when first
     // needed). Missing or broken file: null and a warning.
     TexturePtr addImage(const std::string& path);
+    // When an asynchronous load's pixels are decoded.
+    enum class Pixels {
+        // As the decoding switch says: in a window ahead, in the background.
+        Ahead,
+        // Not before the picture is first drawn, whatever the switch: the load
+        // reads the file's header only. For pictures a scene may never draw
+        // (sheets of other screens, maps of other levels), whose pixels would
+        // otherwise take memory from start-up on; the first drawing decodes.
+        WhenDrawn,
+    };
     // Call-backs come in request order; one for a picture already cached comes
     // at the next deliverCompletions() (or its turn on the frame schedule).
     // A failed load completes with null.
-    void addImageAsync(const std::string& path, std::function<void(TexturePtr)> done);
+    void addImageAsync(const std::string& path, std::function<void(TexturePtr)> done, Pixels pixels = Pixels::Ahead);
     TexturePtr find(const std::string& path) const;
     // Whether a call-back is still to come.
     bool hasPending() const { return !pending_.empty(); }
@@ -104,6 +114,7 @@ private:
         std::string path;
         std::string file;
         unsigned generation = 0;
+        Pixels pixels = Pixels::Ahead;
         bool started = false;  // the loader or the game thread took it
         bool done = false;
         TexturePtr texture;
@@ -115,7 +126,7 @@ private:
         TexturePtr texture;
     };
 
-    TexturePtr readFile(const std::string& path, const std::string& file);
+    TexturePtr readFile(const std::string& path, const std::string& file, Pixels pixels);
     // Blocks until the load has its result, doing it here if nobody started it.
     void finish(Load& load);
     // Moves a finished load's picture into the cache (once) and returns it.

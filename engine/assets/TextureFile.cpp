@@ -1,13 +1,11 @@
 #include "engine/assets/TextureFile.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
-
 #include <atomic>
 #include <cstdio>
 #include <cstring>
 
 #include "engine/assets/ImageLimits.h"
+#include "engine/assets/PictureDecoder.h"
 #include "engine/core/TextExcerpt.h"
 #include "engine/services/RegularFile.h"
 
@@ -85,29 +83,8 @@ std::optional<DecodedImage> decodeImage(const EncodedImage& image) {
         return std::nullopt;
     }
     // Only the decoder of the format the header was read as: no other format is ever decoded.
-    SDL_RWops* in = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
-    if (!in) return std::nullopt;
-    SDL_Surface* loaded = header.format == PictureFormat::Jpeg ? IMG_LoadJPG_RW(in) : IMG_LoadPNG_RW(in);
-    SDL_RWclose(in);
-    if (!loaded) return std::nullopt;
-    // RGBA32 is R, G, B, A in memory order whatever the machine's byte order.
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    if (!rgba) return std::nullopt;
-    std::optional<DecodedImage> out;
-    if (rgba->w == header.width && rgba->h == header.height) {
-        out.emplace();
-        out->width = rgba->w;
-        out->height = rgba->h;
-        out->rgba.resize(size_t(rgba->w) * size_t(rgba->h));
-        SDL_LockSurface(rgba);
-        for (int y = 0; y < rgba->h; ++y)
-            std::memcpy(out->rgba.data() + size_t(y) * size_t(rgba->w),
-                        static_cast<const uint8_t*>(rgba->pixels) + size_t(y) * size_t(rgba->pitch),
-                        size_t(rgba->w) * 4);
-        SDL_UnlockSurface(rgba);
-    }
-    SDL_FreeSurface(rgba);
+    std::optional<DecodedImage> out{DecodedImage{header.width, header.height, {}}};
+    if (!decodePicture(image, out->rgba)) return std::nullopt;
     return out;
 }
 

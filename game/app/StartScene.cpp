@@ -25,13 +25,28 @@
 
 namespace {
 
+using Pixels = engine::TextureCache::Pixels;
+
+struct Preload {
+    const char* texture;
+    Pixels pixels;
+};
 // Sheet pictures in loading order; the first 13 have their frames added at the
-// end of the delay ("mylevel/MyLevel04" is added by the battle layer).
-constexpr const char* kSheetTextures[] = {
-    "myarmy/MyArmy.png",   "mybullet/MyBullet.png", "mycloud/MyCloud.png",   "myeffect/MyEffect.png",
-    "myenemy/EnemyPlane.png", "myitem/MyItem.png",  "mylevel/MyLevel01.png", "mylevel/MyLevel02.png",
-    "mylevel/MyLevel03.png", "mylevel/MyLevel04.png", "myplayer/MyPlayer.png", "MyUI/MyUI.png",
-    "MyUI/MyUI_2.png",     "MyUI/MyUI_3.png",
+// end of the delay ("mylevel/MyLevel04" is added by the battle layer). What the
+// menu and the battle draw (the first interface sheet, which holds the menu's
+// pictures and the battle's bar) and what a battle first shows mid-fight are
+// decoded ahead, during the splash, so no frame waits for them. The other two
+// interface sheets and the maps show only when their screen opens, and many
+// never show in a run (other screens, other levels' maps), so their pixels
+// are decoded when first drawn.
+constexpr Preload kSheetTextures[] = {
+    {"myarmy/MyArmy.png", Pixels::Ahead},        {"mybullet/MyBullet.png", Pixels::Ahead},
+    {"mycloud/MyCloud.png", Pixels::Ahead},      {"myeffect/MyEffect.png", Pixels::Ahead},
+    {"myenemy/EnemyPlane.png", Pixels::Ahead},   {"myitem/MyItem.png", Pixels::Ahead},
+    {"mylevel/MyLevel01.png", Pixels::WhenDrawn}, {"mylevel/MyLevel02.png", Pixels::WhenDrawn},
+    {"mylevel/MyLevel03.png", Pixels::WhenDrawn}, {"mylevel/MyLevel04.png", Pixels::WhenDrawn},
+    {"myplayer/MyPlayer.png", Pixels::Ahead},    {"MyUI/MyUI.png", Pixels::Ahead},
+    {"MyUI/MyUI_2.png", Pixels::WhenDrawn},      {"MyUI/MyUI_3.png", Pixels::WhenDrawn},
 };
 
 struct Sheet {
@@ -85,10 +100,13 @@ bool StartScene::init() {
     addChild(background);
 
     std::weak_ptr<StartScene> self = std::static_pointer_cast<StartScene>(shared_from_this());
-    for (const char* path : kSheetTextures) {
-        engine::TextureCache::shared().addImageAsync(path, [self](engine::TexturePtr) {
-            if (auto layer = self.lock()) ++layer->loaded_;
-        });
+    for (const Preload& sheet : kSheetTextures) {
+        engine::TextureCache::shared().addImageAsync(
+            sheet.texture,
+            [self](engine::TexturePtr) {
+                if (auto layer = self.lock()) ++layer->loaded_;
+            },
+            sheet.pixels);
     }
     Music::preloadResouse();
     if (hostCapabilities().isDesktop) {

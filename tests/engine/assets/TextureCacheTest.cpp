@@ -226,6 +226,30 @@ TEST_F(TextureCacheTest, DecodeAheadDecodesEachPictureOnceInTheBackground) {
     for (int i = 0; i < 20; ++i) cache.addImage(i % 2 ? "one.png" : "two.png"), cache.removeAll();
 }
 
+TEST_F(TextureCacheTest, PicturesLoadedForWhenDrawnAreDecodedOnlyByTheirFirstDrawing) {
+    // Whatever the decoding switch, such a load reads the header and leaves the pixels to the first drawing.
+    for (TextureCache::Decoding decoding : {TextureCache::Decoding::Ahead, TextureCache::Decoding::BetweenFrames,
+                                            TextureCache::Decoding::WithLoad}) {
+        SCOPED_TRACE(int(decoding));
+        cache.removeAll();
+        cache.setDecoding(decoding);
+        cache.setFrameSchedule(true);
+        const int before = imageDecodeCount();
+        TexturePtr later, soon;
+        cache.addImageAsync("two.png", [&](TexturePtr t) { later = t; }, TextureCache::Pixels::WhenDrawn);
+        cache.addImageAsync("one.png", [&](TexturePtr t) { soon = t; });
+        ASSERT_TRUE(deliverUntil([&] { return later && soon; }));
+        EXPECT_EQ(later->width(), 2);
+        EXPECT_EQ(soon->pixels()[0], rgba(0, 255, 0));
+        for (int frame = 0; frame < 3; ++frame) cache.deliverCompletions();
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));  // a loader would have reached it by now
+        EXPECT_FALSE(later->hasPixels());
+        EXPECT_EQ(imageDecodeCount() - before, 1);
+        EXPECT_EQ(later->pixels()[1], rgba(0, 0, 255, 128));
+        EXPECT_EQ(imageDecodeCount() - before, 2) << "a picture was decoded twice";
+    }
+}
+
 TEST(DecodeJob, TheGameThreadDecodesAJobTheLoaderHasNotStarted) {
     TempDir dir;
     ASSERT_TRUE(writePng(dir.file("p.png"), 1, 1, {rgba(1, 2, 3)}));
