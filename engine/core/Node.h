@@ -315,6 +315,7 @@ private:
     int watchSlot_ = -1;
 
     int scheduledCount_ = 0;  // entries in the scheduler
+    int scheduledHead_ = -1;  // the newest of them, which chains the others
     int actionCount_ = 0;     // live entries in the action manager
 
     static inline long liveCount_ = 0;
