@@ -96,12 +96,15 @@ TEST(HitGrid, GivesThePlainWalksChildrenInItsOrderWhateverTheyDo) {
                 if (n.hasParent()) n.removeFromParent();
                 else layer->addChild(n.shared_from_this(), s.pick(5), kTags[s.pick(8)]);
                 break;
-            case 5: {  // changes made during a walk leave the list out of order until it ends
+            case 5: {  // during a walk: the grid's walk while the list is in order, the plain one when not
                 engine::Node* changed = &n;
                 layer->forEachChild([&](engine::Node&) {
                     if (changed->hasParent()) changed->removeFromParent();
-                    else layer->addChild(changed->shared_from_this(), 2, Tag::Enemy);
-                    EXPECT_FALSE(HitGrid::of(*layer).forEachNear({0, 0, 10, 10}, [](engine::Node&) { return true; }));
+                    else layer->addChild(changed->shared_from_this(), s.pick(5), Tag::Enemy);
+                    const engine::Rect box{-100.f, -100.f, 700.f, 1000.f};
+                    EXPECT_EQ(HitGrid::of(*layer).forEachNear(box, [](engine::Node&) { return false; }),
+                              layer->childrenInOrder());
+                    EXPECT_EQ(gridWalk(*layer, box, 1000), plainWalk(*layer, box, 1000));
                     return false;
                 });
                 break;
