@@ -11,6 +11,7 @@ void ActionManager::addAction(ActionPtr action, Node* target) {
     // An action runs on one node at a time: running it again restarts it here.
     removeAction(action.get());
     action->startWithTarget(target);
+    action->managerSlot_ = int(entries_.size());
     entries_.push_back({std::move(action), target, true});
     ++target->actionCount_;
 }
@@ -20,6 +21,7 @@ void ActionManager::kill(Entry& e, bool callStop) {
     e.live = false;
     dirty_ = true;
     --e.target->actionCount_;
+    e.action->managerSlot_ = -1;
     if (callStop) {
         ActionPtr keep = e.action;  // stop() may run code that drops the last owner
         keep->stop();
@@ -27,11 +29,8 @@ void ActionManager::kill(Entry& e, bool callStop) {
 }
 
 void ActionManager::removeAction(const Action* action) {
-    for (std::size_t i = 0; i < entries_.size(); ++i)
-        if (entries_[i].live && entries_[i].action.get() == action) {
-            kill(entries_[i], true);
-            break;
-        }
+    if (!action || action->managerSlot_ < 0) return;
+    kill(entries_[std::size_t(action->managerSlot_)], true);
     sweep();
 }
 
@@ -57,6 +56,7 @@ void ActionManager::dropTarget(Node* target) {
     for (auto& e : entries_)
         if (e.live && e.target == target) {
             e.live = false;
+            e.action->managerSlot_ = -1;
             e.action->forgetTarget();
             --target->actionCount_;
             dirty_ = true;
@@ -105,6 +105,7 @@ void ActionManager::sweep() {
     if (passDepth_ > 0 || !dirty_) return;
     entries_.erase(std::remove_if(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.live; }),
                    entries_.end());
+    for (std::size_t i = 0; i < entries_.size(); ++i) entries_[i].action->managerSlot_ = int(i);
     dirty_ = false;
 }
 
@@ -112,6 +113,7 @@ void ActionManager::clear() {
     for (auto& e : entries_)
         if (e.live) {
             --e.target->actionCount_;
+            e.action->managerSlot_ = -1;
             e.live = false;
         }
     entries_.clear();

@@ -92,6 +92,7 @@ void HitGrid::childChanged(engine::Node& child) {
             id = int(entries_.size());
             entries_.emplace_back();
             reaches_.emplace_back();
+            orders_.emplace_back();
         } else {
             id = free_.back();
             free_.pop_back();
@@ -109,6 +110,7 @@ void HitGrid::place(int id) {
     const int tag = e.node->tag();
     const Reach r = reachOf(*e.node);
     reaches_[std::size_t(id)] = r;
+    orders_[std::size_t(id)] = {e.node->zOrder(), e.node->arrival()};
     Entry next = e;
     next.everywhere = tag == Tag::Boss || tag == Tag::Drone || !finite(r.x0, r.x1, r.y0, r.y1);
     if (!next.everywhere) {
@@ -167,8 +169,8 @@ bool HitGrid::gather(const engine::Rect& box) {
     auto take = [&](int id) {
         const Reach& r = reaches_[std::size_t(id)];  // the test of mayMeet
         if (r.x1 < x0 || r.x0 > x1 || r.y1 < y0 || r.y0 > y1) return;
-        engine::Node* n = entries_[std::size_t(id)].node;
-        candidates_.push_back({n, n->zOrder(), n->arrival()});
+        const Order& o = orders_[std::size_t(id)];
+        candidates_.push_back({entries_[std::size_t(id)].node, o.z, o.arrival});
     };
     const int c0 = cellOf(x0, kCols), c1 = cellOf(x1, kCols);
     const int r0 = cellOf(y0, kRows), r1 = cellOf(y1, kRows);
@@ -177,8 +179,8 @@ bool HitGrid::gather(const engine::Rect& box) {
             for (const Item& item : cell(c, r))
                 if (c == std::max(int(item.c0), c0) && r == std::max(int(item.r0), r0)) take(item.id);
     for (int id : everywhere_) {
-        engine::Node* n = entries_[std::size_t(id)].node;
-        candidates_.push_back({n, n->zOrder(), n->arrival()});
+        const Order& o = orders_[std::size_t(id)];
+        candidates_.push_back({entries_[std::size_t(id)].node, o.z, o.arrival});
     }
     auto before = [](const Candidate& a, const Candidate& b) {
         return a.z != b.z ? a.z < b.z : a.arrival < b.arrival;

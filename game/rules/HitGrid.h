@@ -52,6 +52,12 @@ private:
         int c0 = 0, c1 = -1, r0 = 0, r1 = -1;
         bool everywhere = false;
     };
+    // The node's place in the walk, kept beside its reach so gathering
+    // touches no node it does not hand out.
+    struct Order {
+        int z;
+        uint64_t arrival;
+    };
     // An entry in a cell, with its first cell: a box spanning several cells
     // takes the entry only in the first cell both cover, so no entry comes twice.
     struct Item {
@@ -74,6 +80,7 @@ private:
     engine::Node& layer_;
     std::vector<Entry> entries_;
     std::vector<Reach> reaches_;  // by entry, as reachOf gives them now: a walk's tests read only these
+    std::vector<Order> orders_;   // by entry, as the node has them now
     std::vector<int> free_;
     std::vector<std::vector<Item>> cells_;
     std::vector<int> everywhere_;
