@@ -6,6 +6,7 @@
 
 #include "game/rules/BattleTags.h"
 #include "game/rules/BattleWalk.h"
+#include "game/rules/CHittable.h"
 
 namespace {
 
@@ -76,16 +77,32 @@ HitGrid::~HitGrid() {
         if (e.node) e.node->setWatchSlot(-1);
 }
 
+bool HitGrid::wanted(engine::Node& child) const {
+    if (!child.isChildOf(layer_) || !tracked(child.tag())) return false;
+    return child.tag() != Tag::EnemyBullet || shootableShotOf(child);
+}
+
+void HitGrid::drop(int id, engine::Node& child) {
+    unlink(id);
+    entries_[std::size_t(id)] = Entry{};
+    free_.push_back(id);
+    child.setWatchSlot(-1);
+}
+
 void HitGrid::childChanged(engine::Node& child) {
     int id = child.watchSlot();
-    if (id >= 0 && (std::size_t(id) >= entries_.size() || entries_[std::size_t(id)].node != &child)) id = -1;
-    if (!child.isChildOf(layer_) || !tracked(child.tag())) {
-        if (id < 0) return;
-        unlink(id);
-        entries_[std::size_t(id)] = Entry{};
-        free_.push_back(id);
+    if (id == kUnshootable) {
+        if (child.isChildOf(layer_) && child.tag() == Tag::EnemyBullet) return;  // moved, or changed nothing that counts
         child.setWatchSlot(-1);
-        return;
+    }
+    if (id >= 0 && (std::size_t(id) >= entries_.size() || entries_[std::size_t(id)].node != &child)) id = -1;
+    // Only an arrival or a new tag can change whether the child is wanted.
+    if (id < 0 || entries_[std::size_t(id)].tag != child.tag() || !child.isChildOf(layer_)) {
+        if (!wanted(child)) {
+            if (id >= 0) drop(id, child);
+            if (child.isChildOf(layer_) && child.tag() == Tag::EnemyBullet) child.setWatchSlot(kUnshootable);
+            return;
+        }
     }
     if (id < 0) {
         if (free_.empty()) {
@@ -101,6 +118,7 @@ void HitGrid::childChanged(engine::Node& child) {
         entries_[std::size_t(id)].node = &child;
         child.setWatchSlot(id);
     }
+    entries_[std::size_t(id)].tag = child.tag();
     place(id);
 }
 
