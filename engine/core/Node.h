@@ -329,6 +329,7 @@ private:
     int scheduledCount_ = 0;  // entries in the scheduler
     int scheduledHead_ = -1;  // the newest of them, which chains the others
     int actionCount_ = 0;     // live entries in the action manager
+    int actionHead_ = -1;     // the oldest of them, which chains the others
 
     static inline long liveCount_ = 0;
 };
