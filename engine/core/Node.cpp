@@ -96,14 +96,9 @@ void Node::insertChild(NodePtr child, int z, int tag) {
     if (running_) raw->enterTree();
 }
 
-namespace {
-// How far back an addition looks for an empty slot to take instead of shifting the rest.
-constexpr std::ptrdiff_t kHoleReach = 64;
-}  // namespace
-
 // Into its place by its key, the newest of its z-order: into the nearest
-// empty slot before that place when one is close, moving only the children
-// between; otherwise shifting those after it.
+// empty slot when there is one, moving only the children between it and the
+// place; otherwise shifting those after it.
 void Node::placeChild(NodePtr child) {
     const int z = child->z_;
     ChildSlot slot{std::move(child), 0, z, 0};
@@ -112,13 +107,22 @@ void Node::placeChild(NodePtr child) {
     auto pos = std::upper_bound(children_.begin(), children_.end(), z,
                                 [](int zz, const ChildSlot& c) { return zz < c.z; });
     if (holes_ > 0) {
-        const auto stop = pos - std::min(kHoleReach, pos - children_.begin());
-        for (auto hole = pos; hole != stop;) {
-            if ((--hole)->node) continue;
-            std::move(hole + 1, pos, hole);
-            *(pos - 1) = std::move(slot);
-            --holes_;
-            return;
+        const std::ptrdiff_t at = pos - children_.begin(), n = std::ptrdiff_t(children_.size());
+        for (std::ptrdiff_t d = 0; at - 1 - d >= 0 || at + d < n; ++d) {
+            if (at - 1 - d >= 0 && !children_[std::size_t(at - 1 - d)].node) {
+                const auto hole = pos - 1 - d;
+                std::move(hole + 1, pos, hole);
+                *(pos - 1) = std::move(slot);
+                --holes_;
+                return;
+            }
+            if (at + d < n && !children_[std::size_t(at + d)].node) {
+                const auto hole = pos + d;
+                std::move_backward(pos, hole, hole + 1);
+                *pos = std::move(slot);
+                --holes_;
+                return;
+            }
         }
     }
     children_.insert(pos, std::move(slot));

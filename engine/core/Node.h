@@ -10,8 +10,9 @@
 // walk the child is kept alive until the outermost walk of this parent ends.
 // An addition during a walk is appended and not visited by that walk; the
 // list is re-sorted from there when the outermost walk ends. An addition
-// outside a walk takes an empty slot just before its place when there is one. Walks pass each child by reference: no reference-count
-// traffic and no allocation per child in the steady state.
+// outside a walk takes the nearest empty slot, moving only the children
+// between it and its place. Walks pass each child by reference: no
+// reference-count traffic and no allocation per child in the steady state.
 
 #include <cstdint>
 #include <functional>
