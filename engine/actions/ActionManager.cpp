@@ -1,6 +1,7 @@
 #include "engine/actions/ActionManager.h"
 
 #include "engine/core/Node.h"
+#include "engine/core/NodeChains.h"
 
 namespace engine {
 
@@ -108,20 +109,9 @@ void ActionManager::maybeSweep() {
 
 void ActionManager::sweep() {
     if (passDepth_ > 0 || dead_ == 0) return;
-    moved_.resize(entries_.size());
-    int live = 0;
-    for (std::size_t i = 0; i < entries_.size(); ++i) moved_[i] = entries_[i].live ? live++ : -1;
-    // Each chain's head is its lowest index: it moves before the entries it links to.
-    for (std::size_t i = 0; i < entries_.size(); ++i) {
-        Entry& e = entries_[i];
-        if (!e.live) continue;
-        const int to = moved_[i];
-        if (e.target->actionHead_ == int(i)) e.target->actionHead_ = to;
-        if (e.next >= 0) e.next = moved_[std::size_t(e.next)];
-        e.action->managerSlot_ = to;
-        if (std::size_t(to) != i) entries_[std::size_t(to)] = std::move(e);
-    }
-    entries_.resize(std::size_t(live));
+    compactChains(
+        entries_, moved_, [](Entry& e) -> int& { return e.target->actionHead_; },
+        [](Entry& e, int to) { e.action->managerSlot_ = to; });
     dead_ = 0;
 }
 

@@ -1,6 +1,7 @@
 #include "engine/runtime/Scheduler.h"
 
 #include "engine/core/Node.h"
+#include "engine/core/NodeChains.h"
 
 namespace engine {
 
@@ -93,20 +94,8 @@ void Scheduler::maybeSweep() {
 
 void Scheduler::sweep() {
     if (passDepth_ > 0 || dead_ == 0) return;
-    moved_.resize(entries_.size());
-    int live = 0;
-    for (std::size_t i = 0; i < entries_.size(); ++i) moved_[i] = entries_[i].live ? live++ : -1;
-    // Each chain's head is its highest index: by the time a head moves, the
-    // entries it links to have their new indexes.
-    for (std::size_t i = 0; i < entries_.size(); ++i) {
-        Entry& e = entries_[i];
-        if (!e.live) continue;
-        const int to = moved_[i];
-        if (e.target->scheduledHead_ == int(i)) e.target->scheduledHead_ = to;
-        if (e.next >= 0) e.next = moved_[std::size_t(e.next)];
-        if (std::size_t(to) != i) entries_[std::size_t(to)] = std::move(e);
-    }
-    entries_.resize(std::size_t(live));
+    compactChains(
+        entries_, moved_, [](Entry& e) -> int& { return e.target->scheduledHead_; }, [](Entry&, int) {});
     dead_ = 0;
 }
 
