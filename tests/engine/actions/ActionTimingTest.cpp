@@ -274,4 +274,5 @@ TEST_F(Actions, EachNodesActionsOldestFirst) {
     log.clear();
     frames(1);
     EXPECT_EQ(log, std::vector<std::string>{"b1"});
+    b->stopAllActions();  // while the log lives
 }
