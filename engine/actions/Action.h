@@ -37,6 +37,10 @@ protected:
     Node* target_ = nullptr;
     bool done_ = false;
     int tag_ = -1;
+
+private:
+    friend class ActionManager;
+    int managerSlot_ = -1;  // its live entry in the action manager, -1 for none
 };
 
 using ActionPtr = std::shared_ptr<Action>;

@@ -86,15 +86,57 @@ void Node::insertChild(NodePtr child, int z, int tag) {
     Node* raw = child.get();
     if (walkDepth_ > 0) {
         // Appended so the running walk (which stops at its starting size) skips it.
-        children_.push_back({std::move(child), tag});
-        childrenDirty_ = true;
+        const bool inOrder = children_.empty() || children_.back().z <= z;  // the newest arrival
+        children_.push_back({std::move(child), tag, z, raw->arrival_});
+        if (!inOrder) unsortedFrom_ = std::min(unsortedFrom_, children_.size() - 1);
     } else {
-        auto pos = std::upper_bound(children_.begin(), children_.end(), z,
-                                    [](int zz, const ChildSlot& c) { return zz < c.node->z_; });
-        children_.insert(pos, ChildSlot{std::move(child), tag});
+        placeChild(std::move(child));
     }
     raw->noteChange();
     if (running_) raw->enterTree();
+}
+
+// Into its place by its key, the newest of its z-order: into the nearest
+// empty slot when there is one, moving only the children between it and the
+// place; otherwise shifting those after it.
+void Node::placeChild(NodePtr child) {
+    const int z = child->z_;
+    ChildSlot slot{std::move(child), 0, z, 0};
+    slot.tag = slot.node->tag_;
+    slot.arrival = slot.node->arrival_;
+    auto pos = std::upper_bound(children_.begin(), children_.end(), z,
+                                [](int zz, const ChildSlot& c) { return zz < c.z; });
+    if (holes_ > 0) {
+        const std::ptrdiff_t at = pos - children_.begin(), n = std::ptrdiff_t(children_.size());
+        for (std::ptrdiff_t d = 0; at - 1 - d >= 0 || at + d < n; ++d) {
+            if (at - 1 - d >= 0 && !children_[std::size_t(at - 1 - d)].node) {
+                const auto hole = pos - 1 - d;
+                std::move(hole + 1, pos, hole);
+                *(pos - 1) = std::move(slot);
+                --holes_;
+                return;
+            }
+            if (at + d < n && !children_[std::size_t(at + d)].node) {
+                const auto hole = pos + d;
+                std::move_backward(pos, hole, hole + 1);
+                *pos = std::move(slot);
+                --holes_;
+                return;
+            }
+        }
+    }
+    children_.insert(pos, std::move(slot));
+}
+
+void Node::emptySlot(std::size_t index) {
+    children_[index].node.reset();
+    ++holes_;
+}
+
+void Node::compactChildren() {
+    children_.erase(std::remove_if(children_.begin(), children_.end(), [](const ChildSlot& c) { return !c.node; }),
+                    children_.end());
+    holes_ = 0;
 }
 
 void Node::setChildWatcher(std::unique_ptr<ChildWatcher> watcher) { childWatcher_ = std::move(watcher); }
@@ -108,14 +150,12 @@ void Node::setTag(int tag) {
 }
 
 NodePtr Node::getChildByTag(int tag) const {
-    const NodePtr* best = nullptr;
+    const ChildSlot* best = nullptr;
     for (const ChildSlot& slot : children_) {
-        const NodePtr& c = slot.node;
-        if (!c || slot.tag != tag) continue;
-        if (!best || c->z_ < (*best)->z_ || (c->z_ == (*best)->z_ && c->arrival_ < (*best)->arrival_))
-            best = &c;
+        if (!slot.node || slot.tag != tag) continue;
+        if (!best || slot.z < best->z || (slot.z == best->z && slot.arrival < best->arrival)) best = &slot;
     }
-    return best ? *best : nullptr;
+    return best ? best->node : nullptr;
 }
 
 std::vector<NodePtr> Node::children() const {
@@ -123,25 +163,20 @@ std::vector<NodePtr> Node::children() const {
     out.reserve(children_.size());
     for (const ChildSlot& slot : children_)
         if (slot.node) out.push_back(slot.node);
-    if (childrenDirty_)
+    if (!childrenInOrder())
         std::sort(out.begin(), out.end(), [](const NodePtr& a, const NodePtr& b) {
             return a->z_ != b->z_ ? a->z_ < b->z_ : a->arrival_ < b->arrival_;
         });
     return out;
 }
 
-std::size_t Node::childrenCount() const {
-    std::size_t n = 0;
-    for (const ChildSlot& slot : children_)
-        if (slot.node) ++n;
-    return n;
-}
+std::size_t Node::childrenCount() const { return children_.size() - holes_; }
 
 std::size_t Node::indexOf(const Node* child) const {
-    if (!childrenDirty_ && child && child->parent_ == this) {
-        // In order and without gaps: found by its (z-order, arrival) key.
+    if (childrenInOrder() && child && child->parent_ == this) {
+        // In order: found by its (z-order, arrival) key.
         auto it = std::lower_bound(children_.begin(), children_.end(), child, [](const ChildSlot& c, const Node* n) {
-            return c.node->z_ != n->z_ ? c.node->z_ < n->z_ : c.node->arrival_ < n->arrival_;
+            return c.z != n->z_ ? c.z < n->z_ : c.arrival < n->arrival_;
         });
         if (it != children_.end() && it->node.get() == child) return std::size_t(it - children_.begin());
     }
@@ -162,9 +197,10 @@ void Node::detachChild(std::size_t index, bool cleanup) {
     if (walkDepth_ > 0) {
         // The walk may still be inside this child's call: it dies after the walk.
         removedDuringWalk_.push_back(std::move(children_[index].node));
-        childrenDirty_ = true;
+        ++holes_;
     } else {
-        children_.erase(children_.begin() + std::ptrdiff_t(index));
+        emptySlot(index);
+        if (holes_ * 2 > children_.size()) compactChildren();
     }
 }
 
@@ -202,22 +238,29 @@ void Node::reorderChild(Node* child, int z) {
     Node* c = children_[i].node.get();
     c->z_ = z;
     c->arrival_ = nextArrival();
-    c->noteChange();
     if (walkDepth_ > 0) {
-        childrenDirty_ = true;
+        // Keeps its slot, so the walk goes on as it was; sorted after it.
+        children_[i].z = z;
+        children_[i].arrival = c->arrival_;
+        unsortedFrom_ = std::min(unsortedFrom_, i);
     } else {
-        sortChildren();
+        NodePtr moving = std::move(children_[i].node);
+        children_.erase(children_.begin() + std::ptrdiff_t(i));
+        placeChild(std::move(moving));
     }
+    c->noteChange();
 }
 
 void Node::beginWalk() { ++walkDepth_; }
 
 void Node::endWalk() {
-    if (--walkDepth_ > 0 || !childrenDirty_) return;
-    children_.erase(std::remove_if(children_.begin(), children_.end(), [](const ChildSlot& c) { return !c.node; }),
-                    children_.end());
-    sortChildren();
-    childrenDirty_ = false;
+    if (--walkDepth_ > 0) return;
+    if (!childrenInOrder()) {
+        sortChildren(unsortedFrom_);
+        unsortedFrom_ = kSorted;
+    }
+    if (holes_ * 2 > children_.size()) compactChildren();
+    if (removedDuringWalk_.empty()) return;
     // Destructors may touch this node again; release outside the member, keep its capacity.
     std::vector<NodePtr> released = std::move(removedDuringWalk_);
     removedDuringWalk_ = {};
@@ -225,17 +268,19 @@ void Node::endWalk() {
     if (removedDuringWalk_.empty()) removedDuringWalk_ = std::move(released);
 }
 
-void Node::sortChildren() {
+void Node::sortChildren(std::size_t from) {
     // Keys are unique (arrival), so any sort gives the same order. After a
     // walk the list is mostly sorted (removals keep the order; additions and
     // reorderings sit at their old places or the end): the few out of place
     // are moved into the sorted run one by one, without allocating.
     auto before = [](const ChildSlot& a, const ChildSlot& b) {
-        return a.node->z_ != b.node->z_ ? a.node->z_ < b.node->z_ : a.node->arrival_ < b.node->arrival_;
+        return a.z != b.z ? a.z < b.z : a.arrival < b.arrival;
     };
     constexpr std::ptrdiff_t kFewMoves = 32;
     std::ptrdiff_t moves = 0;
-    for (auto it = std::is_sorted_until(children_.begin(), children_.end(), before); it != children_.end(); ++it) {
+    const auto start = children_.begin() + std::ptrdiff_t(std::min(from, children_.size()));
+    for (auto it = std::is_sorted_until(start == children_.begin() ? start : start - 1, children_.end(), before);
+         it != children_.end(); ++it) {
         if (!before(*it, *(it - 1))) continue;
         if (++moves > kFewMoves) {
             std::sort(children_.begin(), children_.end(), before);

@@ -5,11 +5,14 @@
 // Children are kept sorted by (z-order, arrival). Walks over the children
 // (forEachChild, visit, enter/exit) stay valid while children are added or
 // removed. Removal takes effect at once (the child leaves the scene, stops,
-// and is no longer visited); during a walk its slot is emptied and the child
-// is kept alive until the outermost walk of this parent ends, then the list is
-// compacted and re-sorted. An addition during a walk is appended and not
-// visited by that walk. Walks pass each child by reference: no reference-count
-// traffic and no allocation per child in the steady state.
+// and is no longer visited): its slot is emptied, so nothing behind it moves;
+// the list is compacted once the empty slots outnumber the children. During a
+// walk the child is kept alive until the outermost walk of this parent ends.
+// An addition during a walk is appended and not visited by that walk; the
+// list is re-sorted from there when the outermost walk ends. An addition
+// outside a walk takes the nearest empty slot, moving only the children
+// between it and its place. Walks pass each child by reference: no
+// reference-count traffic and no allocation per child in the steady state.
 
 #include <cstdint>
 #include <functional>
@@ -94,10 +97,10 @@ public:
     // The watcher of this node's children (owned; null for none).
     void setChildWatcher(std::unique_ptr<ChildWatcher> watcher);
     ChildWatcher* childWatcher() const { return childWatcher_.get(); }
-    // True when the children list is sorted and has no empty slots, so a walk
-    // visits the children in (z-order, arrival) order; false only between an
-    // addition, removal or reordering made during a walk and that walk's end.
-    bool childrenInOrder() const { return !childrenDirty_; }
+    // True when the children list is sorted, so a walk visits the children in
+    // (z-order, arrival) order; false only between an addition or reordering
+    // made during a walk and that walk's end.
+    bool childrenInOrder() const { return unsortedFrom_ == kSorted; }
     // Orders siblings of equal z-order: later arrivals are drawn later.
     uint64_t arrival() const { return arrival_; }
     bool isChildOf(const Node& node) const { return parent_ == &node; }
@@ -267,7 +270,11 @@ private:
     std::size_t indexOf(const Node* child) const;
     void beginWalk();
     void endWalk();
-    void sortChildren();
+    // Restores the order of the slots from `from` on; those before are in order.
+    void sortChildren(std::size_t from);
+    void placeChild(NodePtr child);
+    void emptySlot(std::size_t index);
+    void compactChildren();
     template <class F, class N>
     static bool call(F& f, N& child);
 
@@ -279,18 +286,24 @@ private:
     // never dangles; a plain pointer so that children added during a
     // constructor (before shared ownership exists) still know their parent.
     Node* parent_ = nullptr;
-    // The tag rides along with each child so a tagged walk never touches the
-    // children it skips.
+    // The tag and the order's key ride along with each child so a tagged walk
+    // never touches the children it skips and searches and sorts never touch
+    // any. An empty slot keeps the key of the child that left it, so the list
+    // stays sorted through it.
     struct ChildSlot {
         NodePtr node;
         int tag;
+        int z;
+        uint64_t arrival;
     };
+    static constexpr std::size_t kSorted = std::size_t(-1);
     Affine transformAt(Vec2 position) const;
 
     std::vector<ChildSlot> children_;
     std::vector<NodePtr> removedDuringWalk_;  // released when the outermost walk ends
     int walkDepth_ = 0;
-    bool childrenDirty_ = false;  // empty slots or order to restore after a walk
+    std::size_t holes_ = 0;              // empty slots
+    std::size_t unsortedFrom_ = kSorted;  // the first slot that may be out of order after a walk
     uint64_t arrival_ = 0;
 
     int tag_ = -1;
@@ -315,7 +328,9 @@ private:
     int watchSlot_ = -1;
 
     int scheduledCount_ = 0;  // entries in the scheduler
+    int scheduledHead_ = -1;  // the newest of them, which chains the others
     int actionCount_ = 0;     // live entries in the action manager
+    int actionHead_ = -1;     // the oldest of them, which chains the others
 
     static inline long liveCount_ = 0;
 };

@@ -1,43 +1,49 @@
 #include "engine/runtime/Scheduler.h"
 
-#include <algorithm>
-
 #include "engine/core/Node.h"
+#include "engine/core/NodeChains.h"
 
 namespace engine {
 
-Scheduler::Entry* Scheduler::find(const Node* target, bool isUpdate, const std::string& key) {
-    for (auto& e : entries_)
-        if (e.live && e.target == target && e.isUpdate == isUpdate && (isUpdate || e.key == key)) return &e;
-    return nullptr;
-}
-
-const Scheduler::Entry* Scheduler::find(const Node* target, bool isUpdate, const std::string& key) const {
-    return const_cast<Scheduler*>(this)->find(target, isUpdate, key);
+// A node's chain runs from its newest entry (the highest index) to its oldest.
+int Scheduler::find(const Node* target, bool isUpdate, const std::string& key) const {
+    if (!target) return -1;
+    for (int i = target->scheduledHead_; i >= 0; i = entries_[std::size_t(i)].next) {
+        const Entry& e = entries_[std::size_t(i)];
+        if (e.isUpdate == isUpdate && (isUpdate || e.key == key)) return i;
+    }
+    return -1;
 }
 
 void Scheduler::add(Node* target, bool isUpdate, Callback callback, const std::string& key) {
     if (!target) return;
-    if (Entry* e = find(target, isUpdate, key)) {
-        if (!isUpdate) e->callback = std::move(callback);
+    if (int i = find(target, isUpdate, key); i >= 0) {
+        if (!isUpdate) entries_[std::size_t(i)].callback = std::move(callback);
         return;
     }
-    entries_.push_back({target, isUpdate, true, isUpdate ? std::string() : key, std::move(callback)});
+    entries_.push_back(
+        {target, target->scheduledHead_, isUpdate, true, isUpdate ? std::string() : key, std::move(callback)});
+    target->scheduledHead_ = int(entries_.size() - 1);
     ++target->scheduledCount_;
 }
 
-void Scheduler::kill(Entry& e) {
+void Scheduler::kill(int index) {
+    Entry& e = entries_[std::size_t(index)];
     if (!e.live) return;
+    int* link = &e.target->scheduledHead_;
+    while (*link != index) link = &entries_[std::size_t(*link)].next;
+    *link = e.next;
     e.live = false;
+    e.next = -1;
     --e.target->scheduledCount_;
-    dirty_ = true;
+    ++dead_;
 }
 
 void Scheduler::scheduleUpdate(Node* target) { add(target, true, nullptr, {}); }
 
 void Scheduler::unscheduleUpdate(Node* target) {
-    if (Entry* e = find(target, true, {})) kill(*e);
-    sweep();
+    if (int i = find(target, true, {}); i >= 0) kill(i);
+    maybeSweep();
 }
 
 void Scheduler::schedule(Node* target, Callback callback, const std::string& key) {
@@ -45,25 +51,21 @@ void Scheduler::schedule(Node* target, Callback callback, const std::string& key
 }
 
 void Scheduler::unschedule(Node* target, const std::string& key) {
-    if (Entry* e = find(target, false, key)) kill(*e);
-    sweep();
+    if (int i = find(target, false, key); i >= 0) kill(i);
+    maybeSweep();
 }
 
 void Scheduler::unscheduleAll(Node* target) {
-    for (auto& e : entries_)
-        if (e.live && e.target == target) kill(e);
-    sweep();
+    if (!target) return;
+    while (target->scheduledHead_ >= 0) kill(target->scheduledHead_);
+    maybeSweep();
 }
 
-bool Scheduler::isScheduled(const Node* target, const std::string& key) const {
-    return find(target, false, key) != nullptr;
-}
+bool Scheduler::isScheduled(const Node* target, const std::string& key) const { return find(target, false, key) >= 0; }
 
-bool Scheduler::isUpdateScheduled(const Node* target) const { return find(target, true, {}) != nullptr; }
+bool Scheduler::isUpdateScheduled(const Node* target) const { return find(target, true, {}) >= 0; }
 
-std::size_t Scheduler::size() const {
-    return std::size_t(std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return e.live; }));
-}
+std::size_t Scheduler::size() const { return entries_.size() - dead_; }
 
 void Scheduler::update(float dt) {
     ++passDepth_;
@@ -85,18 +87,26 @@ void Scheduler::update(float dt) {
     sweep();
 }
 
+void Scheduler::maybeSweep() {
+    // Outside a pass a sweep per call would cost the whole list each time.
+    if (dead_ > 32 && dead_ * 2 > entries_.size()) sweep();
+}
+
 void Scheduler::sweep() {
-    if (passDepth_ > 0 || !dirty_) return;
-    entries_.erase(std::remove_if(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.live; }),
-                   entries_.end());
-    dirty_ = false;
+    if (passDepth_ > 0 || dead_ == 0) return;
+    compactChains(
+        entries_, moved_, [](Entry& e) -> int& { return e.target->scheduledHead_; }, [](Entry&, int) {});
+    dead_ = 0;
 }
 
 void Scheduler::clear() {
     for (auto& e : entries_)
-        if (e.live) --e.target->scheduledCount_;
+        if (e.live) {
+            --e.target->scheduledCount_;
+            e.target->scheduledHead_ = -1;
+        }
     entries_.clear();
-    dirty_ = false;
+    dead_ = 0;
 }
 
 }  // namespace engine

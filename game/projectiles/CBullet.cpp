@@ -53,8 +53,6 @@ inline bool meets(const engine::Node& node, const engine::Rect& box) {
     return HitGrid::mayMeet(node, box) && box.intersectsRect(node.boundingBox());
 }
 
-CBullet* asBullet(engine::Node& node) { return cachedCast<CBullet>(node); }
-
 // A frame's turn towards a heading `error` degrees away at `rate` degrees per
 // second, never more than one second's worth.
 float fixedRateTurn(float error, float rate, float dt) {
@@ -340,10 +338,8 @@ void CBullet::hitAsPlayerBullet(engine::Node& layer) {
         }
         case Tag::EnemyBullet: {
             if (!HitGrid::mayMeet(child, box)) return true;
-            CBullet* rocket = asBullet(child);
-            if (!rocket || rocket->mode() != BULLET_TRACKROCKET || !rocket->isCheck() ||
-                !box.intersectsRect(child.boundingBox()))
-                return true;
+            CHittable* rocket = shootableShotOf(child);
+            if (!rocket || !rocket->isCheck() || !box.intersectsRect(child.boundingBox())) return true;
             rocket->underAttack(data_.damage);
             state_ = kRemoved;
             effects::showImpactSpark(layer, position(), true);

@@ -29,6 +29,7 @@ public:
     void fighterLogic();
     // Hittable while new or flying; only enemy rockets are ever shot at.
     bool isCheck() const override { return state_ == kNew || state_ == kFlying; }
+    bool shootableAsEnemyShot() const override { return data_.mode == BULLET_TRACKROCKET; }
     engine::Rect getCurBoundbox() const override { return boundingBox(); }
     // A player bullet hitting an enemy rocket.
     void underAttack(int damage) override;

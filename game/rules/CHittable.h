@@ -19,8 +19,13 @@ public:
     virtual engine::Rect getCurBoundbox() const = 0;
     // Takes the damage; flashes, and on death explodes, scores and may drop an item.
     virtual void underAttack(int damage) = 0;
+    // Whether a player's shot may hit it while it flies as an enemy shot (the
+    // homing rocket only); the same for the object's whole life.
+    virtual bool shootableAsEnemyShot() const { return false; }
 };
 
 // The node as a hittable object, or null when its class is not one (a node
 // whose class does not match its tag is never hit).
 CHittable* hittableOf(engine::Node& node);
+// The node as an enemy shot a player's shot may hit, or null.
+CHittable* shootableShotOf(engine::Node& node);

@@ -6,6 +6,7 @@
 
 #include "game/rules/BattleTags.h"
 #include "game/rules/BattleWalk.h"
+#include "game/rules/CHittable.h"
 
 namespace {
 
@@ -76,22 +77,39 @@ HitGrid::~HitGrid() {
         if (e.node) e.node->setWatchSlot(-1);
 }
 
+bool HitGrid::wanted(engine::Node& child) const {
+    if (!child.isChildOf(layer_) || !tracked(child.tag())) return false;
+    return child.tag() != Tag::EnemyBullet || shootableShotOf(child);
+}
+
+void HitGrid::drop(int id, engine::Node& child) {
+    unlink(id);
+    entries_[std::size_t(id)] = Entry{};
+    free_.push_back(id);
+    child.setWatchSlot(-1);
+}
+
 void HitGrid::childChanged(engine::Node& child) {
     int id = child.watchSlot();
-    if (id >= 0 && (std::size_t(id) >= entries_.size() || entries_[std::size_t(id)].node != &child)) id = -1;
-    if (!child.isChildOf(layer_) || !tracked(child.tag())) {
-        if (id < 0) return;
-        unlink(id);
-        entries_[std::size_t(id)] = Entry{};
-        free_.push_back(id);
+    if (id == kUnshootable) {
+        if (child.isChildOf(layer_) && child.tag() == Tag::EnemyBullet) return;  // moved, or changed nothing that counts
         child.setWatchSlot(-1);
-        return;
+    }
+    if (id >= 0 && (std::size_t(id) >= entries_.size() || entries_[std::size_t(id)].node != &child)) id = -1;
+    // Only an arrival or a new tag can change whether the child is wanted.
+    if (id < 0 || entries_[std::size_t(id)].tag != child.tag() || !child.isChildOf(layer_)) {
+        if (!wanted(child)) {
+            if (id >= 0) drop(id, child);
+            if (child.isChildOf(layer_) && child.tag() == Tag::EnemyBullet) child.setWatchSlot(kUnshootable);
+            return;
+        }
     }
     if (id < 0) {
         if (free_.empty()) {
             id = int(entries_.size());
             entries_.emplace_back();
             reaches_.emplace_back();
+            orders_.emplace_back();
         } else {
             id = free_.back();
             free_.pop_back();
@@ -100,6 +118,7 @@ void HitGrid::childChanged(engine::Node& child) {
         entries_[std::size_t(id)].node = &child;
         child.setWatchSlot(id);
     }
+    entries_[std::size_t(id)].tag = child.tag();
     place(id);
 }
 
@@ -109,6 +128,7 @@ void HitGrid::place(int id) {
     const int tag = e.node->tag();
     const Reach r = reachOf(*e.node);
     reaches_[std::size_t(id)] = r;
+    orders_[std::size_t(id)] = {e.node->zOrder(), e.node->arrival()};
     Entry next = e;
     next.everywhere = tag == Tag::Boss || tag == Tag::Drone || !finite(r.x0, r.x1, r.y0, r.y1);
     if (!next.everywhere) {
@@ -167,8 +187,8 @@ bool HitGrid::gather(const engine::Rect& box) {
     auto take = [&](int id) {
         const Reach& r = reaches_[std::size_t(id)];  // the test of mayMeet
         if (r.x1 < x0 || r.x0 > x1 || r.y1 < y0 || r.y0 > y1) return;
-        engine::Node* n = entries_[std::size_t(id)].node;
-        candidates_.push_back({n, n->zOrder(), n->arrival()});
+        const Order& o = orders_[std::size_t(id)];
+        candidates_.push_back({entries_[std::size_t(id)].node, o.z, o.arrival});
     };
     const int c0 = cellOf(x0, kCols), c1 = cellOf(x1, kCols);
     const int r0 = cellOf(y0, kRows), r1 = cellOf(y1, kRows);
@@ -177,8 +197,8 @@ bool HitGrid::gather(const engine::Rect& box) {
             for (const Item& item : cell(c, r))
                 if (c == std::max(int(item.c0), c0) && r == std::max(int(item.r0), r0)) take(item.id);
     for (int id : everywhere_) {
-        engine::Node* n = entries_[std::size_t(id)].node;
-        candidates_.push_back({n, n->zOrder(), n->arrival()});
+        const Order& o = orders_[std::size_t(id)];
+        candidates_.push_back({entries_[std::size_t(id)].node, o.z, o.arrival});
     }
     auto before = [](const Candidate& a, const Candidate& b) {
         return a.z != b.z ? a.z < b.z : a.arrival < b.arrival;

@@ -1,7 +1,8 @@
 #pragma once
 // A uniform grid over the battle layer's children a player bullet may hit
-// (enemies, ground units, helicopters and enemy shots by where they are;
-// bosses and drones, hit by boxes of their own, everywhere), kept current by
+// (enemies, ground units, helicopters and the enemy shots it can shoot down
+// by where they are; bosses and drones, hit by boxes of their own,
+// everywhere), kept current by
 // the layer's child watcher as children move, change tag, arrive or leave.
 // A bullet's hit walk asks it for the children near its box and visits them
 // in the plain walk's order, so the same hits happen in the same order at a
@@ -35,7 +36,8 @@ public:
     ~HitGrid() override;
 
     // Calls f(Node&) in walk order for each live child with a tracked tag that
-    // a plain walk over those tags would visit and whose box may meet `box`
+    // a plain walk over those tags would visit and whose box may meet `box`,
+    // but for enemy shots no player's shot can hit (shootableShotOf)
     // (every boss and drone among them); f returns false to stop. The set is
     // taken at the start: f must not move or retag other children before it
     // stops, as a hit walk does not. Returns false, visiting nothing, while
@@ -49,8 +51,15 @@ public:
 private:
     struct Entry {
         engine::Node* node = nullptr;  // null: a free entry
+        int tag = 0;                   // the tag it was taken in with
         int c0 = 0, c1 = -1, r0 = 0, r1 = -1;
         bool everywhere = false;
+    };
+    // The node's place in the walk, kept beside its reach so gathering
+    // touches no node it does not hand out.
+    struct Order {
+        int z;
+        uint64_t arrival;
     };
     // An entry in a cell, with its first cell: a box spanning several cells
     // takes the entry only in the first cell both cover, so no entry comes twice.
@@ -64,6 +73,12 @@ private:
         uint64_t arrival;
     };
     static constexpr int kCols = 36, kRows = 48;  // 32-point cells from (-320, -320)
+    // The watch slot of an enemy shot on the layer that no player's shot can
+    // hit: left out, and not asked again while it stays such a shot.
+    static constexpr int kUnshootable = -2;
+
+    bool wanted(engine::Node& child) const;
+    void drop(int id, engine::Node& child);
 
     bool gather(const engine::Rect& box);
     void place(int id);
@@ -74,6 +89,7 @@ private:
     engine::Node& layer_;
     std::vector<Entry> entries_;
     std::vector<Reach> reaches_;  // by entry, as reachOf gives them now: a walk's tests read only these
+    std::vector<Order> orders_;   // by entry, as the node has them now
     std::vector<int> free_;
     std::vector<std::vector<Item>> cells_;
     std::vector<int> everywhere_;

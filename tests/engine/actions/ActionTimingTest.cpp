@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/actions/Actions.h"
@@ -221,4 +223,56 @@ TEST_F(Actions, NodeDestroyedWithActionsLeavesNothingDangling) {
     EXPECT_EQ(keep->target(), nullptr);
     EXPECT_EQ(Director::shared().actionManager().size(), 0u);
     frames(2);
+}
+
+namespace {
+// Logs when it steps and stops; may run another action on its node as it stops.
+class Logged : public Action {
+public:
+    Logged(std::vector<std::string>& log, std::string name) : log_(log), name_(std::move(name)) {}
+    void step(float) override { log_.push_back(name_); }
+    void stop() override {
+        log_.push_back("stop " + name_);
+        Node* n = target();
+        Action::stop();
+        if (onStop) n->runAction(std::exchange(onStop, nullptr));
+    }
+    ActionPtr clone() const override { return std::make_shared<Logged>(log_, name_); }
+    ActionPtr onStop;
+
+private:
+    std::vector<std::string>& log_;
+    std::string name_;
+};
+}  // namespace
+
+// Two nodes' actions interleaved: stopping, looking up by tag and running an
+// action again go by each node's own actions, oldest first, in and out of a frame.
+TEST_F(Actions, EachNodesActionsOldestFirst) {
+    std::vector<std::string> log;
+    auto a = node(), b = node();
+    auto make = [&](const char* name, int tag) {
+        auto act = std::make_shared<Logged>(log, name);
+        act->setTag(tag);
+        return act;
+    };
+    auto a1 = make("a1", 7), b1 = make("b1", 7), a2 = make("a2", 7), a3 = make("a3", 1);
+    for (auto [n, act] : {std::pair{a, a1}, {b, b1}, {a, a2}, {a, a3}}) n->runAction(act);
+    EXPECT_EQ(a->getActionByTag(7), a1);
+    a->runAction(a1);  // again: it restarts, last of a's
+    EXPECT_EQ(a->getActionByTag(7), a2);
+    a1->onStop = make("a4", 2);  // joins a's actions while they are being stopped
+    log.clear();
+    frames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"b1", "a2", "a3", "a1"}));
+    log.clear();
+    a->stopActionByTag(7);  // the oldest with the tag
+    a->stopAllActions();
+    EXPECT_EQ(log, (std::vector<std::string>{"stop a2", "stop a3", "stop a1", "stop a4"}));
+    EXPECT_EQ(a->numberOfRunningActions(), 0u);
+    EXPECT_EQ(b->getActionByTag(7), b1);
+    log.clear();
+    frames(1);
+    EXPECT_EQ(log, std::vector<std::string>{"b1"});
+    b->stopAllActions();  // while the log lives
 }

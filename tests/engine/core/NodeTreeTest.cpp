@@ -292,3 +292,42 @@ TEST(NodeTree, AfterAWalkTheListIsInDrawingOrderAgain) {
         EXPECT_EQ(root->childrenCount(), 0u);
     }
 }
+
+// Removals leave empty slots that later additions take: whatever the mix of
+// changes in and out of walks, the walk is in drawing order, every child is
+// found again by its key and the count is right.
+TEST(NodeTree, EmptySlotsKeepTheDrawingOrder) {
+    auto root = Node::create();
+    unsigned seed = 11;
+    auto next = [&seed](int n) { return int((seed = seed * 1103515245u + 12345u) >> 16) % n; };
+    auto change = [&](int i) {
+        std::vector<NodePtr> kids = root->children();
+        const int what = kids.empty() ? 0 : next(5);
+        if (what <= 1) root->addChild(Node::create(), next(4), i);
+        else if (what == 2) root->reorderChild(kids[std::size_t(next(int(kids.size())))].get(), next(4));
+        else root->removeChild(kids[std::size_t(next(int(kids.size())))]);
+    };
+    for (int round = 0; round < 300; ++round) {
+        if (next(3)) {
+            for (int i = 0; i < 5; ++i) change(round * 10 + i);
+        } else {
+            root->forEachChild([&](Node&) {
+                for (int i = 0; i < 5; ++i) change(round * 10 + i);
+                return false;
+            });
+        }
+        ASSERT_TRUE(root->childrenInOrder());
+        std::vector<NodePtr> walked;
+        root->forEachChild([&](Node& c) { walked.push_back(c.shared_from_this()); });
+        std::vector<NodePtr> sorted = walked;
+        std::sort(sorted.begin(), sorted.end(), [](const NodePtr& a, const NodePtr& b) {
+            return a->zOrder() != b->zOrder() ? a->zOrder() < b->zOrder() : a->arrival() < b->arrival();
+        });
+        ASSERT_EQ(walked, sorted) << "round " << round;
+        ASSERT_EQ(root->childrenCount(), walked.size());
+        for (const NodePtr& c : walked) {
+            c->setTag(c->tag());  // finds its slot by key
+            ASSERT_TRUE(c->isChildOf(*root));
+        }
+    }
+}

@@ -116,4 +116,5 @@ TEST_F(Directing, DrawsThroughTheCanvasProviderOnlyWhenItGivesOne) {
     give = true;
     frames(1);
     EXPECT_EQ(canvas.calls.size(), 1u);  // only the fade overlay: the scene is empty
+    d.setCanvasProvider(nullptr);         // it refers to this test's locals; the fixture's last frame comes later
 }

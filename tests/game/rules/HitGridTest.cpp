@@ -1,7 +1,8 @@
 // The hit grid against the plain walk: for any box, the children it gives
 // are exactly those the plain walk over the same tags would find near the
-// box (every boss and drone), in the same order, while children move,
-// resize, turn, change tag, arrive, leave and change order.
+// box (every boss and drone; of enemy shots only those a player's shot can
+// hit), in the same order, while children move, resize, turn, change tag,
+// arrive, leave and change order.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include "engine/core/Node.h"
 #include "game/rules/BattleTags.h"
 #include "game/rules/BattleWalk.h"
+#include "game/rules/CHittable.h"
 #include "game/rules/HitGrid.h"
 
 namespace {
@@ -20,7 +22,21 @@ namespace {
 const int kTags[] = {Tag::Enemy, Tag::Army, Tag::Helicopter, Tag::Boss, Tag::Drone, Tag::EnemyBullet,
                      Tag::PlayerBullet, -1};
 
-bool near(const engine::Node& n, const engine::Rect& box) {
+// A child that may be shot down when tagged as an enemy shot, or not.
+class Shot : public engine::Node, public CHittable {
+public:
+    explicit Shot(bool shootable) : shootable_(shootable) {}
+    bool isCheck() const override { return true; }
+    engine::Rect getCurBoundbox() const override { return boundingBox(); }
+    void underAttack(int) override {}
+    bool shootableAsEnemyShot() const override { return shootable_; }
+
+private:
+    bool shootable_;
+};
+
+bool near(engine::Node& n, const engine::Rect& box) {
+    if (n.tag() == Tag::EnemyBullet && !shootableShotOf(n)) return false;
     return n.tag() == Tag::Boss || n.tag() == Tag::Drone || HitGrid::mayMeet(n, box);
 }
 
@@ -64,7 +80,7 @@ struct Shuffler {
         n.setRotation(pick(3) ? 0.f : uniform(-360.f, 360.f));
     }
     engine::NodePtr child() {
-        auto n = engine::Node::create();
+        engine::NodePtr n = pick(3) ? std::make_shared<Shot>(pick(2) == 0) : engine::Node::create();
         reshape(*n);
         n->setPosition(uniform(-100.f, 600.f), uniform(-100.f, 900.f));
         return n;
@@ -96,12 +112,15 @@ TEST(HitGrid, GivesThePlainWalksChildrenInItsOrderWhateverTheyDo) {
                 if (n.hasParent()) n.removeFromParent();
                 else layer->addChild(n.shared_from_this(), s.pick(5), kTags[s.pick(8)]);
                 break;
-            case 5: {  // changes made during a walk leave the list out of order until it ends
+            case 5: {  // during a walk: the grid's walk while the list is in order, the plain one when not
                 engine::Node* changed = &n;
                 layer->forEachChild([&](engine::Node&) {
                     if (changed->hasParent()) changed->removeFromParent();
-                    else layer->addChild(changed->shared_from_this(), 2, Tag::Enemy);
-                    EXPECT_FALSE(HitGrid::of(*layer).forEachNear({0, 0, 10, 10}, [](engine::Node&) { return true; }));
+                    else layer->addChild(changed->shared_from_this(), s.pick(5), Tag::Enemy);
+                    const engine::Rect box{-100.f, -100.f, 700.f, 1000.f};
+                    EXPECT_EQ(HitGrid::of(*layer).forEachNear(box, [](engine::Node&) { return false; }),
+                              layer->childrenInOrder());
+                    EXPECT_EQ(gridWalk(*layer, box, 1000), plainWalk(*layer, box, 1000));
                     return false;
                 });
                 break;
