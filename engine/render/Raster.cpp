@@ -1,10 +1,12 @@
 #include "engine/render/Raster.h"
 
+#include "engine/render/RasterSmooth.h"
 #include "engine/render/RasterWide.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -256,6 +258,40 @@ const SpanFunction (&spansOf())[3][2] {
     return spans.at;
 }
 
+// Premultiplied texels added onto `dst`, by the widest kernels there are.
+void blendPremultiplied(uint32_t* dst, const uint32_t* texels, int n) {
+    const Sampler none{};
+    int i = 0;
+    if (n >= 8 && kernels() == Kernels::avx2) i = wide::blend(wide::Blend::addOnto, dst, texels, n & ~7, {});
+#if defined(__SSE2__)
+    for (; i + 4 <= n; i += 4)
+        shade4<Shade::addOnto>(dst + i, _mm_loadu_si128(reinterpret_cast<const __m128i*>(texels + i)), none);
+#endif
+    for (; i < n; ++i) shade<Shade::addOnto>(dst[i], texels[i], none);
+}
+
+// One row of a smoothly sampled picture, a chunk of samples at a time.
+void smoothSpan(uint32_t* dst, int n, const smooth::Source& source, int64_t u, int64_t v, int64_t du, int64_t dv,
+                Color4B color) {
+    constexpr int kChunk = 128;
+    uint32_t texels[kChunk];
+    thread_local std::vector<uint32_t> scratch;
+    if (dv == 0 && scratch.size() < size_t(source.width)) scratch.resize(size_t(source.width));
+    const bool plain = color.r == 255 && color.g == 255 && color.b == 255 && color.a == 255;
+    for (int i = 0; i < n; i += kChunk) {
+        const int count = std::min(kChunk, n - i);
+        smooth::Run run{0, count};
+        if (dv == 0)
+            run = smooth::sampleLevel(texels, count, source, u + du * i, v, du, scratch.data());
+        else
+            smooth::sample(texels, count, source, u + du * i, v + dv * i, du, dv);
+        const int shown = run.last - run.first;
+        if (shown <= 0) continue;
+        if (!plain) smooth::colour(texels, shown, color.r, color.g, color.b, color.a);
+        blendPremultiplied(dst + i + run.first, texels, shown);
+    }
+}
+
 void solidSpan(uint32_t* dst, int n, uint32_t colour, uint32_t a) {
     if (a == 255u) {
         fillPixels(dst, size_t(n), colour);
@@ -392,7 +428,8 @@ void fillPolygon(const Target& target, const Box& clip, const Point* points, int
     }
 
     // The affine map from pixel position to texel position, from the first three corners.
-    const bool textured = picture.pixels && picture.width > 0 && picture.height > 0 && !picture.texels.empty();
+    const bool smoothed = picture.smooth && picture.pixels && picture.width > 1 && picture.height > 1;
+    const bool textured = smoothed || (picture.pixels && picture.width > 0 && picture.height > 0 && !picture.texels.empty());
     double ux = 0, uy = 0, vx = 0, vy = 0, ox = 0, oy = 0, ou = 0, ov = 0;
     if (textured) {
         const double x0 = double(X[0]) / kSubpixels, y0 = double(Y[0]) / kSubpixels;
@@ -415,7 +452,7 @@ void fillPolygon(const Target& target, const Box& clip, const Point* points, int
     bool copies = false;  // every pixel of a span is overwritten
     SpanFunction spans[2] = {nullptr, nullptr};  // texel positions inside the bounds, or clamped
     const uint32_t solid = uint32_t(color.r) | uint32_t(color.g) << 8 | uint32_t(color.b) << 16 | 0xff000000u;
-    if (textured) {
+    if (textured && !smoothed) {
         sampler = {picture.pixels,
                    picture.width,
                    std::clamp(picture.texels.x0, 0, picture.width - 1),
@@ -463,6 +500,10 @@ void fillPolygon(const Target& target, const Box& clip, const Point* points, int
             continue;
         }
         const int64_t u = uRef + du * (lo - refX) + duy * (y - refY), v = vRef + dv * (lo - refX) + dvy * (y - refY);
+        if (smoothed) {
+            smoothSpan(dst, n, {picture.pixels, picture.width, picture.height}, u, v, du, dv, color);
+            continue;
+        }
         const bool inside = sampler.inside(u, v) && sampler.inside(u + du * (n - 1), v + dv * (n - 1));
         spans[inside ? 0 : 1](dst, n, sampler, u, v, du, dv);
     }

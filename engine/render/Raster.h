@@ -7,7 +7,8 @@
 // sharing an edge cover every pixel once. Edges are exact: corners are snapped
 // to 1/256 pixel and tested in integers. The picture is sampled at the pixel
 // centre (nearest texel, clamped to the polygon's texel box so neighbouring
-// frames of a sheet never bleed in). Colours are 0xAABBGGRR (bytes R, G, B, A).
+// frames of a sheet never bleed in), or smoothly between the four nearest
+// texels where the picture asks for it. Colours are 0xAABBGGRR (bytes R, G, B, A).
 
 #include <cstddef>
 #include <cstdint>
@@ -47,6 +48,9 @@ struct Picture {
     Box texels;              // the texels the polygon may show
     bool opaque = false;     // every texel of `texels` has alpha 255
     bool premultiplied = false;  // colours already carry their alpha (an off-screen group)
+    // Sampled bilinearly: the pixels are premultiplied with a transparent
+    // border of one texel (RasterRegions), and `texels` is ignored.
+    bool smooth = false;
 };
 
 // Sets `count` pixels to `colour`.

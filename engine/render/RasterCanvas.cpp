@@ -12,6 +12,7 @@ namespace {
 
 constexpr float kTexelSlack = 1e-3f;  // texels: a frame edge off by a rounding error only
 constexpr float kCornerSlack = 1e-2f;  // texels: a parallelogram's fourth corner
+constexpr double kUnitSlack = 1e-3;    // texels per point: still drawn one texel to a point
 
 bool same(const Vertex& a, const Vertex& b) { return a.pos.x == b.pos.x && a.pos.y == b.pos.y && a.u == b.u && a.v == b.v; }
 bool near(float a, float b) { return std::fabs(a - b) <= kCornerSlack; }
@@ -33,6 +34,22 @@ bool copied(const raster::Point& a, const raster::Point& b, const raster::Point&
     if (a.y != b.y || a.x != c.x || a.v != b.v || a.u != c.u) return false;
     const float across = (b.x - a.x) * (b.u - a.u), down = (c.y - a.y) * (c.v - a.v);
     return (across > 0.f && down > 0.f) || (across < 0.f && down < 0.f);
+}
+
+// Whether the triangle of `v` (logical points) maps the picture one texel to a
+// point, upright, mirrored or in quarter turns; otherwise it is turned or scaled.
+bool oneTexelAPoint(const Vertex* v, float texelsX, float texelsY) {
+    const double e1x = double(v[1].pos.x) - v[0].pos.x, e1y = double(v[1].pos.y) - v[0].pos.y;
+    const double e2x = double(v[2].pos.x) - v[0].pos.x, e2y = double(v[2].pos.y) - v[0].pos.y;
+    const double det = e1x * e2y - e1y * e2x;
+    if (det == 0.0) return true;
+    const double du1 = (double(v[1].u) - v[0].u) * texelsX, du2 = (double(v[2].u) - v[0].u) * texelsX;
+    const double dv1 = (double(v[1].v) - v[0].v) * texelsY, dv2 = (double(v[2].v) - v[0].v) * texelsY;
+    const double ux = (du1 * e2y - du2 * e1y) / det, uy = (du2 * e1x - du1 * e2x) / det;
+    const double vx = (dv1 * e2y - dv2 * e1y) / det, vy = (dv2 * e1x - dv1 * e2x) / det;
+    auto zero = [](double t) { return std::fabs(t) <= kUnitSlack; };
+    auto unit = [](double t) { return std::fabs(std::fabs(t) - 1.0) <= kUnitSlack; };
+    return (unit(ux) && unit(vy) && zero(uy) && zero(vx)) || (zero(ux) && zero(vy) && unit(uy) && unit(vx));
 }
 
 }  // namespace
@@ -106,10 +123,14 @@ void RasterCanvas::fill(const Vertex* vertices, int count, const Texture* textur
         picture.pixels = pixels.data();
     }
     const raster::Target into = target();
-    auto polygon = [&](const raster::Point* corners, int n, bool copied) {
+    auto polygon = [&](const raster::Point* corners, int n, bool copied, const Vertex* logical) {
         raster::Point pulled[4];
         if (picture.pixels) {
             picture.texels = texelBox(corners, n);
+            if (texture && !oneTexelAPoint(logical, texelsX, texelsY)) {
+                fillSmooth(into, corners, n, picture, color);
+                return;
+            }
             const raster::Box& t = picture.texels;
             picture.opaque = texture && texture->isOpaque(t.x0, t.y0, t.x1 - t.x0, t.y1 - t.y0);
             if (!copied) {
@@ -131,11 +152,28 @@ void RasterCanvas::fill(const Vertex* vertices, int count, const Texture* textur
         if (b.x + c.x - a.x == d.x && b.y + c.y - a.y == d.y && near(b.u + c.u - a.u, d.u) &&
             near(b.v + c.v - a.v, d.v)) {
             const raster::Point corners[4] = {a, b, d, c};
-            polygon(corners, 4, copied(a, b, c));
+            polygon(corners, 4, copied(a, b, c), vertices);
             return;
         }
     }
-    for (int i = 0; i < count; i += 3) polygon(points_.data() + i, 3, false);
+    for (int i = 0; i < count; i += 3) polygon(points_.data() + i, 3, false, vertices + i);
+}
+
+void RasterCanvas::fillSmooth(const raster::Target& into, const raster::Point* corners, int n,
+                              const raster::Picture& picture, Color4B color) {
+    const raster::RasterRegions::Region region =
+        regions_.find(picture.pixels, picture.width, picture.height, picture.texels);
+    if (!region.pixels) return;
+    // Texel positions within the copy, whose border is one texel wide.
+    const float shiftU = 1.f - float(picture.texels.x0), shiftV = 1.f - float(picture.texels.y0);
+    raster::Point shifted[4];
+    for (int i = 0; i < n; ++i) shifted[i] = {corners[i].x, corners[i].y, corners[i].u + shiftU, corners[i].v + shiftV};
+    raster::Picture copy;
+    copy.pixels = region.pixels;
+    copy.width = region.width + 2;
+    copy.height = region.height + 2;
+    copy.smooth = true;
+    raster::fillPolygon(into, clip_, shifted, n, copy, color);
 }
 
 void RasterCanvas::drawTriangles(const Texture* texture, const Vertex* vertices, int count, Color4B color) {

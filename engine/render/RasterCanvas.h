@@ -3,8 +3,10 @@
 // (Raster.h): screenshots and tests that look at pixels. It maps logical
 // points like the window does (480 x 800 stretched onto the whole picture,
 // y up), drops what lies wholly outside the picture or the clip before its
-// texture is touched, and samples pictures unfiltered (nearest texel), as the
-// unfiltered software renderer does. A sprite's quad is filled as one
+// texture is touched, and samples a picture drawn one texel to a point
+// unfiltered (nearest texel), as the unfiltered software renderer does; a
+// picture turned or scaled is sampled smoothly (bilinear), from premultiplied
+// copies of its regions kept by the canvas. A sprite's quad is filled as one
 // parallelogram; any other mesh triangle by triangle.
 
 #include <cstdint>
@@ -12,6 +14,7 @@
 
 #include "engine/render/Canvas.h"
 #include "engine/render/Raster.h"
+#include "engine/render/RasterRegions.h"
 
 namespace engine {
 
@@ -42,6 +45,9 @@ public:
 private:
     // `picture` null: solid colour. Texel positions are uv times its size.
     void fill(const Vertex* vertices, int count, const Texture* texture, raster::Picture picture, Color4B color);
+    // The polygon `corners` drawn smoothly from the premultiplied copy of its texels.
+    void fillSmooth(const raster::Target& into, const raster::Point* corners, int n, const raster::Picture& picture,
+                    Color4B color);
     raster::Target target();
     bool outside(const raster::Point* points, int count) const;
 
@@ -59,6 +65,7 @@ private:
     bool inGroup_ = false;
     raster::Box clip_;  // the whole picture when nothing is clipped
     std::vector<raster::Point> points_;
+    raster::RasterRegions regions_{size_t(8) << 20};
 };
 
 }  // namespace engine
