@@ -20,6 +20,7 @@ constexpr int kSubpixels = 256;         // corner positions snap to 1/256 pixel
 constexpr float kFarthest = 32768.f;    // pixels: keeps every edge product exact in a double
 constexpr double kFixed = 65536.0;      // texel positions step in 1/65536 texel
 constexpr double kFixedLimit = 1e12;    // far beyond any picture, far below overflow
+constexpr int64_t kReferenceReach = 4096;  // rows: the steps' rounding stays below 1/16 texel
 
 // round(x * y / 255) for bytes.
 inline uint32_t mul255(uint32_t x, uint32_t y) {
@@ -477,7 +478,10 @@ void fillPolygon(const Target& target, const Box& clip, const Point* points, int
 
     // Texel positions at a pixel's centre, stepped from one near the first corner
     // (so the steps' rounding stays far below a texel).
-    const int64_t refX = floorDiv(X[0], kSubpixels), refY = rowFirst;
+    // The reference row is the polygon's own top, not the clip's, so a polygon
+    // drawn in slices samples exactly as drawn whole (within kReferenceReach).
+    const int64_t refX = floorDiv(X[0], kSubpixels);
+    const int64_t refY = std::max<int64_t>(-floorDiv(128 - minY, kSubpixels), rowFirst - kReferenceReach);
     const double cx = double(refX) + 0.5 - ox, cy = double(refY) + 0.5 - oy;
     const int64_t uRef = fixed(ou + ux * cx + uy * cy), vRef = fixed(ov + vx * cx + vy * cy);
     const int64_t duy = fixed(uy), dvy = fixed(vy);
@@ -506,6 +510,36 @@ void fillPolygon(const Target& target, const Box& clip, const Point* points, int
         }
         const bool inside = sampler.inside(u, v) && sampler.inside(u + du * (n - 1), v + dv * (n - 1));
         spans[inside ? 0 : 1](dst, n, sampler, u, v, du, dv);
+    }
+}
+
+void drawImage(const Target& target, const Box& clip, const Image& image, int x, int y, Color4B color) {
+    if (!target.pixels || !image.pixels || color.a == 0) return;
+    const Box box{std::max(clip.x0, 0), std::max(clip.y0, 0), std::min(clip.x1, target.width),
+                  std::min(clip.y1, target.height)};
+    const bool plain = color.r == 255 && color.g == 255 && color.b == 255 && color.a == 255;
+    constexpr int kChunk = 128;
+    uint32_t texels[kChunk];
+    for (int row = std::max(y, box.y0); row < std::min(y + image.height, box.y1); ++row) {
+        const int iy = row - y;
+        const int lo = std::max(x + image.first[iy], box.x0), hi = std::min(x + image.last[iy], box.x1);
+        if (lo >= hi) continue;
+        uint32_t* const line = target.pixels + size_t(row) * size_t(target.width);
+        if (target.uncleared && target.uncleared[row]) {
+            target.uncleared[row] = 0;
+            fillPixels(line, size_t(target.width), target.clearColour);
+        }
+        const uint32_t* from = image.pixels + size_t(iy) * size_t(image.width) + size_t(lo - x);
+        if (plain) {
+            blendPremultiplied(line + lo, from, hi - lo);
+            continue;
+        }
+        for (int at = lo; at < hi; at += kChunk) {
+            const int count = std::min(kChunk, hi - at);
+            std::memcpy(texels, from + (at - lo), size_t(count) * sizeof(uint32_t));
+            smooth::colour(texels, count, color.r, color.g, color.b, color.a);
+            blendPremultiplied(line + at, texels, count);
+        }
     }
 }
 

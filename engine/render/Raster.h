@@ -53,6 +53,14 @@ struct Picture {
     bool smooth = false;
 };
 
+// A premultiplied picture; in row y only [first[y], last[y]) shows anything.
+struct Image {
+    const uint32_t* pixels = nullptr;
+    int width = 0, height = 0;
+    const int* first = nullptr;
+    const int* last = nullptr;
+};
+
 // Sets `count` pixels to `colour`.
 void fillPixels(uint32_t* pixels, size_t count, uint32_t colour);
 // Copies `count` pixels with red and blue swapped (bytes R, G, B, A become B, G, R, A:
@@ -67,5 +75,9 @@ void copySwappingRedBlue(uint32_t* to, const uint32_t* from, size_t count);
 // their texel positions; a fourth corner must complete the parallelogram.
 void fillPolygon(const Target& target, const Box& clip, const Point* points, int count, const Picture& picture,
                  Color4B color);
+
+// Adds `image` times `color` (its alpha the opacity) onto the pixels of
+// `target` inside `clip`, its top-left pixel at (x, y).
+void drawImage(const Target& target, const Box& clip, const Image& image, int x, int y, Color4B color);
 
 }  // namespace engine::raster

@@ -13,6 +13,11 @@ namespace {
 constexpr float kTexelSlack = 1e-3f;  // texels: a frame edge off by a rounding error only
 constexpr float kCornerSlack = 1e-2f;  // texels: a parallelogram's fourth corner
 constexpr double kUnitSlack = 1e-3;    // texels per point: still drawn one texel to a point
+// Pixels: a larger shape not prepared yet (a picture growing or shrinking
+// from frame to frame) is drawn nearest, since sampling it smoothly afresh
+// every frame costs several frames' drawing; from its second frame in one
+// shape it is smooth.
+constexpr double kFreshSmoothArea = 64.0 * 64.0;
 
 bool same(const Vertex& a, const Vertex& b) { return a.pos.x == b.pos.x && a.pos.y == b.pos.y && a.u == b.u && a.v == b.v; }
 bool near(float a, float b) { return std::fabs(a - b) <= kCornerSlack; }
@@ -64,6 +69,7 @@ RasterCanvas::RasterCanvas(int width, int height)
 
 void RasterCanvas::clear(Color4B color) {
     inGroup_ = false;
+    prepared_.nextFrame();
     clip_ = {0, 0, width_, height_};
     clearColour_ = uint32_t(color.r) | uint32_t(color.g) << 8 | uint32_t(color.b) << 16 | uint32_t(color.a) << 24;
     uncleared_.assign(size_t(height_), 1);
@@ -127,12 +133,7 @@ void RasterCanvas::fill(const Vertex* vertices, int count, const Texture* textur
         raster::Point pulled[4];
         if (picture.pixels) {
             picture.texels = texelBox(corners, n);
-            if (texture && !oneTexelAPoint(logical, texelsX, texelsY)) {
-                fillSmooth(into, corners, n, picture, color);
-                return;
-            }
             const raster::Box& t = picture.texels;
-            picture.opaque = texture && texture->isOpaque(t.x0, t.y0, t.x1 - t.x0, t.y1 - t.y0);
             if (!copied) {
                 // The software renderer's triangles map the picture onto one texel
                 // less at the far edges; so do these, to look the same.
@@ -143,6 +144,10 @@ void RasterCanvas::fill(const Vertex* vertices, int count, const Texture* textur
                 }
                 corners = pulled;
             }
+            // Turned or scaled pictures keep the same mapping, sampled smoothly.
+            if (texture && !oneTexelAPoint(logical, texelsX, texelsY) && fillSmooth(into, corners, n, picture, color))
+                return;
+            picture.opaque = texture && texture->isOpaque(t.x0, t.y0, t.x1 - t.x0, t.y1 - t.y0);
         }
         raster::fillPolygon(into, clip_, corners, n, picture, color);
     };
@@ -159,11 +164,11 @@ void RasterCanvas::fill(const Vertex* vertices, int count, const Texture* textur
     for (int i = 0; i < count; i += 3) polygon(points_.data() + i, 3, false, vertices + i);
 }
 
-void RasterCanvas::fillSmooth(const raster::Target& into, const raster::Point* corners, int n,
+bool RasterCanvas::fillSmooth(const raster::Target& into, const raster::Point* corners, int n,
                               const raster::Picture& picture, Color4B color) {
     const raster::RasterRegions::Region region =
         regions_.find(picture.pixels, picture.width, picture.height, picture.texels);
-    if (!region.pixels) return;
+    if (!region.pixels) return false;
     // Texel positions within the copy, whose border is one texel wide.
     const float shiftU = 1.f - float(picture.texels.x0), shiftV = 1.f - float(picture.texels.y0);
     raster::Point shifted[4];
@@ -173,7 +178,43 @@ void RasterCanvas::fillSmooth(const raster::Target& into, const raster::Point* c
     copy.width = region.width + 2;
     copy.height = region.height + 2;
     copy.smooth = true;
+    // Corners in whole pixels (as the canvas places them) make a shape that can be prepared.
+    int minX = int(shifted[0].x), minY = int(shifted[0].y), maxX = minX, maxY = minY;
+    bool whole = true;
+    for (int i = 0; i < n; ++i) {
+        whole = whole && std::floor(shifted[i].x) == shifted[i].x && std::floor(shifted[i].y) == shifted[i].y;
+        minX = std::min(minX, int(shifted[i].x)), maxX = std::max(maxX, int(shifted[i].x));
+        minY = std::min(minY, int(shifted[i].y)), maxY = std::max(maxY, int(shifted[i].y));
+    }
+    if (whole) {
+        struct Head {
+            const void* sheet;
+            uint64_t fingerprint;
+            int32_t sheetWidth, x0, y0, x1, y1, count;
+        } head{picture.pixels, region.fingerprint, picture.width, picture.texels.x0, picture.texels.y0,
+               picture.texels.x1, picture.texels.y1, n};
+        shape_.assign(reinterpret_cast<const char*>(&head), sizeof head);
+        for (int i = 0; i < n; ++i) {
+            shifted[i].x -= float(minX);
+            shifted[i].y -= float(minY);
+            shape_.append(reinterpret_cast<const char*>(&shifted[i]), sizeof shifted[i]);
+        }
+        const raster::Image* image =
+            prepared_.find(shape_, maxX - minX, maxY - minY, [&](const raster::Target& t, const raster::Box& rows) {
+                raster::fillPolygon(t, rows, shifted, n, copy, Color4B{255, 255, 255, 255});
+            });
+        if (image) {
+            raster::drawImage(into, clip_, *image, minX, minY, color);
+            return true;
+        }
+        for (int i = 0; i < n; ++i) {
+            shifted[i].x += float(minX);
+            shifted[i].y += float(minY);
+        }
+    }
+    if (double(maxX - minX) * double(maxY - minY) > kFreshSmoothArea) return false;
     raster::fillPolygon(into, clip_, shifted, n, copy, color);
+    return true;
 }
 
 void RasterCanvas::drawTriangles(const Texture* texture, const Vertex* vertices, int count, Color4B color) {

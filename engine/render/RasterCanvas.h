@@ -10,10 +10,12 @@
 // parallelogram; any other mesh triangle by triangle.
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/render/Canvas.h"
 #include "engine/render/Raster.h"
+#include "engine/render/RasterPrepared.h"
 #include "engine/render/RasterRegions.h"
 
 namespace engine {
@@ -45,8 +47,9 @@ public:
 private:
     // `picture` null: solid colour. Texel positions are uv times its size.
     void fill(const Vertex* vertices, int count, const Texture* texture, raster::Picture picture, Color4B color);
-    // The polygon `corners` drawn smoothly from the premultiplied copy of its texels.
-    void fillSmooth(const raster::Target& into, const raster::Point* corners, int n, const raster::Picture& picture,
+    // The polygon `corners` drawn smoothly from the premultiplied copy of its
+    // texels; false when it is to be drawn nearest after all.
+    bool fillSmooth(const raster::Target& into, const raster::Point* corners, int n, const raster::Picture& picture,
                     Color4B color);
     raster::Target target();
     bool outside(const raster::Point* points, int count) const;
@@ -66,6 +69,8 @@ private:
     raster::Box clip_;  // the whole picture when nothing is clipped
     std::vector<raster::Point> points_;
     raster::RasterRegions regions_{size_t(8) << 20};
+    raster::RasterPrepared prepared_{size_t(8) << 20};
+    std::string shape_;  // the key of a prepared picture, reused
 };
 
 }  // namespace engine

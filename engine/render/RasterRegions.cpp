@@ -46,7 +46,7 @@ RasterRegions::Region RasterRegions::find(const uint32_t* pixels, int width, int
     if (auto it = index_.find(key); it != index_.end()) {
         if (it->second->fingerprint == print) {
             entries_.splice(entries_.begin(), entries_, it->second);
-            return {it->second->pixels.data(), w, h};
+            return {it->second->pixels.data(), w, h, print};
         }
         bytes_ -= it->second->pixels.size() * sizeof(uint32_t);
         entries_.erase(it->second);
@@ -68,7 +68,7 @@ RasterRegions::Region RasterRegions::find(const uint32_t* pixels, int width, int
         index_.erase(entries_.back().key);
         entries_.pop_back();
     }
-    return {entries_.front().pixels.data(), w, h};
+    return {entries_.front().pixels.data(), w, h, print};
 }
 
 }  // namespace engine::raster

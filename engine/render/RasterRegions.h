@@ -20,6 +20,7 @@ public:
     struct Region {
         const uint32_t* pixels = nullptr;  // (width + 2) x (height + 2), border included
         int width = 0, height = 0;         // the region itself
+        uint64_t fingerprint = 0;          // tells the pictures held at one address apart
     };
 
     explicit RasterRegions(size_t budgetBytes = size_t(16) << 20) : budget_(budgetBytes) {}

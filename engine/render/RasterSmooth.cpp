@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace engine::raster::smooth {
 
 namespace {
@@ -26,13 +30,58 @@ inline uint32_t mul255(uint32_t x, uint32_t y) {
     return (t + (t >> 8)) >> 8;
 }
 
+#if defined(__SSE2__)
+// lerp() for four pixels, each channel in a 16-bit lane: the same sums, so the same bytes.
+inline __m128i spread(__m128i f, bool high) {
+    const __m128i p = high ? _mm_unpackhi_epi32(f, f) : _mm_unpacklo_epi32(f, f);
+    return _mm_or_si128(p, _mm_slli_epi32(p, 16));
+}
+inline __m128i lerp4(__m128i a, __m128i b, __m128i f) {
+    const __m128i zero = _mm_setzero_si128(), whole = _mm_set1_epi16(256), half = _mm_set1_epi16(128);
+    const __m128i fl = spread(f, false), fh = spread(f, true);
+    const __m128i lo = _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(a, zero), _mm_sub_epi16(whole, fl)),
+                                                   _mm_mullo_epi16(_mm_unpacklo_epi8(b, zero), fl)),
+                                     half);
+    const __m128i hi = _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(a, zero), _mm_sub_epi16(whole, fh)),
+                                                   _mm_mullo_epi16(_mm_unpackhi_epi8(b, zero), fh)),
+                                     half);
+    return _mm_packus_epi16(_mm_srli_epi16(lo, 8), _mm_srli_epi16(hi, 8));
+}
+inline __m128i four(uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
+    return _mm_setr_epi32(int(a), int(b), int(c), int(d));
+}
+// round(t / 255) in each 16-bit lane, as mul255() does.
+inline __m128i div255(__m128i t) {
+    t = _mm_add_epi16(t, _mm_set1_epi16(128));
+    return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+}
+#endif
+
 }  // namespace
 
 void sample(uint32_t* out, int n, const Source& s, int64_t u, int64_t v, int64_t du, int64_t dv) {
     const size_t width = size_t(s.width);
     u -= kHalf;
     v -= kHalf;
-    for (int i = 0; i < n; ++i, u += du, v += dv) {
+    int i = 0;
+#if defined(__SSE2__)
+    for (; i + 4 <= n; i += 4) {
+        const uint32_t* p[4];
+        uint32_t fx[4], fy[4];
+        for (int k = 0; k < 4; ++k, u += du, v += dv) {
+            const int64_t cu = clampPosition(u, s.width), cv = clampPosition(v, s.height);
+            p[k] = s.pixels + size_t(cv >> 16) * width + size_t(cu >> 16);
+            fx[k] = uint32_t(cu >> 8) & 0xffu;
+            fy[k] = uint32_t(cv >> 8) & 0xffu;
+        }
+        const __m128i wx = four(fx[0], fx[1], fx[2], fx[3]);
+        const __m128i top = lerp4(four(p[0][0], p[1][0], p[2][0], p[3][0]), four(p[0][1], p[1][1], p[2][1], p[3][1]), wx);
+        const __m128i bottom = lerp4(four(p[0][width], p[1][width], p[2][width], p[3][width]),
+                                     four(p[0][width + 1], p[1][width + 1], p[2][width + 1], p[3][width + 1]), wx);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), lerp4(top, bottom, four(fy[0], fy[1], fy[2], fy[3])));
+    }
+#endif
+    for (; i < n; ++i, u += du, v += dv) {
         const int64_t cu = clampPosition(u, s.width), cv = clampPosition(v, s.height);
         const uint32_t* p = s.pixels + size_t(cv >> 16) * width + size_t(cu >> 16);
         const uint32_t fx = uint32_t(cu >> 8) & 0xffu, fy = uint32_t(cv >> 8) & 0xffu;
@@ -69,7 +118,22 @@ Run sampleLevel(uint32_t* out, int n, const Source& s, int64_t u, int64_t v, int
     while (first < last && !shows(first)) ++first;
     while (last > first && !shows(last - 1)) --last;
     int64_t at = u + du * first;
-    for (int i = first; i < last; ++i, at += du) {
+    int i = first;
+#if defined(__SSE2__)
+    for (; i + 4 <= last; i += 4) {
+        size_t x[4];
+        uint32_t f[4];
+        for (int k = 0; k < 4; ++k, at += du) {
+            const int64_t c = clampPosition(at, s.width);
+            x[k] = size_t(c >> 16);
+            f[k] = uint32_t(c >> 8) & 0xffu;
+        }
+        const __m128i a = four(scratch[x[0]], scratch[x[1]], scratch[x[2]], scratch[x[3]]);
+        const __m128i b = four(scratch[x[0] + 1], scratch[x[1] + 1], scratch[x[2] + 1], scratch[x[3] + 1]);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + (i - first)), lerp4(a, b, four(f[0], f[1], f[2], f[3])));
+    }
+#endif
+    for (; i < last; ++i, at += du) {
         const int64_t c = clampPosition(at, s.width);
         const size_t x = size_t(c >> 16);
         out[i - first] = lerp(scratch[x], scratch[x + 1], uint32_t(c >> 8) & 0xffu);
@@ -80,18 +144,21 @@ Run sampleLevel(uint32_t* out, int n, const Source& s, int64_t u, int64_t v, int
 }
 
 void colour(uint32_t* texels, int n, uint32_t r, uint32_t g, uint32_t b, uint32_t opacity) {
-    if (r == 255u && g == 255u && b == 255u) {
-        for (int i = 0; i < n; ++i) {
-            const uint32_t t = texels[i];
-            const uint32_t rb = (t & 0x00ff00ffu) * opacity + 0x00800080u;
-            const uint32_t ga = ((t >> 8) & 0x00ff00ffu) * opacity + 0x00800080u;
-            texels[i] = (((rb + ((rb >> 8) & 0x00ff00ffu)) >> 8) & 0x00ff00ffu) |
-                        ((((ga + ((ga >> 8) & 0x00ff00ffu)) >> 8) & 0x00ff00ffu) << 8);
-        }
-        return;
-    }
     const uint32_t fr = mul255(r, opacity), fg = mul255(g, opacity), fb = mul255(b, opacity);
-    for (int i = 0; i < n; ++i) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i factors = _mm_setr_epi16(short(fr), short(fg), short(fb), short(opacity), short(fr), short(fg),
+                                           short(fb), short(opacity));
+    for (; i + 4 <= n; i += 4) {
+        __m128i* at = reinterpret_cast<__m128i*>(texels + i);
+        const __m128i t = _mm_loadu_si128(at);
+        const __m128i lo = div255(_mm_mullo_epi16(_mm_unpacklo_epi8(t, zero), factors));
+        const __m128i hi = div255(_mm_mullo_epi16(_mm_unpackhi_epi8(t, zero), factors));
+        _mm_storeu_si128(at, _mm_packus_epi16(lo, hi));
+    }
+#endif
+    for (; i < n; ++i) {
         const uint32_t t = texels[i];
         texels[i] = mul255(t & 0xffu, fr) | mul255((t >> 8) & 0xffu, fg) << 8 | mul255((t >> 16) & 0xffu, fb) << 16 |
                     mul255(t >> 24, opacity) << 24;
