@@ -186,7 +186,7 @@ bool RasterCanvas::fillSmooth(const raster::Target& into, const raster::Point* c
         minX = std::min(minX, int(shifted[i].x)), maxX = std::max(maxX, int(shifted[i].x));
         minY = std::min(minY, int(shifted[i].y)), maxY = std::max(maxY, int(shifted[i].y));
     }
-    if (whole) {
+    if (whole && preparing_) {
         struct Head {
             const void* sheet;
             uint64_t fingerprint;
@@ -212,7 +212,7 @@ bool RasterCanvas::fillSmooth(const raster::Target& into, const raster::Point* c
             shifted[i].y += float(minY);
         }
     }
-    if (double(maxX - minX) * double(maxY - minY) > kFreshSmoothArea) return false;
+    if (preparing_ && double(maxX - minX) * double(maxY - minY) > kFreshSmoothArea) return false;
     raster::fillPolygon(into, clip_, shifted, n, copy, color);
     return true;
 }

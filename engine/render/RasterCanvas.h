@@ -38,6 +38,11 @@ public:
     // Origin at the top-left corner; transparent black outside.
     Color4B pixel(int x, int y) const;
 
+    // Off: every turned or scaled picture is sampled afresh each time it is
+    // drawn, never prepared nor drawn nearest for want of time (for tests and
+    // benches to compare with).
+    void setPreparing(bool on) { preparing_ = on; }
+
     void drawTriangles(const Texture* texture, const Vertex* vertices, int count, Color4B color) override;
     void fillRect(const Rect& rect, Color4B color) override;
     void setClip(const Rect& rect) override;
@@ -71,6 +76,7 @@ private:
     raster::RasterRegions regions_{size_t(8) << 20};
     raster::RasterPrepared prepared_{size_t(8) << 20};
     std::string shape_;  // the key of a prepared picture, reused
+    bool preparing_ = true;
 };
 
 }  // namespace engine
