@@ -61,7 +61,9 @@ TEST(RasterSmooth, TurnedEdgesFadeWhereNearestSamplingPutsThem) {
             }
         const Shown s = shown(smooth), n = shown(nearest);
         ASSERT_GT(n.count, 400);
-        if (c.rotation != 0) EXPECT_GT(s.between, s.count / 50) << "the edge steps from black to white";
+        if (c.rotation != 0) {
+            EXPECT_GT(s.between, s.count / 50) << "the edge steps from black to white";
+        }
         EXPECT_NEAR(s.x0, n.x0, 1);
         EXPECT_NEAR(s.y0, n.y0, 1);
         EXPECT_NEAR(s.x1, n.x1, 1);
