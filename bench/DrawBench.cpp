@@ -25,6 +25,7 @@ namespace {
 void drawLoop(benchmark::State& state, const NodePtr& root,
               SoftwareCanvas::Route route = SoftwareCanvas::Route::raster) {
     SoftwareCanvas canvas(480, 800, route);
+    canvas.setPreparing(true);  // drawn frame after frame, as in a window
     if (!root || !canvas.valid()) {
         state.SkipWithError("no built resources or no software canvas");
         return;
