@@ -18,7 +18,10 @@ const Image* RasterPrepared::find(const std::string& shape, int width, int heigh
     const size_t size = size_t(width) * size_t(height) * sizeof(uint32_t);
     if (width <= 0 || height <= 0 || size > budget_) return nullptr;
     if (seen_.size() >= kSeenLimit) seen_.clear();
-    if (seen_.try_emplace(shape, frame_).first->second == frame_ || prepareLeft_ <= 0) return nullptr;
+    Sighting& seen = seen_.try_emplace(shape, Sighting{frame_, frame_}).first->second;
+    if (seen.last + 1 < frame_) seen.since = frame_;  // not held: counted again from now
+    seen.last = frame_;
+    if (seen.since == frame_ || prepareLeft_ <= 0) return nullptr;
     seen_.erase(shape);
 
     entries_.push_front({shape, std::vector<uint32_t>(size_t(width) * size_t(height), 0u),

@@ -5,9 +5,10 @@
 // kept premultiplied with each row's span of visible pixels. Drawing the
 // prepared image gives exactly the pixels of sampling it afresh, since the
 // colour and opacity are applied when it is drawn. A shape is prepared once it
-// is seen again in a later frame (one seen only once is not worth it), a few
-// rows at a time within a budget of pixels per frame, so no frame pays for a
-// large picture at once. Bounded in bytes, the least recently used go first.
+// is held from one frame to the next (one that changes every frame is not
+// worth it), a few rows at a time within a budget of pixels per frame, so no
+// frame pays for a large picture at once. Bounded in bytes, the least
+// recently used go first.
 
 #include <cstddef>
 #include <cstdint>
@@ -60,7 +61,10 @@ private:
     size_t bytes_ = 0;
     std::list<Entry> entries_;  // most recently used first
     std::unordered_map<std::string, std::list<Entry>::iterator> index_;
-    std::unordered_map<std::string, uint64_t> seen_;  // shapes not being prepared: the frame first seen in
+    struct Sighting {
+        uint64_t since, last;  // frames: seen in every one from `since` to `last`
+    };
+    std::unordered_map<std::string, Sighting> seen_;  // shapes not being prepared
     uint64_t frame_ = 0;
     long prepareLeft_ = kPixelsPerFrame;
 };
