@@ -65,20 +65,22 @@ void sample(uint32_t* out, int n, const Source& s, int64_t u, int64_t v, int64_t
     v -= kHalf;
     int i = 0;
 #if defined(__SSE2__)
-    for (; i + 4 <= n; i += 4) {
-        const uint32_t* p[4];
-        uint32_t fx[4], fy[4];
-        for (int k = 0; k < 4; ++k, u += du, v += dv) {
-            const int64_t cu = clampPosition(u, s.width), cv = clampPosition(v, s.height);
-            p[k] = s.pixels + size_t(cv >> 16) * width + size_t(cu >> 16);
-            fx[k] = uint32_t(cu >> 8) & 0xffu;
-            fy[k] = uint32_t(cv >> 8) & 0xffu;
-        }
-        const __m128i wx = four(fx[0], fx[1], fx[2], fx[3]);
-        const __m128i top = lerp4(four(p[0][0], p[1][0], p[2][0], p[3][0]), four(p[0][1], p[1][1], p[2][1], p[3][1]), wx);
-        const __m128i bottom = lerp4(four(p[0][width], p[1][width], p[2][width], p[3][width]),
-                                     four(p[0][width + 1], p[1][width + 1], p[2][width + 1], p[3][width + 1]), wx);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), lerp4(top, bottom, four(fy[0], fy[1], fy[2], fy[3])));
+    for (; i + 4 <= n; i += 4, u += 4 * du, v += 4 * dv) {
+        const int64_t u0 = clampPosition(u, s.width), u1 = clampPosition(u + du, s.width);
+        const int64_t u2 = clampPosition(u + 2 * du, s.width), u3 = clampPosition(u + 3 * du, s.width);
+        const int64_t v0 = clampPosition(v, s.height), v1 = clampPosition(v + dv, s.height);
+        const int64_t v2 = clampPosition(v + 2 * dv, s.height), v3 = clampPosition(v + 3 * dv, s.height);
+        const uint32_t* p0 = s.pixels + size_t(v0 >> 16) * width + size_t(u0 >> 16);
+        const uint32_t* p1 = s.pixels + size_t(v1 >> 16) * width + size_t(u1 >> 16);
+        const uint32_t* p2 = s.pixels + size_t(v2 >> 16) * width + size_t(u2 >> 16);
+        const uint32_t* p3 = s.pixels + size_t(v3 >> 16) * width + size_t(u3 >> 16);
+        auto weight = [](int64_t a) { return uint32_t(a >> 8) & 0xffu; };
+        const __m128i wx = four(weight(u0), weight(u1), weight(u2), weight(u3));
+        const __m128i top = lerp4(four(p0[0], p1[0], p2[0], p3[0]), four(p0[1], p1[1], p2[1], p3[1]), wx);
+        const __m128i bottom = lerp4(four(p0[width], p1[width], p2[width], p3[width]),
+                                     four(p0[width + 1], p1[width + 1], p2[width + 1], p3[width + 1]), wx);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
+                         lerp4(top, bottom, four(weight(v0), weight(v1), weight(v2), weight(v3))));
     }
 #endif
     for (; i < n; ++i, u += du, v += dv) {
@@ -99,7 +101,23 @@ Run sampleLevel(uint32_t* out, int n, const Source& s, int64_t u, int64_t v, int
     const int64_t ends[2] = {clampPosition(u, s.width) >> 16, clampPosition(u + du * (n - 1), s.width) >> 16};
     const int from = int(std::min(ends[0], ends[1])), to = int(std::max(ends[0], ends[1])) + 1;
     int shownFirst = to + 1, shownLast = from - 1;
-    for (int x = from; x <= to; ++x) {
+    int x = from;
+#if defined(__SSE2__)
+    const __m128i weight = _mm_set1_epi32(int(fy)), zero = _mm_setzero_si128();
+    for (; x + 4 <= to + 1; x += 4) {
+        const __m128i t = lerp4(_mm_loadu_si128(reinterpret_cast<const __m128i*>(top + x)),
+                                _mm_loadu_si128(reinterpret_cast<const __m128i*>(bottom + x)), weight);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(scratch + x), t);
+        const int empty = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(t, zero)));
+        if (empty == 0xf) continue;
+        for (int k = 0; k < 4; ++k)
+            if (!(empty & (1 << k))) {
+                shownFirst = std::min(shownFirst, x + k);
+                shownLast = x + k;
+            }
+    }
+#endif
+    for (; x <= to; ++x) {
         const uint32_t t = lerp(top[x], bottom[x], fy);
         scratch[x] = t;
         if (t != 0u) {
@@ -120,17 +138,18 @@ Run sampleLevel(uint32_t* out, int n, const Source& s, int64_t u, int64_t v, int
     int64_t at = u + du * first;
     int i = first;
 #if defined(__SSE2__)
-    for (; i + 4 <= last; i += 4) {
-        size_t x[4];
-        uint32_t f[4];
-        for (int k = 0; k < 4; ++k, at += du) {
-            const int64_t c = clampPosition(at, s.width);
-            x[k] = size_t(c >> 16);
-            f[k] = uint32_t(c >> 8) & 0xffu;
-        }
-        const __m128i a = four(scratch[x[0]], scratch[x[1]], scratch[x[2]], scratch[x[3]]);
-        const __m128i b = four(scratch[x[0] + 1], scratch[x[1] + 1], scratch[x[2] + 1], scratch[x[3] + 1]);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + (i - first)), lerp4(a, b, four(f[0], f[1], f[2], f[3])));
+    const uint32_t* row = scratch;
+    for (; i + 4 <= last; i += 4, at += 4 * du) {
+        const int64_t c0 = clampPosition(at, s.width), c1 = clampPosition(at + du, s.width);
+        const int64_t c2 = clampPosition(at + 2 * du, s.width), c3 = clampPosition(at + 3 * du, s.width);
+        const uint32_t* p0 = row + (c0 >> 16);
+        const uint32_t* p1 = row + (c1 >> 16);
+        const uint32_t* p2 = row + (c2 >> 16);
+        const uint32_t* p3 = row + (c3 >> 16);
+        const __m128i f = four(uint32_t(c0 >> 8) & 0xffu, uint32_t(c1 >> 8) & 0xffu, uint32_t(c2 >> 8) & 0xffu,
+                               uint32_t(c3 >> 8) & 0xffu);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + (i - first)),
+                         lerp4(four(p0[0], p1[0], p2[0], p3[0]), four(p0[1], p1[1], p2[1], p3[1]), f));
     }
 #endif
     for (; i < last; ++i, at += du) {
