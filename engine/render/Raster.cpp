@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -311,6 +312,26 @@ void solidSpan(uint32_t* dst, int n, uint32_t colour, uint32_t a) {
 
 int64_t floorDiv(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
 
+// The pixels [k0, k1) of a row of `n` from texel position u stepping du
+// (1/65536 texel, one texel row) that sample texel columns [t0, t1), clamped
+// into the sampler's columns as the spans clamp them.
+std::pair<int, int> pixelsOfTexels(int t0, int t1, const Sampler& s, int64_t u, int64_t du, int n) {
+    const int64_t from = int64_t(t0) << 16, to = int64_t(t1) << 16;
+    const bool firstColumn = t0 <= s.x0, lastColumn = t1 > s.x1;
+    int64_t k0 = 0, k1 = n;
+    if (du > 0) {
+        if (!firstColumn) k0 = -floorDiv(u - from, du);  // ceil((from - u) / du)
+        if (!lastColumn) k1 = -floorDiv(u - to, du);
+    } else if (du < 0) {
+        if (!lastColumn) k0 = floorDiv(u - to, -du) + 1;
+        if (!firstColumn) k1 = floorDiv(u - from, -du) + 1;
+    } else {
+        const int64_t x = std::clamp<int64_t>(u >> 16, s.x0, s.x1);
+        if (x < t0 || x >= t1) k1 = 0;
+    }
+    return {int(std::clamp<int64_t>(k0, 0, n)), int(std::clamp<int64_t>(k1, 0, n))};
+}
+
 // The half-plane left of an edge (in a polygon wound with positive area):
 // E(x, y) = dx * (y - py) - dy * (x - px) >= bias, all in 1/256 pixel. Along a
 // row, E at the centre of pixel x is k - s * x, and k grows by `step` a row, so
@@ -451,6 +472,7 @@ void fillPolygon(const Target& target, const Box& clip, const Point* points, int
 
     Sampler sampler{};
     bool copies = false;  // every pixel of a span is overwritten
+    bool runs = false;    // rows drawn only over their runs of texels that show
     SpanFunction spans[2] = {nullptr, nullptr};  // texel positions inside the bounds, or clamped
     const uint32_t solid = uint32_t(color.r) | uint32_t(color.g) << 8 | uint32_t(color.b) << 16 | 0xff000000u;
     if (textured && !smoothed) {
@@ -472,6 +494,7 @@ void fillPolygon(const Target& target, const Box& clip, const Point* points, int
                                         : picture.opaque     ? spansOf<Shade::copy>()
                                                              : spansOf<Shade::over>();
         copies = !picture.premultiplied && white && color.a == 255 && picture.opaque;
+        runs = picture.runs && dv == 0 && !picture.premultiplied && !picture.opaque;
         spans[0] = of[walk][0];
         spans[1] = of[walk][1];
     }
@@ -506,6 +529,19 @@ void fillPolygon(const Target& target, const Box& clip, const Point* points, int
         const int64_t u = uRef + du * (lo - refX) + duy * (y - refY), v = vRef + dv * (lo - refX) + dvy * (y - refY);
         if (smoothed) {
             smoothSpan(dst, n, {picture.pixels, picture.width, picture.height}, u, v, du, dv, color);
+            continue;
+        }
+        if (runs) {
+            // Only the pixels whose texels show anything.
+            const int r = int(std::clamp<int64_t>(v >> 16, sampler.y0, sampler.y1)) - picture.runs->y0;
+            for (int i = picture.runs->starts[r]; i < picture.runs->starts[r + 1]; ++i) {
+                const auto [k0, k1] = pixelsOfTexels(picture.runs->edges[2 * i], picture.runs->edges[2 * i + 1], sampler,
+                                                     u, du, n);
+                if (k0 >= k1) continue;
+                const int64_t at = u + du * k0;
+                const bool inside = sampler.inside(at, v) && sampler.inside(at + du * (k1 - 1 - k0), v);
+                spans[inside ? 0 : 1](dst + k0, k1 - k0, sampler, at, v, du, 0);
+            }
             continue;
         }
         const bool inside = sampler.inside(u, v) && sampler.inside(u + du * (n - 1), v + dv * (n - 1));

@@ -40,6 +40,15 @@ struct Point {
     float u = 0.f, v = 0.f;
 };
 
+// The texels of each row of a picture's texel box whose alpha is not zero:
+// row y's runs are the pairs [edges[2i], edges[2i + 1]) of texel columns for
+// i in [starts[y - y0], starts[y - y0 + 1]).
+struct Runs {
+    int y0 = 0;
+    const int* starts = nullptr;
+    const int* edges = nullptr;
+};
+
 // What fills the polygon. No pixels: the colour alone.
 struct Picture {
     const uint32_t* pixels = nullptr;
@@ -51,6 +60,9 @@ struct Picture {
     // Sampled bilinearly: the pixels are premultiplied with a transparent
     // border of one texel (RasterRegions), and `texels` is ignored.
     bool smooth = false;
+    // Where `texels` shows anything, if known: a row along the picture's rows
+    // is then drawn only where its texels do (straight alpha only).
+    const Runs* runs = nullptr;
 };
 
 // A premultiplied picture; in row y only [first[y], last[y]) shows anything.

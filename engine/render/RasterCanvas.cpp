@@ -18,6 +18,9 @@ constexpr double kUnitSlack = 1e-3;    // texels per point: still drawn one texe
 // every frame costs several frames' drawing; from its second frame in one
 // shape it is smooth.
 constexpr double kFreshSmoothArea = 64.0 * 64.0;
+// Pixels: a picture at least this large is drawn only over its runs of texels
+// that show; a smaller one is not worth the look-up.
+constexpr double kRunsArea = 64.0 * 64.0;
 
 bool same(const Vertex& a, const Vertex& b) { return a.pos.x == b.pos.x && a.pos.y == b.pos.y && a.u == b.u && a.v == b.v; }
 bool near(float a, float b) { return std::fabs(a - b) <= kCornerSlack; }
@@ -148,6 +151,10 @@ void RasterCanvas::fill(const Vertex* vertices, int count, const Texture* textur
             if (texture && !oneTexelAPoint(logical, texelsX, texelsY) && fillSmooth(into, corners, n, picture, color))
                 return;
             picture.opaque = texture && texture->isOpaque(t.x0, t.y0, t.x1 - t.x0, t.y1 - t.y0);
+            const Extent e = extentOf(corners, n, [](const raster::Point& p) { return std::pair{p.x, p.y}; });
+            picture.runs = nullptr;
+            if (texture && !picture.opaque && double(e.x1 - e.x0) * double(e.y1 - e.y0) >= kRunsArea)
+                picture.runs = runs_.find(picture.pixels, picture.width, picture.height, t);
         }
         raster::fillPolygon(into, clip_, corners, n, picture, color);
     };

@@ -17,6 +17,7 @@
 #include "engine/render/Raster.h"
 #include "engine/render/RasterPrepared.h"
 #include "engine/render/RasterRegions.h"
+#include "engine/render/RasterRuns.h"
 
 namespace engine {
 
@@ -75,6 +76,7 @@ private:
     std::vector<raster::Point> points_;
     raster::RasterRegions regions_{size_t(8) << 20};
     raster::RasterPrepared prepared_{size_t(8) << 20};
+    raster::RasterRuns runs_{size_t(2) << 20};
     std::string shape_;  // the key of a prepared picture, reused
     bool preparing_ = true;
 };

@@ -29,6 +29,8 @@ public:
     // valid until the next call.
     Region find(const uint32_t* pixels, int width, int height, Box texels);
     size_t bytes() const { return bytes_; }
+    // A few texels of the region: tells pictures held at one address apart.
+    static uint64_t fingerprint(const uint32_t* pixels, int width, Box texels);
 
 private:
     struct Key {
@@ -45,7 +47,6 @@ private:
         std::vector<uint32_t> pixels;
     };
 
-    static uint64_t fingerprint(const uint32_t* pixels, int width, Box texels);
 
     size_t budget_;
     size_t bytes_ = 0;
