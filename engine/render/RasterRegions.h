@@ -32,7 +32,7 @@ public:
     // A few texels of the region: tells pictures held at one address apart.
     static uint64_t fingerprint(const uint32_t* pixels, int width, Box texels);
 
-private:
+    // A region of a picture, as the caches built from regions know it.
     struct Key {
         const uint32_t* pixels;
         int width, x0, y0, x1, y1;
@@ -41,6 +41,8 @@ private:
     struct KeyHash {
         size_t operator()(const Key& k) const;
     };
+
+private:
     struct Entry {
         Key key;
         uint64_t fingerprint;  // a few texels: a picture decoded again at the same address

@@ -1,17 +1,9 @@
 #include "engine/render/RasterRuns.h"
 
 #include <algorithm>
-#include <functional>
 
-#include "engine/render/RasterRegions.h"
 
 namespace engine::raster {
-
-size_t RasterRuns::KeyHash::operator()(const Key& k) const {
-    size_t h = std::hash<const void*>{}(k.pixels);
-    for (int v : {k.width, k.x0, k.y0, k.x1, k.y1}) h = h * 1000003u ^ size_t(v);
-    return h;
-}
 
 const Runs* RasterRuns::find(const uint32_t* pixels, int width, int height, Box texels) {
     texels = {std::clamp(texels.x0, 0, width), std::clamp(texels.y0, 0, height), std::clamp(texels.x1, 0, width),

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/render/Raster.h"
+#include "engine/render/RasterRegions.h"
 
 namespace engine::raster {
 
@@ -24,14 +25,8 @@ public:
     size_t bytes() const { return bytes_; }
 
 private:
-    struct Key {
-        const uint32_t* pixels;
-        int width, x0, y0, x1, y1;
-        bool operator==(const Key&) const = default;
-    };
-    struct KeyHash {
-        size_t operator()(const Key& k) const;
-    };
+    using Key = RasterRegions::Key;
+    using KeyHash = RasterRegions::KeyHash;
     struct Entry {
         Key key;
         uint64_t fingerprint;
