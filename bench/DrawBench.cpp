@@ -5,12 +5,15 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <filesystem>
+#include <vector>
 #include <string>
 
 #include "engine/assets/SpriteFrameCache.h"
 #include "engine/assets/TextureCache.h"
 #include "engine/core/Sprite.h"
+#include "engine/render/Raster.h"
 #include "engine/render/RasterWide.h"
 #include "engine/render/SoftwareCanvas.h"
 #include "tests/engine/support/BattleFrame.h"
@@ -22,6 +25,7 @@ namespace {
 void drawLoop(benchmark::State& state, const NodePtr& root,
               SoftwareCanvas::Route route = SoftwareCanvas::Route::raster) {
     SoftwareCanvas canvas(480, 800, route);
+    canvas.setPreparing(true);  // drawn frame after frame, as in a window
     if (!root || !canvas.valid()) {
         state.SkipWithError("no built resources or no software canvas");
         return;
@@ -96,3 +100,31 @@ static void BM_ScreenshotBattleFrame(benchmark::State& state) {
     std::filesystem::remove(path);
 }
 BENCHMARK(BM_ScreenshotBattleFrame)->Unit(benchmark::kMillisecond);
+
+// Smooth (bilinear) sampling itself, as a turned or scaled picture's first
+// frame in a shape pays it: a 128 x 128 region drawn 2.5 times its size,
+// upright (argument 0) or turned by 33 degrees (1).
+static void BM_DrawSmoothSampling(benchmark::State& state) {
+    constexpr int kSide = 128 + 2;  // a border of one transparent texel
+    std::vector<uint32_t> region(size_t(kSide) * kSide, 0u);
+    for (int y = 1; y < kSide - 1; ++y)
+        for (int x = 1; x < kSide - 1; ++x) region[size_t(y * kSide + x)] = uint32_t(x * 2) | uint32_t(y) << 8 | 0xc0000000u;
+    std::vector<uint32_t> screen(480 * 800, 0xff204060u);
+    const raster::Target target{screen.data(), 480, 800};
+    raster::Picture picture;
+    picture.pixels = region.data();
+    picture.width = picture.height = kSide;
+    picture.smooth = true;
+    const float angle = state.range(0) ? 0.576f : 0.f, side = 320.f;
+    const float c = std::cos(angle) * side, s = std::sin(angle) * side;
+    const raster::Point corners[4] = {{60.f, 200.f, 1.f, 1.f},
+                                      {60.f + c, 200.f + s, 129.f, 1.f},
+                                      {60.f + c - s, 200.f + s + c, 129.f, 129.f},
+                                      {60.f - s, 200.f + c, 1.f, 129.f}};
+    for (auto _ : state) {
+        raster::fillPolygon(target, {0, 0, 480, 800}, corners, 4, picture, Color4B{255, 255, 255, 255});
+        benchmark::DoNotOptimize(screen.data());
+    }
+    state.SetItemsProcessed(state.iterations() * int64_t(side * side));
+}
+BENCHMARK(BM_DrawSmoothSampling)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);

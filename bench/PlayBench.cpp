@@ -50,6 +50,7 @@ public:
         skybolt::nativeSetInvincible(true);
         skybolt::nativeSetAutopilot(true);
         skybolt::nativeInit(480, 800);
+        canvas_.setPreparing(true);  // drawn frame after frame, as in a window
     }
     ~Play() {
         skybolt::resetGame();

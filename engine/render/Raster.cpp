@@ -1,10 +1,13 @@
 #include "engine/render/Raster.h"
 
+#include "engine/render/RasterSmooth.h"
 #include "engine/render/RasterWide.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -18,6 +21,7 @@ constexpr int kSubpixels = 256;         // corner positions snap to 1/256 pixel
 constexpr float kFarthest = 32768.f;    // pixels: keeps every edge product exact in a double
 constexpr double kFixed = 65536.0;      // texel positions step in 1/65536 texel
 constexpr double kFixedLimit = 1e12;    // far beyond any picture, far below overflow
+constexpr int64_t kReferenceReach = 4096;  // rows: the steps' rounding stays below 1/16 texel
 
 // round(x * y / 255) for bytes.
 inline uint32_t mul255(uint32_t x, uint32_t y) {
@@ -256,6 +260,40 @@ const SpanFunction (&spansOf())[3][2] {
     return spans.at;
 }
 
+// Premultiplied texels added onto `dst`, by the widest kernels there are.
+void blendPremultiplied(uint32_t* dst, const uint32_t* texels, int n) {
+    const Sampler none{};
+    int i = 0;
+    if (n >= 8 && kernels() == Kernels::avx2) i = wide::blend(wide::Blend::addOnto, dst, texels, n & ~7, {});
+#if defined(__SSE2__)
+    for (; i + 4 <= n; i += 4)
+        shade4<Shade::addOnto>(dst + i, _mm_loadu_si128(reinterpret_cast<const __m128i*>(texels + i)), none);
+#endif
+    for (; i < n; ++i) shade<Shade::addOnto>(dst[i], texels[i], none);
+}
+
+// One row of a smoothly sampled picture, a chunk of samples at a time.
+void smoothSpan(uint32_t* dst, int n, const smooth::Source& source, int64_t u, int64_t v, int64_t du, int64_t dv,
+                Color4B color) {
+    constexpr int kChunk = 128;
+    uint32_t texels[kChunk];
+    thread_local std::vector<uint32_t> scratch;
+    if (dv == 0 && scratch.size() < size_t(source.width)) scratch.resize(size_t(source.width));
+    const bool plain = color.r == 255 && color.g == 255 && color.b == 255 && color.a == 255;
+    for (int i = 0; i < n; i += kChunk) {
+        const int count = std::min(kChunk, n - i);
+        smooth::Run run{0, count};
+        if (dv == 0)
+            run = smooth::sampleLevel(texels, count, source, u + du * i, v, du, scratch.data());
+        else
+            smooth::sample(texels, count, source, u + du * i, v + dv * i, du, dv);
+        const int shown = run.last - run.first;
+        if (shown <= 0) continue;
+        if (!plain) smooth::colour(texels, shown, color.r, color.g, color.b, color.a);
+        blendPremultiplied(dst + i + run.first, texels, shown);
+    }
+}
+
 void solidSpan(uint32_t* dst, int n, uint32_t colour, uint32_t a) {
     if (a == 255u) {
         fillPixels(dst, size_t(n), colour);
@@ -273,6 +311,26 @@ void solidSpan(uint32_t* dst, int n, uint32_t colour, uint32_t a) {
 }
 
 int64_t floorDiv(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
+
+// The pixels [k0, k1) of a row of `n` from texel position u stepping du
+// (1/65536 texel, one texel row) that sample texel columns [t0, t1), clamped
+// into the sampler's columns as the spans clamp them.
+std::pair<int, int> pixelsOfTexels(int t0, int t1, const Sampler& s, int64_t u, int64_t du, int n) {
+    const int64_t from = int64_t(t0) << 16, to = int64_t(t1) << 16;
+    const bool firstColumn = t0 <= s.x0, lastColumn = t1 > s.x1;
+    int64_t k0 = 0, k1 = n;
+    if (du > 0) {
+        if (!firstColumn) k0 = -floorDiv(u - from, du);  // ceil((from - u) / du)
+        if (!lastColumn) k1 = -floorDiv(u - to, du);
+    } else if (du < 0) {
+        if (!lastColumn) k0 = floorDiv(u - to, -du) + 1;
+        if (!firstColumn) k1 = floorDiv(u - from, -du) + 1;
+    } else {
+        const int64_t x = std::clamp<int64_t>(u >> 16, s.x0, s.x1);
+        if (x < t0 || x >= t1) k1 = 0;
+    }
+    return {int(std::clamp<int64_t>(k0, 0, n)), int(std::clamp<int64_t>(k1, 0, n))};
+}
 
 // The half-plane left of an edge (in a polygon wound with positive area):
 // E(x, y) = dx * (y - py) - dy * (x - px) >= bias, all in 1/256 pixel. Along a
@@ -392,7 +450,8 @@ void fillPolygon(const Target& target, const Box& clip, const Point* points, int
     }
 
     // The affine map from pixel position to texel position, from the first three corners.
-    const bool textured = picture.pixels && picture.width > 0 && picture.height > 0 && !picture.texels.empty();
+    const bool smoothed = picture.smooth && picture.pixels && picture.width > 1 && picture.height > 1;
+    const bool textured = smoothed || (picture.pixels && picture.width > 0 && picture.height > 0 && !picture.texels.empty());
     double ux = 0, uy = 0, vx = 0, vy = 0, ox = 0, oy = 0, ou = 0, ov = 0;
     if (textured) {
         const double x0 = double(X[0]) / kSubpixels, y0 = double(Y[0]) / kSubpixels;
@@ -413,9 +472,10 @@ void fillPolygon(const Target& target, const Box& clip, const Point* points, int
 
     Sampler sampler{};
     bool copies = false;  // every pixel of a span is overwritten
+    bool runs = false;    // rows drawn only over their runs of texels that show
     SpanFunction spans[2] = {nullptr, nullptr};  // texel positions inside the bounds, or clamped
     const uint32_t solid = uint32_t(color.r) | uint32_t(color.g) << 8 | uint32_t(color.b) << 16 | 0xff000000u;
-    if (textured) {
+    if (textured && !smoothed) {
         sampler = {picture.pixels,
                    picture.width,
                    std::clamp(picture.texels.x0, 0, picture.width - 1),
@@ -434,13 +494,17 @@ void fillPolygon(const Target& target, const Box& clip, const Point* points, int
                                         : picture.opaque     ? spansOf<Shade::copy>()
                                                              : spansOf<Shade::over>();
         copies = !picture.premultiplied && white && color.a == 255 && picture.opaque;
+        runs = picture.runs && dv == 0 && !picture.premultiplied && !picture.opaque;
         spans[0] = of[walk][0];
         spans[1] = of[walk][1];
     }
 
     // Texel positions at a pixel's centre, stepped from one near the first corner
     // (so the steps' rounding stays far below a texel).
-    const int64_t refX = floorDiv(X[0], kSubpixels), refY = rowFirst;
+    // The reference row is the polygon's own top, not the clip's, so a polygon
+    // drawn in slices samples exactly as drawn whole (within kReferenceReach).
+    const int64_t refX = floorDiv(X[0], kSubpixels);
+    const int64_t refY = std::max<int64_t>(-floorDiv(128 - minY, kSubpixels), rowFirst - kReferenceReach);
     const double cx = double(refX) + 0.5 - ox, cy = double(refY) + 0.5 - oy;
     const int64_t uRef = fixed(ou + ux * cx + uy * cy), vRef = fixed(ov + vx * cx + vy * cy);
     const int64_t duy = fixed(uy), dvy = fixed(vy);
@@ -463,8 +527,55 @@ void fillPolygon(const Target& target, const Box& clip, const Point* points, int
             continue;
         }
         const int64_t u = uRef + du * (lo - refX) + duy * (y - refY), v = vRef + dv * (lo - refX) + dvy * (y - refY);
+        if (smoothed) {
+            smoothSpan(dst, n, {picture.pixels, picture.width, picture.height}, u, v, du, dv, color);
+            continue;
+        }
+        if (runs) {
+            // Only the pixels whose texels show anything.
+            const int r = int(std::clamp<int64_t>(v >> 16, sampler.y0, sampler.y1)) - picture.runs->y0;
+            for (int i = picture.runs->starts[r]; i < picture.runs->starts[r + 1]; ++i) {
+                const auto [k0, k1] = pixelsOfTexels(picture.runs->edges[2 * i], picture.runs->edges[2 * i + 1], sampler,
+                                                     u, du, n);
+                if (k0 >= k1) continue;
+                const int64_t at = u + du * k0;
+                const bool inside = sampler.inside(at, v) && sampler.inside(at + du * (k1 - 1 - k0), v);
+                spans[inside ? 0 : 1](dst + k0, k1 - k0, sampler, at, v, du, 0);
+            }
+            continue;
+        }
         const bool inside = sampler.inside(u, v) && sampler.inside(u + du * (n - 1), v + dv * (n - 1));
         spans[inside ? 0 : 1](dst, n, sampler, u, v, du, dv);
+    }
+}
+
+void drawImage(const Target& target, const Box& clip, const Image& image, int x, int y, Color4B color) {
+    if (!target.pixels || !image.pixels || color.a == 0) return;
+    const Box box{std::max(clip.x0, 0), std::max(clip.y0, 0), std::min(clip.x1, target.width),
+                  std::min(clip.y1, target.height)};
+    const bool plain = color.r == 255 && color.g == 255 && color.b == 255 && color.a == 255;
+    constexpr int kChunk = 128;
+    uint32_t texels[kChunk];
+    for (int row = std::max(y, box.y0); row < std::min(y + image.height, box.y1); ++row) {
+        const int iy = row - y;
+        const int lo = std::max(x + image.first[iy], box.x0), hi = std::min(x + image.last[iy], box.x1);
+        if (lo >= hi) continue;
+        uint32_t* const line = target.pixels + size_t(row) * size_t(target.width);
+        if (target.uncleared && target.uncleared[row]) {
+            target.uncleared[row] = 0;
+            fillPixels(line, size_t(target.width), target.clearColour);
+        }
+        const uint32_t* from = image.pixels + size_t(iy) * size_t(image.width) + size_t(lo - x);
+        if (plain) {
+            blendPremultiplied(line + lo, from, hi - lo);
+            continue;
+        }
+        for (int at = lo; at < hi; at += kChunk) {
+            const int count = std::min(kChunk, hi - at);
+            std::memcpy(texels, from + (at - lo), size_t(count) * sizeof(uint32_t));
+            smooth::colour(texels, count, color.r, color.g, color.b, color.a);
+            blendPremultiplied(line + at, texels, count);
+        }
     }
 }
 

@@ -7,7 +7,8 @@
 // sharing an edge cover every pixel once. Edges are exact: corners are snapped
 // to 1/256 pixel and tested in integers. The picture is sampled at the pixel
 // centre (nearest texel, clamped to the polygon's texel box so neighbouring
-// frames of a sheet never bleed in). Colours are 0xAABBGGRR (bytes R, G, B, A).
+// frames of a sheet never bleed in), or smoothly between the four nearest
+// texels where the picture asks for it. Colours are 0xAABBGGRR (bytes R, G, B, A).
 
 #include <cstddef>
 #include <cstdint>
@@ -39,6 +40,15 @@ struct Point {
     float u = 0.f, v = 0.f;
 };
 
+// The texels of each row of a picture's texel box whose alpha is not zero:
+// row y's runs are the pairs [edges[2i], edges[2i + 1]) of texel columns for
+// i in [starts[y - y0], starts[y - y0 + 1]).
+struct Runs {
+    int y0 = 0;
+    const int* starts = nullptr;
+    const int* edges = nullptr;
+};
+
 // What fills the polygon. No pixels: the colour alone.
 struct Picture {
     const uint32_t* pixels = nullptr;
@@ -47,6 +57,20 @@ struct Picture {
     Box texels;              // the texels the polygon may show
     bool opaque = false;     // every texel of `texels` has alpha 255
     bool premultiplied = false;  // colours already carry their alpha (an off-screen group)
+    // Sampled bilinearly: the pixels are premultiplied with a transparent
+    // border of one texel (RasterRegions), and `texels` is ignored.
+    bool smooth = false;
+    // Where `texels` shows anything, if known: a row along the picture's rows
+    // is then drawn only where its texels do (straight alpha only).
+    const Runs* runs = nullptr;
+};
+
+// A premultiplied picture; in row y only [first[y], last[y]) shows anything.
+struct Image {
+    const uint32_t* pixels = nullptr;
+    int width = 0, height = 0;
+    const int* first = nullptr;
+    const int* last = nullptr;
 };
 
 // Sets `count` pixels to `colour`.
@@ -63,5 +87,9 @@ void copySwappingRedBlue(uint32_t* to, const uint32_t* from, size_t count);
 // their texel positions; a fourth corner must complete the parallelogram.
 void fillPolygon(const Target& target, const Box& clip, const Point* points, int count, const Picture& picture,
                  Color4B color);
+
+// Adds `image` times `color` (its alpha the opacity) onto the pixels of
+// `target` inside `clip`, its top-left pixel at (x, y).
+void drawImage(const Target& target, const Box& clip, const Image& image, int x, int y, Color4B color);
 
 }  // namespace engine::raster

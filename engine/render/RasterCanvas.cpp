@@ -12,6 +12,15 @@ namespace {
 
 constexpr float kTexelSlack = 1e-3f;  // texels: a frame edge off by a rounding error only
 constexpr float kCornerSlack = 1e-2f;  // texels: a parallelogram's fourth corner
+constexpr double kUnitSlack = 1e-3;    // texels per point: still drawn one texel to a point
+// Pixels: a larger shape not prepared yet (a picture growing or shrinking
+// from frame to frame) is drawn nearest, since sampling it smoothly afresh
+// every frame costs several frames' drawing; from its second frame in one
+// shape it is smooth.
+constexpr double kFreshSmoothArea = 64.0 * 64.0;
+// Pixels: a picture at least this large is drawn only over its runs of texels
+// that show; a smaller one is not worth the look-up.
+constexpr double kRunsArea = 64.0 * 64.0;
 
 bool same(const Vertex& a, const Vertex& b) { return a.pos.x == b.pos.x && a.pos.y == b.pos.y && a.u == b.u && a.v == b.v; }
 bool near(float a, float b) { return std::fabs(a - b) <= kCornerSlack; }
@@ -35,6 +44,22 @@ bool copied(const raster::Point& a, const raster::Point& b, const raster::Point&
     return (across > 0.f && down > 0.f) || (across < 0.f && down < 0.f);
 }
 
+// Whether the triangle of `v` (logical points) maps the picture one texel to a
+// point, upright, mirrored or in quarter turns; otherwise it is turned or scaled.
+bool oneTexelAPoint(const Vertex* v, float texelsX, float texelsY) {
+    const double e1x = double(v[1].pos.x) - v[0].pos.x, e1y = double(v[1].pos.y) - v[0].pos.y;
+    const double e2x = double(v[2].pos.x) - v[0].pos.x, e2y = double(v[2].pos.y) - v[0].pos.y;
+    const double det = e1x * e2y - e1y * e2x;
+    if (det == 0.0) return true;
+    const double du1 = (double(v[1].u) - v[0].u) * texelsX, du2 = (double(v[2].u) - v[0].u) * texelsX;
+    const double dv1 = (double(v[1].v) - v[0].v) * texelsY, dv2 = (double(v[2].v) - v[0].v) * texelsY;
+    const double ux = (du1 * e2y - du2 * e1y) / det, uy = (du2 * e1x - du1 * e2x) / det;
+    const double vx = (dv1 * e2y - dv2 * e1y) / det, vy = (dv2 * e1x - dv1 * e2x) / det;
+    auto zero = [](double t) { return std::fabs(t) <= kUnitSlack; };
+    auto unit = [](double t) { return std::fabs(std::fabs(t) - 1.0) <= kUnitSlack; };
+    return (unit(ux) && unit(vy) && zero(uy) && zero(vx)) || (zero(ux) && zero(vy) && unit(uy) && unit(vx));
+}
+
 }  // namespace
 
 RasterCanvas::RasterCanvas(int width, int height)
@@ -47,6 +72,7 @@ RasterCanvas::RasterCanvas(int width, int height)
 
 void RasterCanvas::clear(Color4B color) {
     inGroup_ = false;
+    prepared_.nextFrame();
     clip_ = {0, 0, width_, height_};
     clearColour_ = uint32_t(color.r) | uint32_t(color.g) << 8 | uint32_t(color.b) << 16 | uint32_t(color.a) << 24;
     uncleared_.assign(size_t(height_), 1);
@@ -106,12 +132,11 @@ void RasterCanvas::fill(const Vertex* vertices, int count, const Texture* textur
         picture.pixels = pixels.data();
     }
     const raster::Target into = target();
-    auto polygon = [&](const raster::Point* corners, int n, bool copied) {
+    auto polygon = [&](const raster::Point* corners, int n, bool copied, const Vertex* logical) {
         raster::Point pulled[4];
         if (picture.pixels) {
             picture.texels = texelBox(corners, n);
             const raster::Box& t = picture.texels;
-            picture.opaque = texture && texture->isOpaque(t.x0, t.y0, t.x1 - t.x0, t.y1 - t.y0);
             if (!copied) {
                 // The software renderer's triangles map the picture onto one texel
                 // less at the far edges; so do these, to look the same.
@@ -122,6 +147,14 @@ void RasterCanvas::fill(const Vertex* vertices, int count, const Texture* textur
                 }
                 corners = pulled;
             }
+            // Turned or scaled pictures keep the same mapping, sampled smoothly.
+            if (texture && !oneTexelAPoint(logical, texelsX, texelsY) && fillSmooth(into, corners, n, picture, color))
+                return;
+            picture.opaque = texture && texture->isOpaque(t.x0, t.y0, t.x1 - t.x0, t.y1 - t.y0);
+            const Extent e = extentOf(corners, n, [](const raster::Point& p) { return std::pair{p.x, p.y}; });
+            picture.runs = nullptr;
+            if (texture && !picture.opaque && double(e.x1 - e.x0) * double(e.y1 - e.y0) >= kRunsArea)
+                picture.runs = runs_.find(picture.pixels, picture.width, picture.height, t);
         }
         raster::fillPolygon(into, clip_, corners, n, picture, color);
     };
@@ -131,11 +164,64 @@ void RasterCanvas::fill(const Vertex* vertices, int count, const Texture* textur
         if (b.x + c.x - a.x == d.x && b.y + c.y - a.y == d.y && near(b.u + c.u - a.u, d.u) &&
             near(b.v + c.v - a.v, d.v)) {
             const raster::Point corners[4] = {a, b, d, c};
-            polygon(corners, 4, copied(a, b, c));
+            polygon(corners, 4, copied(a, b, c), vertices);
             return;
         }
     }
-    for (int i = 0; i < count; i += 3) polygon(points_.data() + i, 3, false);
+    for (int i = 0; i < count; i += 3) polygon(points_.data() + i, 3, false, vertices + i);
+}
+
+bool RasterCanvas::fillSmooth(const raster::Target& into, const raster::Point* corners, int n,
+                              const raster::Picture& picture, Color4B color) {
+    const raster::RasterRegions::Region region =
+        regions_.find(picture.pixels, picture.width, picture.height, picture.texels);
+    if (!region.pixels) return false;
+    // Texel positions within the copy, whose border is one texel wide.
+    const float shiftU = 1.f - float(picture.texels.x0), shiftV = 1.f - float(picture.texels.y0);
+    raster::Point shifted[4];
+    for (int i = 0; i < n; ++i) shifted[i] = {corners[i].x, corners[i].y, corners[i].u + shiftU, corners[i].v + shiftV};
+    raster::Picture copy;
+    copy.pixels = region.pixels;
+    copy.width = region.width + 2;
+    copy.height = region.height + 2;
+    copy.smooth = true;
+    // Corners in whole pixels (as the canvas places them) make a shape that can be prepared.
+    int minX = int(shifted[0].x), minY = int(shifted[0].y), maxX = minX, maxY = minY;
+    bool whole = true;
+    for (int i = 0; i < n; ++i) {
+        whole = whole && std::floor(shifted[i].x) == shifted[i].x && std::floor(shifted[i].y) == shifted[i].y;
+        minX = std::min(minX, int(shifted[i].x)), maxX = std::max(maxX, int(shifted[i].x));
+        minY = std::min(minY, int(shifted[i].y)), maxY = std::max(maxY, int(shifted[i].y));
+    }
+    if (whole && preparing_) {
+        struct Head {
+            const void* sheet;
+            uint64_t fingerprint;
+            int32_t sheetWidth, x0, y0, x1, y1, count;
+        } head{picture.pixels, region.fingerprint, picture.width, picture.texels.x0, picture.texels.y0,
+               picture.texels.x1, picture.texels.y1, n};
+        shape_.assign(reinterpret_cast<const char*>(&head), sizeof head);
+        for (int i = 0; i < n; ++i) {
+            shifted[i].x -= float(minX);
+            shifted[i].y -= float(minY);
+            shape_.append(reinterpret_cast<const char*>(&shifted[i]), sizeof shifted[i]);
+        }
+        const raster::Image* image =
+            prepared_.find(shape_, maxX - minX, maxY - minY, [&](const raster::Target& t, const raster::Box& rows) {
+                raster::fillPolygon(t, rows, shifted, n, copy, Color4B{255, 255, 255, 255});
+            });
+        if (image) {
+            raster::drawImage(into, clip_, *image, minX, minY, color);
+            return true;
+        }
+        for (int i = 0; i < n; ++i) {
+            shifted[i].x += float(minX);
+            shifted[i].y += float(minY);
+        }
+    }
+    if (preparing_ && double(maxX - minX) * double(maxY - minY) > kFreshSmoothArea) return false;
+    raster::fillPolygon(into, clip_, shifted, n, copy, color);
+    return true;
 }
 
 void RasterCanvas::drawTriangles(const Texture* texture, const Vertex* vertices, int count, Color4B color) {

@@ -3,15 +3,21 @@
 // (Raster.h): screenshots and tests that look at pixels. It maps logical
 // points like the window does (480 x 800 stretched onto the whole picture,
 // y up), drops what lies wholly outside the picture or the clip before its
-// texture is touched, and samples pictures unfiltered (nearest texel), as the
-// unfiltered software renderer does. A sprite's quad is filled as one
+// texture is touched, and samples a picture drawn one texel to a point
+// unfiltered (nearest texel), as the unfiltered software renderer does; a
+// picture turned or scaled is sampled smoothly (bilinear), from premultiplied
+// copies of its regions kept by the canvas. A sprite's quad is filled as one
 // parallelogram; any other mesh triangle by triangle.
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/render/Canvas.h"
 #include "engine/render/Raster.h"
+#include "engine/render/RasterPrepared.h"
+#include "engine/render/RasterRegions.h"
+#include "engine/render/RasterRuns.h"
 
 namespace engine {
 
@@ -33,6 +39,11 @@ public:
     // Origin at the top-left corner; transparent black outside.
     Color4B pixel(int x, int y) const;
 
+    // Off: every turned or scaled picture is sampled afresh each time it is
+    // drawn, never prepared nor drawn nearest for want of time (for tests and
+    // benches to compare with).
+    void setPreparing(bool on) { preparing_ = on; }
+
     void drawTriangles(const Texture* texture, const Vertex* vertices, int count, Color4B color) override;
     void fillRect(const Rect& rect, Color4B color) override;
     void setClip(const Rect& rect) override;
@@ -42,6 +53,10 @@ public:
 private:
     // `picture` null: solid colour. Texel positions are uv times its size.
     void fill(const Vertex* vertices, int count, const Texture* texture, raster::Picture picture, Color4B color);
+    // The polygon `corners` drawn smoothly from the premultiplied copy of its
+    // texels; false when it is to be drawn nearest after all.
+    bool fillSmooth(const raster::Target& into, const raster::Point* corners, int n, const raster::Picture& picture,
+                    Color4B color);
     raster::Target target();
     bool outside(const raster::Point* points, int count) const;
 
@@ -59,6 +74,11 @@ private:
     bool inGroup_ = false;
     raster::Box clip_;  // the whole picture when nothing is clipped
     std::vector<raster::Point> points_;
+    raster::RasterRegions regions_{size_t(8) << 20};
+    raster::RasterPrepared prepared_{size_t(8) << 20};
+    raster::RasterRuns runs_{size_t(2) << 20};
+    std::string shape_;  // the key of a prepared picture, reused
+    bool preparing_ = true;
 };
 
 }  // namespace engine

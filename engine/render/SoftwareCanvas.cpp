@@ -16,6 +16,7 @@ SoftwareCanvas::SoftwareCanvas(int width, int height, Route route)
     : width_(width > 0 ? width : 1), height_(height > 0 ? height : 1) {
     if (route == Route::raster) {
         raster_ = std::make_unique<RasterCanvas>(width_, height_);
+        raster_->setPreparing(false);  // one picture: every turned or scaled sprite sampled smoothly now
         return;
     }
     surface_ = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_RGBA32);
@@ -39,6 +40,10 @@ SoftwareCanvas::~SoftwareCanvas() {
 Canvas* SoftwareCanvas::active() const {
     if (raster_) return raster_.get();
     return sdl_.get();
+}
+
+void SoftwareCanvas::setPreparing(bool on) {
+    if (raster_) raster_->setPreparing(on);
 }
 
 void SoftwareCanvas::clear(Color4B color) {

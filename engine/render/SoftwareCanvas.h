@@ -36,6 +36,10 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
 
+    // The rasteriser samples every turned or scaled picture smoothly afresh, as
+    // a single picture wants; on, it prepares them over the frames as the
+    // window does (RasterCanvas::setPreparing), for benches that time play.
+    void setPreparing(bool on);
     // Fills the picture (and lifts clip and group).
     void clear(Color4B color = {0, 0, 0, 255});
     // Picture pixel, origin at the top-left corner; transparent black outside.

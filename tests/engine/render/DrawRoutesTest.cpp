@@ -4,7 +4,11 @@
 // blended triangles through SDL's software renderer: every pixel matches the
 // plain picture within a small colour step at the same spot or one pixel
 // beside it (copies and triangles may round a fractional edge to
-// neighbouring pixels).
+// neighbouring pixels). The rasteriser samples turned and scaled pictures
+// smoothly where SDL samples the nearest texel, so its pixels need only lie
+// between the colours of the plain picture's pixels around them (and the
+// other way round): a smoothed edge passes, a sprite missing or moved by two
+// pixels does not.
 
 #include <gtest/gtest.h>
 
@@ -34,14 +38,34 @@ int channelGap(Color4B a, Color4B b) {
     return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b), std::abs(a.a - b.a)});
 }
 
-// Pixels of `got` with no pixel of `want` within one pixel and kColourStep.
-long strays(const SoftwareCanvas& got, const SoftwareCanvas& want) {
+enum class Match { nearby, between };
+
+// Whether `g` lies within kColourStep of the colours of `want`'s pixels within
+// one pixel of (x, y) in each channel.
+bool between(Color4B g, const SoftwareCanvas& want, int x, int y) {
+    int lo[4] = {255, 255, 255, 255}, hi[4] = {0, 0, 0, 0};
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) {
+            if (x + dx < 0 || y + dy < 0 || x + dx >= want.width() || y + dy >= want.height()) continue;
+            const Color4B w = want.pixel(x + dx, y + dy);
+            const int c[4] = {w.r, w.g, w.b, w.a};
+            for (int i = 0; i < 4; ++i) lo[i] = std::min(lo[i], c[i]), hi[i] = std::max(hi[i], c[i]);
+        }
+    const int c[4] = {g.r, g.g, g.b, g.a};
+    for (int i = 0; i < 4; ++i)
+        if (c[i] < lo[i] - kColourStep || c[i] > hi[i] + kColourStep) return false;
+    return true;
+}
+
+// Pixels of `got` with no pixel of `want` within one pixel and kColourStep
+// (nearby), or outside the colours around them (between).
+long strays(const SoftwareCanvas& got, const SoftwareCanvas& want, Match match = Match::nearby) {
     long count = 0;
     for (int y = 0; y < got.height(); ++y)
         for (int x = 0; x < got.width(); ++x) {
             const Color4B g = got.pixel(x, y);
-            bool matched = false;
-            for (int dy = -1; dy <= 1 && !matched; ++dy)
+            bool matched = match == Match::between && between(g, want, x, y);
+            for (int dy = -1; dy <= 1 && !matched && match == Match::nearby; ++dy)
                 for (int dx = -1; dx <= 1 && !matched; ++dx)
                     if (x + dx >= 0 && y + dy >= 0 && x + dx < got.width() && y + dy < got.height())
                         matched = channelGap(g, want.pixel(x + dx, y + dy)) <= kColourStep;
@@ -58,8 +82,9 @@ void expectSamePicture(SoftwareCanvas::Route route, const std::function<void(Can
         draw(*c);
     }
     const long allowed = long(kStrayShare * 480 * 800);
-    EXPECT_LE(strays(got, plain), allowed);
-    EXPECT_LE(strays(plain, got), allowed);
+    const Match match = route == SoftwareCanvas::Route::raster ? Match::between : Match::nearby;
+    EXPECT_LE(strays(got, plain, match), allowed);
+    EXPECT_LE(strays(plain, got, match), allowed);
 }
 
 void expectSamePictureOnEveryRoute(const std::function<void(Canvas&)>& draw) {

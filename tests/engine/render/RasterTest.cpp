@@ -94,3 +94,44 @@ TEST(Raster, NothingLandsOutsideTheClip) {
             ASSERT_EQ(s.at(x, y), inside ? rgba(0, 0, 255) : kBlack) << x << "," << y;
         }
 }
+
+TEST(Raster, DrawingOnlyTheRunsThatShowChangesNoPixel) {
+    // A ring in a sheet beside an opaque frame: drawn whole and over its runs
+    // alone, upright at several scales, mirrored, shrunk and reaching past its texels.
+    constexpr int kW = 40, kH = 24;
+    std::vector<uint32_t> sheet(size_t(kW) * kH, rgba(0, 255, 0));
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < 24; ++x) {
+            const float dx = float(x) - 11.5f, dy = float(y) - 11.5f, d = std::sqrt(dx * dx + dy * dy);
+            sheet[size_t(y * kW + x)] = d > 7.f && d < 11.f ? rgba(250, uint8_t(x * 9), uint8_t(y * 9), uint8_t(60 + x * 8))
+                                                         : rgba(uint8_t(x), 0, 0, 0);
+        }
+    const Box ring{0, 0, 24, 24};
+    std::vector<int> starts, edges;
+    for (int y = 0; y < kH; ++y) {
+        starts.push_back(int(edges.size()) / 2);
+        for (int x = 0; x < 24; ++x) {
+            const bool shows = sheet[size_t(y * kW + x)] >> 24 != 0u;
+            const bool before = x > 0 && sheet[size_t(y * kW + x - 1)] >> 24 != 0u;
+            if (shows && !before) edges.push_back(x);
+            if (!shows && before) edges.push_back(x);
+        }
+        if (edges.size() % 2) edges.push_back(24);
+    }
+    starts.push_back(int(edges.size()) / 2);
+    const Runs runs{0, starts.data(), edges.data()};
+    struct Case { float x0, x1, u0, u1; Color4B colour; };
+    const Case cases[] = {{10.f, 34.f, 0.f, 24.f, {255, 255, 255, 255}},   {10.3f, 75.f, 0.f, 24.f, {255, 255, 255, 255}},
+                          {70.f, 31.6f, 0.f, 24.f, {255, 255, 255, 140}},   {12.f, 21.7f, 0.f, 24.f, {200, 90, 255, 255}},
+                          {8.f, 90.f, -0.5f, 24.5f, {255, 255, 255, 255}},  {80.f, 9.f, -0.5f, 24.5f, {255, 255, 255, 255}}};
+    for (const Case& c : cases) {
+        Surface whole(100, 60), only(100, 60);
+        const Point corners[4] = {{c.x0, 5.f, c.u0, 0.f}, {c.x1, 5.f, c.u1, 0.f}, {c.x1, 50.f, c.u1, 24.f}, {c.x0, 50.f, c.u0, 24.f}};
+        Picture picture{sheet.data(), kW, kH, ring, false, false};
+        fillPolygon(whole.target(), whole.all(), corners, 4, picture, c.colour);
+        picture.runs = &runs;
+        fillPolygon(only.target(), only.all(), corners, 4, picture, c.colour);
+        EXPECT_EQ(only.pixels, whole.pixels) << c.x0 << " to " << c.x1;
+        EXPECT_NE(whole.pixels, Surface(100, 60).pixels);
+    }
+}
