@@ -24,37 +24,38 @@ NodePtr battleRoot(benchmark::State& state) {
 
 }  // namespace
 
-static void BM_WindowFrameDrawnStraight(benchmark::State& state) {
+// Frames of the battle moved by a point every other frame, each drawn by `draw`.
+template <typename Draw>
+void movingFrames(benchmark::State& state, Draw draw) {
     NodePtr root = battleRoot(state);
     if (!root) return;
     RasterCanvas canvas(480, 800);
     bool odd = false;
     for (auto _ : state) {
         root->setPosition(0.f, (odd = !odd) ? 1.f : 0.f);
-        canvas.clear({0, 0, 0, 255});
-        root->visit(canvas, Affine::identity());
+        draw(*root, canvas);
         benchmark::DoNotOptimize(canvas.pixels());
     }
+}
+
+static void BM_WindowFrameDrawnStraight(benchmark::State& state) {
+    movingFrames(state, [](Node& root, RasterCanvas& canvas) {
+        canvas.clear({0, 0, 0, 255});
+        root.visit(canvas, Affine::identity());
+    });
 }
 BENCHMARK(BM_WindowFrameDrawnStraight)->Unit(benchmark::kMillisecond);
 
 static void BM_WindowFrameRecordedThenDrawn(benchmark::State& state) {
-    NodePtr root = battleRoot(state);
-    if (!root) return;
-    RasterCanvas canvas(480, 800);
     FrameRecord record, shown;
-    bool odd = false;
-    for (auto _ : state) {
-        root->setPosition(0.f, (odd = !odd) ? 1.f : 0.f);
+    movingFrames(state, [&](Node& root, RasterCanvas& canvas) {
         record.clear();
-        root->visit(record, Affine::identity());
-        if (!record.looksLike(shown)) {
-            canvas.clear({0, 0, 0, 255});
-            record.drawOnto(canvas);
-            std::swap(record, shown);
-        }
-        benchmark::DoNotOptimize(canvas.pixels());
-    }
+        root.visit(record, Affine::identity());
+        if (record.looksLike(shown)) return;
+        canvas.clear({0, 0, 0, 255});
+        record.drawOnto(canvas);
+        std::swap(record, shown);
+    });
 }
 BENCHMARK(BM_WindowFrameRecordedThenDrawn)->Unit(benchmark::kMillisecond);
 
