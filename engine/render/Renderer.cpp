@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "engine/assets/TextureCache.h"
 #include "engine/render/GraphicsDevices.h"
@@ -184,6 +185,11 @@ Canvas& Renderer::beginFrame() {
             raster_ = std::make_unique<RasterCanvas>(w, h);
             if (frame_) SDL_DestroyTexture(frame_);
             frame_ = nullptr;
+            shownValid_ = false;
+        }
+        if (direct_) {
+            record_.clear();
+            return record_;
         }
         raster_->clear({0, 0, 0, 255});
         return *raster_;
@@ -221,11 +227,26 @@ void Renderer::endFrame() {
     if (renderer_ && letterbox_) SDL_RenderSetViewport(renderer_, nullptr);
 }
 
+bool Renderer::showsRecordedFrame(const SDL_Surface* surface) const {
+    return shownValid_ && surface == shownSurface_ && picture_ == shownPicture_ && record_.looksLike(shown_);
+}
+
 void Renderer::presentToWindowSurface() {
     SDL_Surface* s = SDL_GetWindowSurface(window_);
     const int w = raster_->width(), h = raster_->height();
     // Resized meanwhile: the next frame has the new size.
-    if (!s || picture_.x + w > s->w || picture_.y + h > s->h) return;
+    if (!s || picture_.x + w > s->w || picture_.y + h > s->h) {
+        shownValid_ = false;
+        return;
+    }
+    if (showsRecordedFrame(s)) {
+        // The surface still holds this very frame: show it again only if the window lost it.
+        if (exposed_) SDL_UpdateWindowSurface(window_);
+        exposed_ = false;
+        return;
+    }
+    raster_->clear({0, 0, 0, 255});
+    record_.drawOnto(*raster_);
     if (letterbox_) {
         // Only the bars: the picture's own copy covers the rest.
         const int below = picture_.y + h, right = picture_.x + w;
@@ -248,14 +269,21 @@ void Renderer::presentToWindowSurface() {
         SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, from, w * 4, format, to, s->pitch);
     }
     SDL_UpdateWindowSurface(window_);
+    exposed_ = false;
+    std::swap(record_, shown_);
+    shownValid_ = true;
+    shownSurface_ = s;
+    shownPicture_ = picture_;
 }
 
 void Renderer::onSurfaceResized(int width, int height) {
     if (width > 0) width_ = width;
     if (height > 0) height_ = height;
+    shownValid_ = false;
 }
 
 void Renderer::onSurfaceRecreated() {
+    shownValid_ = false;
     TextureCache::shared().reloadAll();
     if (frame_) SDL_DestroyTexture(frame_);  // made again for the next frame
     frame_ = nullptr;
@@ -298,6 +326,7 @@ void Renderer::toggleFullscreen() {
         if (!want && windowedWidth_ > 0 && windowedHeight_ > 0) SDL_SetWindowSize(window_, windowedWidth_, windowedHeight_);
     }
     fullscreen_ = want;
+    shownValid_ = false;
     SDL_GetWindowSize(window_, &width_, &height_);
 }
 

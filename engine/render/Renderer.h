@@ -18,11 +18,13 @@
 #include "engine/assets/TextureCache.h"
 #include "engine/core/Geometry.h"
 #include "engine/render/Canvas.h"
+#include "engine/render/FrameRecord.h"
 #include "engine/render/Letterbox.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Surface;
 
 namespace engine {
 
@@ -57,6 +59,9 @@ public:
     void onSurfaceResized(int width, int height);
     // The surface was re-created: every GPU copy is gone, pictures are read again.
     void onSurfaceRecreated();
+    // The window system lost what the window showed (it was covered, say):
+    // the next frame is shown again even if nothing in it changed.
+    void onSurfaceExposed() { exposed_ = true; }
     // Surface pixel (origin top-left, y down) to logical point, through the letterbox.
     Vec2 toLogical(float px, float py) const;
     // Leaving full screen gives the window back the size it had before.
@@ -87,6 +92,8 @@ public:
 private:
     Renderer();
     void presentToWindowSurface();  // the direct route's one copy of the frame
+    // The direct route's frame draws exactly what the window shows already.
+    bool showsRecordedFrame(const SDL_Surface* surface) const;
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
@@ -105,6 +112,14 @@ private:
     int windowedX_ = 0, windowedY_ = 0;
     bool byHand_ = false;  // full screen without a window manager: a borderless window over the display
     bool direct_ = false;  // the rasteriser draws for the window's own surface, with no SDL renderer
+    // The direct route records each frame and draws it only when it differs
+    // from the one shown (a menu standing still is drawn and shown once).
+    FrameRecord record_;
+    FrameRecord shown_;
+    bool shownValid_ = false;  // shown_ is what the window's surface holds
+    const void* shownSurface_ = nullptr;
+    PixelRect shownPicture_;
+    bool exposed_ = false;
     // How pictures were decoded before this renderer chose (restored when it goes).
     TextureCache::Decoding decodingBefore_;
 };

@@ -705,6 +705,7 @@ void DesktopHost::handleWindowEvent(const void* event) {
         if (inBackground_) foreground();
         break;
     case SDL_WINDOWEVENT_SIZE_CHANGED: resized(); break;
+    case SDL_WINDOWEVENT_EXPOSED: renderer_->onSurfaceExposed(); break;
     default: break;
     }
 }
