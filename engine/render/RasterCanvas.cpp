@@ -206,9 +206,15 @@ bool RasterCanvas::fillSmooth(const raster::Target& into, const raster::Point* c
             shifted[i].y -= float(minY);
             shape_.append(reinterpret_cast<const char*>(&shifted[i]), sizeof shifted[i]);
         }
+        // One reference captured, so the painter fits in std::function without an allocation.
+        const struct {
+            const raster::Point* corners;
+            int n;
+            const raster::Picture& copy;
+        } job{shifted, n, copy};
         const raster::Image* image =
-            prepared_.find(shape_, maxX - minX, maxY - minY, [&](const raster::Target& t, const raster::Box& rows) {
-                raster::fillPolygon(t, rows, shifted, n, copy, Color4B{255, 255, 255, 255});
+            prepared_.find(shape_, maxX - minX, maxY - minY, [&job](const raster::Target& t, const raster::Box& rows) {
+                raster::fillPolygon(t, rows, job.corners, job.n, job.copy, Color4B{255, 255, 255, 255});
             });
         if (image) {
             raster::drawImage(into, clip_, *image, minX, minY, color);
