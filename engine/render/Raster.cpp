@@ -158,20 +158,13 @@ inline void shade4(uint32_t* dst, __m128i texels, const Sampler& s) {
         if constexpr (S == Shade::faded || S == Shade::tinted)
             a = div255(_mm_mullo_epi16(a, _mm_set1_epi32(int(s.opacity))));
         if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, zero)) == 0xffff) return;  // nothing shows
-        const __m128i d = _mm_loadu_si128(out);
         if constexpr (S == Shade::over || S == Shade::addOnto) {
-            const __m128i whole = _mm_cmpeq_epi32(a, _mm_set1_epi32(255));
-            if (_mm_movemask_epi8(whole) == 0xffff) {
+            if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, _mm_set1_epi32(255))) == 0xffff) {
                 _mm_storeu_si128(out, texels);  // nothing shows through
                 return;
             }
-            // Only clear and solid texels (a sprite's hard edge): each pixel is
-            // either kept or replaced, exactly as blending them would give.
-            if (_mm_movemask_epi8(_mm_or_si128(whole, _mm_cmpeq_epi32(S == Shade::addOnto ? texels : a, zero))) == 0xffff) {
-                _mm_storeu_si128(out, _mm_or_si128(_mm_and_si128(whole, texels), _mm_andnot_si128(whole, d)));
-                return;
-            }
         }
+        const __m128i d = _mm_loadu_si128(out);
         if constexpr (S == Shade::addOnto) {
             _mm_storeu_si128(out, addOnto4(d, texels));
         } else if constexpr (S == Shade::tinted) {

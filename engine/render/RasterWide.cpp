@@ -85,21 +85,13 @@ __attribute__((target("avx2"))) int blendAll(uint32_t* dst, const uint32_t* texe
         __m256i a = _mm256_srli_epi32(t, 24);
         if constexpr (B == Blend::faded || B == Blend::tinted) a = div255(_mm256_mullo_epi16(a, opacity));
         if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(a, zero)) == -1) continue;  // nothing shows
-        const __m256i d = _mm256_loadu_si256(out);
         if constexpr (B == Blend::over || B == Blend::addOnto) {
-            const __m256i whole = _mm256_cmpeq_epi32(a, opaque);
-            if (_mm256_movemask_epi8(whole) == -1) {
+            if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(a, opaque)) == -1) {
                 _mm256_storeu_si256(out, t);  // nothing shows through
                 continue;
             }
-            // Only clear and solid texels (a sprite's hard edge): each pixel is
-            // either kept or replaced, exactly as blending them would give (a
-            // premultiplied texel is clear only when it is all zero).
-            if (_mm256_movemask_epi8(_mm256_or_si256(whole, _mm256_cmpeq_epi32(B == Blend::addOnto ? t : a, zero))) == -1) {
-                _mm256_storeu_si256(out, _mm256_blendv_epi8(d, t, whole));
-                continue;
-            }
         }
+        const __m256i d = _mm256_loadu_si256(out);
         if constexpr (B == Blend::addOnto) {
             _mm256_storeu_si256(out, addOnto8(d, t));
         } else if constexpr (B == Blend::tinted) {

@@ -8,7 +8,6 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/render/RasterWide.h"
 #include "tests/engine/support/Png.h"
 
 using namespace engine;
@@ -135,43 +134,4 @@ TEST(Raster, DrawingOnlyTheRunsThatShowChangesNoPixel) {
         EXPECT_EQ(only.pixels, whole.pixels) << c.x0 << " to " << c.x1;
         EXPECT_NE(whole.pixels, Surface(100, 60).pixels);
     }
-}
-
-TEST(Raster, ClearAndSolidTexelsAreKeptOrCopiedExactlyAsBlended) {
-    // A picture of only clear and solid texels (a hard-edged sprite) in stripes
-    // of several widths, so blocks of four and eight are wholly clear, wholly
-    // solid or both mixed, straight and premultiplied. Drawn upright at its own
-    // size over a patterned background, by every kernel: each pixel is the
-    // background or the texel.
-    constexpr int kW = 61, kH = 9;
-    std::vector<uint32_t> straight(size_t(kW) * kH), premultiplied(straight.size());
-    for (int y = 0; y < kH; ++y)
-        for (int x = 0; x < kW; ++x) {
-            const bool solid = (x / (1 + y % 5)) % 2 == 0 || (x > 40 && x < 49);
-            const uint8_t r = uint8_t(x * 4), g = uint8_t(y * 20), b = uint8_t(x * y);
-            straight[size_t(y * kW + x)] = solid ? rgba(r, g, b, 255) : rgba(r, g, b, 0);
-            premultiplied[size_t(y * kW + x)] = solid ? rgba(r, g, b, 255) : 0u;
-        }
-    const Kernels start = kernels();
-    for (const Kernels k : {Kernels::sse2, Kernels::avx2}) {
-        if (useKernels(k) != k) continue;
-        for (const bool pre : {false, true}) {
-            const std::vector<uint32_t>& texels = pre ? premultiplied : straight;
-            Surface s(kW + 6, kH + 2);
-            for (size_t i = 0; i < s.pixels.size(); ++i) s.pixels[i] = uint32_t(i * 2654435761u) | 0x80000000u;
-            const Surface background = s;
-            const Point corners[4] = {{3.f, 1.f, 0.f, 0.f}, {3.f + kW, 1.f, float(kW), 0.f},
-                                      {3.f + kW, 1.f + kH, float(kW), float(kH)}, {3.f, 1.f + kH, 0.f, float(kH)}};
-            Picture picture{texels.data(), kW, kH, {0, 0, kW, kH}, false, pre};
-            fillPolygon(s.target(), s.all(), corners, 4, picture, Color4B{255, 255, 255, 255});
-            for (int y = 0; y < kH; ++y)
-                for (int x = 0; x < kW; ++x) {
-                    const uint32_t t = texels[size_t(y * kW + x)], under = background.at(x + 3, y + 1);
-                    const uint32_t want = t >> 24 == 255u ? t : under;
-                    ASSERT_EQ(s.at(x + 3, y + 1), want) << x << "," << y << (pre ? " premultiplied" : " straight")
-                                                        << " kernels " << int(k);
-                }
-        }
-    }
-    useKernels(start);
 }
