@@ -224,9 +224,16 @@ void shadeSpan(uint32_t* dst, int n, const Sampler& s, int64_t u, int64_t v, int
                 i = wide::blend(wideBlend<S>(), dst, line + (u >> 16), whole, p);
                 u += int64_t(i) * du;
             }
+            // A scaled upright row: its texel positions fit eight 32-bit lanes.
+            constexpr int64_t kLaneLimit = int64_t(1) << 31, kStepLimit = int64_t(1) << 27;
+            const bool gathered = W == Walk::level && !Clamp && du > -kStepLimit && du < kStepLimit && u >= 0 &&
+                                  u < kLaneLimit && u + du * (n - 1) >= 0 && u + du * (n - 1) < kLaneLimit;
             while (i < whole) {
                 const int count = std::min(kChunk, whole - i);
-                for (int k = 0; k < count; ++k, u += du, v += dv) texels[k] = fetch(u, v);
+                if (gathered && wide::gatherLevel(texels, line, u, du, count))
+                    u += int64_t(count) * du;
+                else
+                    for (int k = 0; k < count; ++k, u += du, v += dv) texels[k] = fetch(u, v);
                 wide::blend(wideBlend<S>(), dst + i, texels, count, p);
                 i += count;
             }

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/render/RasterWide.h"
 #include "tests/engine/support/Png.h"
 
 using namespace engine;
@@ -134,4 +135,34 @@ TEST(Raster, DrawingOnlyTheRunsThatShowChangesNoPixel) {
         EXPECT_EQ(only.pixels, whole.pixels) << c.x0 << " to " << c.x1;
         EXPECT_NE(whole.pixels, Surface(100, 60).pixels);
     }
+}
+
+TEST(Raster, ScaledUprightRowsGatherTheSameTexelsOnEveryKernel) {
+    // A noisy picture drawn nearest, upright at scales up and down, mirrored,
+    // from a fractional start and reaching past its texels (clamped), with
+    // every shade: the eight-lane gathers pick exactly the texels the plain
+    // loop picks.
+    constexpr int kW = 37, kH = 23;
+    std::vector<uint32_t> noise(size_t(kW) * kH);
+    for (size_t i = 0; i < noise.size(); ++i) noise[i] = uint32_t(i * 2654435761u) ^ uint32_t(i << 9);
+    struct Case { float x0, x1, u0, u1; Color4B colour; };
+    const Case cases[] = {{3.f, 150.f, 0.f, 37.f, {255, 255, 255, 255}},   {150.f, 3.2f, 0.f, 37.f, {255, 255, 255, 255}},
+                          {5.7f, 31.3f, 0.f, 37.f, {255, 255, 255, 140}},   {2.f, 149.f, 3.5f, 30.25f, {200, 90, 255, 255}},
+                          {1.f, 120.f, -0.5f, 37.5f, {255, 255, 255, 255}}, {10.f, 17.f, 0.f, 37.f, {255, 255, 255, 255}}};
+    const Kernels start = kernels();
+    if (useKernels(Kernels::avx2) != Kernels::avx2) GTEST_SKIP() << "no AVX2 on this CPU";
+    for (const Case& c : cases)
+        for (const bool opaque : {false, true}) {
+            Surface wide(160, 60), narrow(160, 60);
+            const Point corners[4] = {{c.x0, 4.f, c.u0, 0.f}, {c.x1, 4.f, c.u1, 0.f}, {c.x1, 55.f, c.u1, float(kH)},
+                                      {c.x0, 55.f, c.u0, float(kH)}};
+            const Picture picture{noise.data(), kW, kH, {0, 0, kW, kH}, opaque, false};
+            for (auto [s, k] : {std::pair{&wide, Kernels::avx2}, std::pair{&narrow, Kernels::sse2}}) {
+                useKernels(k);
+                for (size_t i = 0; i < s->pixels.size(); ++i) s->pixels[i] = uint32_t(i * 40503u) | 0xff000000u;
+                fillPolygon(s->target(), s->all(), corners, 4, picture, c.colour);
+            }
+            EXPECT_EQ(wide.pixels, narrow.pixels) << c.x0 << " to " << c.x1 << (opaque ? " opaque" : "");
+        }
+    useKernels(start);
 }
