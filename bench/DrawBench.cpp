@@ -128,3 +128,30 @@ static void BM_DrawSmoothSampling(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * int64_t(side * side));
 }
 BENCHMARK(BM_DrawSmoothSampling)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// Nearest sampling of a large picture growing from frame to frame (a bomb's
+// halo before its shape is prepared): a 128 x 128 translucent picture drawn
+// 2.5 times its size, upright.
+static void BM_DrawScaledNearest(benchmark::State& state) {
+    constexpr int kSide = 128;
+    std::vector<uint32_t> texels(size_t(kSide) * kSide);
+    for (int y = 0; y < kSide; ++y)
+        for (int x = 0; x < kSide; ++x) texels[size_t(y * kSide + x)] = uint32_t(x * 2) | uint32_t(y) << 8 | uint32_t(x + y) << 24;
+    std::vector<uint32_t> screen(480 * 800, 0xff204060u);
+    const raster::Target target{screen.data(), 480, 800};
+    raster::Picture picture;
+    picture.pixels = texels.data();
+    picture.width = picture.height = kSide;
+    picture.texels = {0, 0, kSide, kSide};
+    const float side = 320.f;
+    const raster::Point corners[4] = {{60.f, 200.f, 0.f, 0.f},
+                                      {60.f + side, 200.f, 128.f, 0.f},
+                                      {60.f + side, 200.f + side, 128.f, 128.f},
+                                      {60.f, 200.f + side, 0.f, 128.f}};
+    for (auto _ : state) {
+        raster::fillPolygon(target, {0, 0, 480, 800}, corners, 4, picture, Color4B{255, 255, 255, 255});
+        benchmark::DoNotOptimize(screen.data());
+    }
+    state.SetItemsProcessed(state.iterations() * int64_t(side * side));
+}
+BENCHMARK(BM_DrawScaledNearest)->Unit(benchmark::kMicrosecond);

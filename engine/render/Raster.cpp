@@ -224,13 +224,13 @@ void shadeSpan(uint32_t* dst, int n, const Sampler& s, int64_t u, int64_t v, int
                 i = wide::blend(wideBlend<S>(), dst, line + (u >> 16), whole, p);
                 u += int64_t(i) * du;
             }
-            // A scaled upright row: its texel positions fit eight 32-bit lanes.
-            constexpr int64_t kLaneLimit = int64_t(1) << 31, kStepLimit = int64_t(1) << 27;
-            const bool gathered = W == Walk::level && !Clamp && du > -kStepLimit && du < kStepLimit && u >= 0 &&
+            // An enlarged upright row: its texel positions fit eight 32-bit lanes.
+            constexpr int64_t kLaneLimit = int64_t(1) << 31;
+            const bool gathered = W == Walk::level && !Clamp && du >= -65536 && du <= 65536 && u >= 0 &&
                                   u < kLaneLimit && u + du * (n - 1) >= 0 && u + du * (n - 1) < kLaneLimit;
             while (i < whole) {
                 const int count = std::min(kChunk, whole - i);
-                if (gathered && wide::gatherLevel(texels, line, u, du, count))
+                if (gathered && wide::gatherLevel(texels, line, s.width, u, du, count))
                     u += int64_t(count) * du;
                 else
                     for (int k = 0; k < count; ++k, u += du, v += dv) texels[k] = fetch(u, v);

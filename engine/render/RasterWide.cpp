@@ -1,5 +1,7 @@
 #include "engine/render/RasterWide.h"
 
+#include <algorithm>
+
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
 #define SKYBOLT_WIDE 1
@@ -105,12 +107,22 @@ __attribute__((target("avx2"))) int blendAll(uint32_t* dst, const uint32_t* texe
     return i;
 }
 
-__attribute__((target("avx2"))) void gatherAll(uint32_t* texels, const uint32_t* line, int64_t u, int64_t du, int n) {
+// Eight pixels of a row enlarged (or drawn at its size) show texels among
+// eight side by side: one load and a shuffle, where the row has them.
+__attribute__((target("avx2"))) void gatherAll(uint32_t* texels, const uint32_t* line, int width, int64_t u,
+                                               int64_t du, int n) {
     const __m256i lanes = _mm256_mullo_epi32(_mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7), _mm256_set1_epi32(int(du)));
-    const int* from = reinterpret_cast<const int*>(line);
     for (int i = 0; i < n; i += 8, u += 8 * du) {
-        const __m256i at = _mm256_srli_epi32(_mm256_add_epi32(_mm256_set1_epi32(int(u)), lanes), 16);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(texels + i), _mm256_i32gather_epi32(from, at, 4));
+        const int first = int(u >> 16), last = int((u + 7 * du) >> 16);
+        const int base = std::min(first, last);
+        if (base + 8 > width) {
+            for (int k = 0; k < 8; ++k) texels[i + k] = line[(u + k * du) >> 16];
+            continue;
+        }
+        const __m256i at = _mm256_sub_epi32(_mm256_srli_epi32(_mm256_add_epi32(_mm256_set1_epi32(int(u)), lanes), 16),
+                                            _mm256_set1_epi32(base));
+        const __m256i row = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(line + base));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(texels + i), _mm256_permutevar8x32_epi32(row, at));
     }
 }
 
@@ -127,14 +139,14 @@ int blend(Blend mode, uint32_t* dst, const uint32_t* texels, int n, const Params
     }
     return 0;
 }
-bool gatherLevel(uint32_t* texels, const uint32_t* line, int64_t u, int64_t du, int n) {
+bool gatherLevel(uint32_t* texels, const uint32_t* line, int width, int64_t u, int64_t du, int n) {
     if (!cpuHasAvx2()) return false;
-    gatherAll(texels, line, u, du, n);
+    gatherAll(texels, line, width, u, du, n);
     return true;
 }
 #else
 int blend(Blend, uint32_t*, const uint32_t*, int, const Params&) { return 0; }
-bool gatherLevel(uint32_t*, const uint32_t*, int64_t, int64_t, int) { return false; }
+bool gatherLevel(uint32_t*, const uint32_t*, int, int64_t, int64_t, int) { return false; }
 #endif
 
 }  // namespace wide

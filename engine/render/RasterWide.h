@@ -27,10 +27,10 @@ struct Params {
 int blend(Blend mode, uint32_t* dst, const uint32_t* texels, int n, const Params& p);
 
 // Fills texels[k] = line[(u + k * du) >> 16] for k in [0, n), n a multiple of
-// eight, by eight-lane gathers; every position must lie inside the row (at or
-// after its start, below 2^31) and |du| below 2^27. False (nothing done)
-// where the CPU lacks AVX2.
-bool gatherLevel(uint32_t* texels, const uint32_t* line, int64_t u, int64_t du, int n);
+// eight, for a row of `width` texels drawn at its size or enlarged (|du| at
+// most 65536); every position must lie in the row, below 2^31. False (nothing
+// done) where the CPU lacks AVX2.
+bool gatherLevel(uint32_t* texels, const uint32_t* line, int width, int64_t u, int64_t du, int n);
 
 }  // namespace wide
 
