@@ -201,17 +201,17 @@ bool RasterCanvas::fillSmooth(const raster::Target& into, const raster::Point* c
         } head{picture.pixels, region.fingerprint, picture.width, picture.texels.x0, picture.texels.y0,
                picture.texels.x1, picture.texels.y1, n};
         shape_.assign(reinterpret_cast<const char*>(&head), sizeof head);
+        raster::Point local[4];  // the corners within the prepared image
         for (int i = 0; i < n; ++i) {
-            shifted[i].x -= float(minX);
-            shifted[i].y -= float(minY);
-            shape_.append(reinterpret_cast<const char*>(&shifted[i]), sizeof shifted[i]);
+            local[i] = {shifted[i].x - float(minX), shifted[i].y - float(minY), shifted[i].u, shifted[i].v};
+            shape_.append(reinterpret_cast<const char*>(&local[i]), sizeof local[i]);
         }
         // One reference captured, so the painter fits in std::function without an allocation.
         const struct {
             const raster::Point* corners;
             int n;
             const raster::Picture& copy;
-        } job{shifted, n, copy};
+        } job{local, n, copy};
         const raster::Image* image =
             prepared_.find(shape_, maxX - minX, maxY - minY, [&job](const raster::Target& t, const raster::Box& rows) {
                 raster::fillPolygon(t, rows, job.corners, job.n, job.copy, Color4B{255, 255, 255, 255});
@@ -219,10 +219,6 @@ bool RasterCanvas::fillSmooth(const raster::Target& into, const raster::Point* c
         if (image) {
             raster::drawImage(into, clip_, *image, minX, minY, color);
             return true;
-        }
-        for (int i = 0; i < n; ++i) {
-            shifted[i].x += float(minX);
-            shifted[i].y += float(minY);
         }
     }
     if (preparing_ && double(maxX - minX) * double(maxY - minY) > kFreshSmoothArea) return false;

@@ -26,7 +26,7 @@ class RasterPrepared {
 public:
     static constexpr long kPixelsPerFrame = 192 * 192;
 
-    explicit RasterPrepared(size_t budgetBytes = size_t(8) << 20) : budget_(budgetBytes) {}
+    explicit RasterPrepared(size_t budgetBytes) : budget_(budgetBytes) {}
 
     // Paints the rows `rows` of a prepared image into `target` (transparent
     // where nothing was painted yet).

@@ -23,7 +23,7 @@ public:
         uint64_t fingerprint = 0;          // tells the pictures held at one address apart
     };
 
-    explicit RasterRegions(size_t budgetBytes = size_t(16) << 20) : budget_(budgetBytes) {}
+    explicit RasterRegions(size_t budgetBytes) : budget_(budgetBytes) {}
 
     // The premultiplied copy of `texels` of a `width` x `height` picture;
     // valid until the next call.

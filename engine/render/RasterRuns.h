@@ -18,7 +18,7 @@ namespace engine::raster {
 
 class RasterRuns {
 public:
-    explicit RasterRuns(size_t budgetBytes = size_t(2) << 20) : budget_(budgetBytes) {}
+    explicit RasterRuns(size_t budgetBytes) : budget_(budgetBytes) {}
 
     // The runs of `texels` of a `width` x `height` picture; valid until the next call.
     const Runs* find(const uint32_t* pixels, int width, int height, Box texels);
