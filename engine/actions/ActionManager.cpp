@@ -103,8 +103,7 @@ void ActionManager::update(float dt) {
 }
 
 void ActionManager::maybeSweep() {
-    // Outside a pass a sweep per call would cost the whole list each time.
-    if (dead_ > 32 && dead_ * 2 > entries_.size()) sweep();
+    if (worthCompacting(dead_, entries_.size())) sweep();
 }
 
 void ActionManager::sweep() {

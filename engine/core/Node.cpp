@@ -133,7 +133,8 @@ void Node::emptySlot(std::size_t index) {
     ++holes_;
 }
 
-void Node::compactChildren() {
+void Node::compactChildrenIfSparse() {
+    if (holes_ * 2 <= children_.size()) return;
     children_.erase(std::remove_if(children_.begin(), children_.end(), [](const ChildSlot& c) { return !c.node; }),
                     children_.end());
     holes_ = 0;
@@ -200,7 +201,7 @@ void Node::detachChild(std::size_t index, bool cleanup) {
         ++holes_;
     } else {
         emptySlot(index);
-        if (holes_ * 2 > children_.size()) compactChildren();
+        compactChildrenIfSparse();
     }
 }
 
@@ -259,7 +260,7 @@ void Node::endWalk() {
         sortChildren(unsortedFrom_);
         unsortedFrom_ = kSorted;
     }
-    if (holes_ * 2 > children_.size()) compactChildren();
+    compactChildrenIfSparse();
     if (removedDuringWalk_.empty()) return;
     // Destructors may touch this node again; release outside the member, keep its capacity.
     std::vector<NodePtr> released = std::move(removedDuringWalk_);

@@ -274,7 +274,7 @@ private:
     void sortChildren(std::size_t from);
     void placeChild(NodePtr child);
     void emptySlot(std::size_t index);
-    void compactChildren();
+    void compactChildrenIfSparse();  // once empty slots outnumber the children
     template <class F, class N>
     static bool call(F& f, N& child);
 

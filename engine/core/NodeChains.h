@@ -8,6 +8,10 @@
 
 namespace engine {
 
+// Outside a pass, whether `dead` of `total` entries are worth a compaction:
+// compacting on every removal would cost the whole list each time.
+inline bool worthCompacting(std::size_t dead, std::size_t total) { return dead > 32 && dead * 2 > total; }
+
 // Entries have `live` and `next` (an index, -1 at the end); head(entry) is
 // the chain's start kept on the entry's node; moved(entry, to) is told each
 // live entry's new index. `renumber` is scratch, kept for its capacity.

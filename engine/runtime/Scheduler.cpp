@@ -88,8 +88,7 @@ void Scheduler::update(float dt) {
 }
 
 void Scheduler::maybeSweep() {
-    // Outside a pass a sweep per call would cost the whole list each time.
-    if (dead_ > 32 && dead_ * 2 > entries_.size()) sweep();
+    if (worthCompacting(dead_, entries_.size())) sweep();
 }
 
 void Scheduler::sweep() {
