@@ -100,7 +100,10 @@ void presented() {
 
 }  // namespace
 
-// A frame reaches the window through SDL's renderer, or straight through the window's surface.
+// A frame reaches the window through SDL's renderer, straight through the
+// window's surface, or through the X server's shared memory on the game's own
+// connection (SDL's own calls of that do not come by here: it looks its X
+// functions up in the libraries themselves).
 extern "C" void SDL_RenderPresent(SDL_Renderer* renderer) {
     using Present = void (*)(SDL_Renderer*);
     static const Present real = reinterpret_cast<Present>(dlsym(RTLD_NEXT, "SDL_RenderPresent"));
@@ -112,6 +115,16 @@ extern "C" int SDL_UpdateWindowSurface(SDL_Window* window) {
     using Update = int (*)(SDL_Window*);
     static const Update real = reinterpret_cast<Update>(dlsym(RTLD_NEXT, "SDL_UpdateWindowSurface"));
     const int result = real ? real(window) : -1;
+    presented();
+    return result;
+}
+
+// Xlib's types as the ABI passes them: pointers, an XID, ints.
+extern "C" int XShmPutImage(void* display, unsigned long drawable, void* gc, void* image, int fromX, int fromY,
+                            int toX, int toY, unsigned width, unsigned height, int sendEvent) {
+    using Put = int (*)(void*, unsigned long, void*, void*, int, int, int, int, unsigned, unsigned, int);
+    static const Put real = reinterpret_cast<Put>(dlsym(RTLD_NEXT, "XShmPutImage"));
+    const int result = real ? real(display, drawable, gc, image, fromX, fromY, toX, toY, width, height, sendEvent) : 0;
     presented();
     return result;
 }

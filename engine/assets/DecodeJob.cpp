@@ -3,7 +3,7 @@
 namespace engine {
 
 std::optional<DecodedImage> DecodeJob::decode() {
-    std::optional<DecodedImage> decoded = decodeImage(image_);
+    std::optional<DecodedImage> decoded = decodeImage(image_, order_);
     std::vector<unsigned char>().swap(image_.bytes);
     return decoded;
 }

@@ -15,8 +15,10 @@ namespace engine {
 
 class DecodeJob {
 public:
-    // The file read whole: decoding it needs no further reading.
-    explicit DecodeJob(EncodedImage image) : image_(std::move(image)) {}
+    // The file read whole: decoding it needs no further reading. Decoded
+    // into the pictures' order of now, as the game thread asks for it.
+    explicit DecodeJob(EncodedImage image, PixelOrder order = pictureOrder())
+        : image_(std::move(image)), order_(order) {}
 
     // Loader thread: decodes unless the game thread has taken the job.
     void run();
@@ -30,6 +32,7 @@ private:
     std::optional<DecodedImage> decode();
 
     EncodedImage image_;
+    PixelOrder order_;
     std::mutex mutex_;
     std::condition_variable done_;
     State state_ = State::Waiting;

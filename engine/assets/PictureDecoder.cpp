@@ -18,8 +18,9 @@ namespace {
 
 // libpng, the library SDL_image decodes with, writing each row into place. The
 // same transforms as SDL_image's (8 bits a channel, no gamma), widened to RGBA:
-// palettes and grey expanded, a transparent colour made alpha 0, opaque alpha added.
-bool decodePng(const EncodedImage& image, std::vector<uint32_t>& rgba) {
+// palettes and grey expanded, a transparent colour made alpha 0, opaque alpha
+// added; red and blue swapped by libpng itself for B, G, R, A.
+bool decodePng(const EncodedImage& image, std::vector<uint32_t>& rgba, PixelOrder order) {
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, png_memory::fail, png_memory::quiet);
     if (!png) return false;
     png_infop info = png_create_info_struct(png);
@@ -34,6 +35,7 @@ bool decodePng(const EncodedImage& image, std::vector<uint32_t>& rgba) {
             png_set_strip_16(png);
             png_set_gray_to_rgb(png);
             png_set_add_alpha(png, 0xff, PNG_FILLER_AFTER);
+            if (order == PixelOrder::Bgra) png_set_bgr(png);
             const int passes = png_set_interlace_handling(png);
             png_read_update_info(png, info);
             if (png_get_rowbytes(png, info) == size_t(width) * 4) {
@@ -53,7 +55,7 @@ bool decodePng(const EncodedImage& image, std::vector<uint32_t>& rgba) {
 
 // SDL_image's surface converted once, straight into the pixels where SDL can
 // (formats without a palette or colour key), else through SDL's own conversion.
-bool decodeWithSdl(const EncodedImage& image, std::vector<uint32_t>& rgba) {
+bool decodeWithSdl(const EncodedImage& image, std::vector<uint32_t>& rgba, PixelOrder order) {
     SDL_RWops* in = SDL_RWFromConstMem(image.bytes.data(), int(image.bytes.size()));
     if (!in) return false;
     SDL_Surface* loaded = image.header.format == PictureFormat::Jpeg ? IMG_LoadJPG_RW(in) : IMG_LoadPNG_RW(in);
@@ -61,12 +63,13 @@ bool decodeWithSdl(const EncodedImage& image, std::vector<uint32_t>& rgba) {
     if (!loaded) return false;
     bool ok = false;
     const int w = loaded->w, h = loaded->h;
+    const Uint32 format = order == PixelOrder::Bgra ? SDL_PIXELFORMAT_BGRA32 : SDL_PIXELFORMAT_RGBA32;
     if (w == image.header.width && h == image.header.height) {
         rgba.resize(size_t(w) * size_t(h));
         if (!SDL_ISPIXELFORMAT_INDEXED(loaded->format->format) && !SDL_HasColorKey(loaded)) {
-            ok = SDL_ConvertPixels(w, h, loaded->format->format, loaded->pixels, loaded->pitch, SDL_PIXELFORMAT_RGBA32,
-                                   rgba.data(), w * 4) == 0;
-        } else if (SDL_Surface* converted = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0)) {
+            ok = SDL_ConvertPixels(w, h, loaded->format->format, loaded->pixels, loaded->pitch, format, rgba.data(),
+                                   w * 4) == 0;
+        } else if (SDL_Surface* converted = SDL_ConvertSurfaceFormat(loaded, format, 0)) {
             SDL_LockSurface(converted);
             for (int y = 0; y < h; ++y)
                 std::memcpy(rgba.data() + size_t(y) * size_t(w),
@@ -83,13 +86,13 @@ bool decodeWithSdl(const EncodedImage& image, std::vector<uint32_t>& rgba) {
 
 }  // namespace
 
-bool decodePicture(const EncodedImage& image, std::vector<uint32_t>& rgba) {
+bool decodePicture(const EncodedImage& image, std::vector<uint32_t>& rgba, PixelOrder order) {
     bool ok = false;
 #ifndef SKYBOLT_PICTURE_HEADERS_STB
-    if (image.header.format == PictureFormat::Png) ok = decodePng(image, rgba);
+    if (image.header.format == PictureFormat::Png) ok = decodePng(image, rgba, order);
     else
 #endif
-        ok = decodeWithSdl(image, rgba);
+        ok = decodeWithSdl(image, rgba, order);
     if (!ok) std::vector<uint32_t>().swap(rgba);
     return ok;
 }

@@ -5,6 +5,7 @@
 
 #include "engine/assets/DecodeJob.h"
 #include "engine/core/TextExcerpt.h"
+#include "engine/render/Raster.h"
 
 namespace engine {
 
@@ -18,7 +19,7 @@ bool sizeMatches(int width, int height, size_t count) {
 
 Texture::Texture(std::string path, int width, int height, std::vector<uint32_t> rgba) : path_(std::move(path)) {
     // A size that does not match the pixels would make every reader overrun.
-    if (sizeMatches(width, height, rgba.size())) setPixels(width, height, std::move(rgba));
+    if (sizeMatches(width, height, rgba.size())) setPixels(width, height, std::move(rgba), PixelOrder::Rgba);
 }
 
 Texture::Texture(std::string path, std::string file, int width, int height)
@@ -26,15 +27,17 @@ Texture::Texture(std::string path, std::string file, int width, int height)
 
 Texture::Texture(std::string path, std::string file, DecodedImage image)
     : path_(std::move(path)), file_(std::move(file)) {
-    if (sizeMatches(image.width, image.height, image.rgba.size())) setPixels(image.width, image.height, std::move(image.rgba));
+    if (sizeMatches(image.width, image.height, image.rgba.size()))
+        setPixels(image.width, image.height, std::move(image.rgba), image.order);
 }
 
 Texture::~Texture() { invalidateGpu(); }
 
-void Texture::setPixels(int width, int height, std::vector<uint32_t> rgba) const {
+void Texture::setPixels(int width, int height, std::vector<uint32_t> pixels, PixelOrder order) const {
     width_ = width;
     height_ = height;
-    pixels_ = std::move(rgba);
+    pixels_ = std::move(pixels);
+    order_ = order;
     decodeFailed_ = false;
     opaqueRegions_.clear();
     opaqueMask_.clear();
@@ -59,15 +62,21 @@ void Texture::setPixels(int width, int height, std::vector<uint32_t> rgba) const
 
 const std::vector<uint32_t>& Texture::pixels() const {
     if (pixels_.empty() && !file_.empty() && !decodeFailed_ && width_ > 0 && height_ > 0) {
-        std::optional<DecodedImage> image = ahead_ ? ahead_->take() : decodeImage(file_);
+        std::optional<DecodedImage> image = ahead_ ? ahead_->take() : decodeImage(file_, pictureOrder());
         ahead_.reset();
         if (image && image->width == width_ && image->height == height_) {
-            setPixels(image->width, image->height, std::move(image->rgba));
+            setPixels(image->width, image->height, std::move(image->rgba), image->order);
         } else {
             decodeFailed_ = true;  // warn once; a reload may bring it back
             std::fprintf(stderr, "skybolt: cannot decode picture %s (%s)\n", excerpt(path_).c_str(),
                          excerpt(file_).c_str());
         }
+    }
+    if (order_ != pictureOrder()) {
+        // Made or decoded before a renderer chose the other order: alpha stays,
+        // so the opaque mask holds.
+        raster::copySwappingRedBlue(pixels_.data(), pixels_.data(), pixels_.size());
+        order_ = pictureOrder();
     }
     return pixels_;
 }
@@ -75,7 +84,7 @@ const std::vector<uint32_t>& Texture::pixels() const {
 void Texture::replacePixels(int width, int height, std::vector<uint32_t> rgba) {
     if (!sizeMatches(width, height, rgba.size())) return;
     invalidateGpu();  // the GPU copy shows the old pixels
-    setPixels(width, height, std::move(rgba));
+    setPixels(width, height, std::move(rgba), PixelOrder::Rgba);
 }
 
 void Texture::releasePixels() {

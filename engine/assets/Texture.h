@@ -1,6 +1,7 @@
 #pragma once
-// A picture: its size, its RGBA pixels while they are needed, and the GPU copy
-// the renderer made of it (`gpuHandle`).
+// A picture: its size, its pixels while they are needed (in the pictures'
+// order, engine/assets/PixelOrder), and the GPU copy the renderer made of it
+// (`gpuHandle`).
 //
 // A picture read from a file knows its size from the file's header; its pixels
 // are decoded on first need and may be released again (once on the GPU), since
@@ -23,7 +24,7 @@ class DecodeJob;
 
 class Texture {
 public:
-    // A picture made in memory.
+    // A picture made in memory, from RGBA pixels.
     Texture(std::string path, int width, int height, std::vector<uint32_t> rgba);
     // A picture in `file` whose header declared this size; nothing decoded yet.
     Texture(std::string path, std::string file, int width, int height);
@@ -37,12 +38,13 @@ public:
     const std::string& file() const { return file_; }
     int width() const { return width_; }
     int height() const { return height_; }
-    // Pixels row by row from the top, each 0xAABBGGRR in memory order R,G,B,A;
-    // decoded from the file when not in memory. Empty when the file no longer
-    // decodes to the declared size.
+    // Pixels row by row from the top, each pixel's bytes in the pictures'
+    // order of now (pictureOrder(): R, G, B, A unless a window asked for B, G,
+    // R, A; turned in place if they were in the other); decoded from the file
+    // when not in memory. Empty when the file no longer decodes to the declared size.
     const std::vector<uint32_t>& pixels() const;
     bool hasPixels() const { return !pixels_.empty(); }
-    void replacePixels(int width, int height, std::vector<uint32_t> rgba);
+    void replacePixels(int width, int height, std::vector<uint32_t> rgba);  // RGBA, as made in memory
     // The pixels are being decoded ahead by `job`; the first need takes them from it.
     void decodeAhead(std::shared_ptr<DecodeJob> job) { ahead_ = std::move(job); }
     // Frees the pixels if they can be read again from the file.
@@ -62,7 +64,7 @@ public:
     void invalidateGpu();
 
 private:
-    void setPixels(int width, int height, std::vector<uint32_t> rgba) const;
+    void setPixels(int width, int height, std::vector<uint32_t> pixels, PixelOrder order) const;
 
     std::string path_;
     std::string file_;
@@ -70,6 +72,7 @@ private:
     mutable int width_ = 0;
     mutable int height_ = 0;
     mutable std::vector<uint32_t> pixels_;
+    mutable PixelOrder order_ = PixelOrder::Rgba;  // of pixels_
     mutable bool decodeFailed_ = false;
     mutable std::shared_ptr<DecodeJob> ahead_;
     // One bit per pixel, rows of `maskWords_` words; empty with `allOpaque_`

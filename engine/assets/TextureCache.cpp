@@ -138,7 +138,7 @@ void TextureCache::loaderMain() {
         lock.unlock();
         // The loader decodes, so that drawing finds the pixels ready.
         TexturePtr t;
-        if (std::optional<DecodedImage> image = decodeImage(load->file))
+        if (std::optional<DecodedImage> image = decodeImage(load->file, pictureOrder()))
             t = std::make_shared<Texture>(load->path, load->file, std::move(*image));
         lock.lock();
         load->texture = std::move(t);

@@ -65,16 +65,16 @@ std::optional<EncodedImage> readImageFile(const std::string& file) {
     return image;
 }
 
-std::optional<DecodedImage> decodeImage(const std::string& file) {
+std::optional<DecodedImage> decodeImage(const std::string& file, PixelOrder order) {
     std::optional<EncodedImage> image = readImageFile(file);
     if (!image) {
         g_decodes.fetch_add(1);  // an attempt all the same
         return std::nullopt;
     }
-    return decodeImage(*image);
+    return decodeImage(*image, order);
 }
 
-std::optional<DecodedImage> decodeImage(const EncodedImage& image) {
+std::optional<DecodedImage> decodeImage(const EncodedImage& image, PixelOrder order) {
     g_decodes.fetch_add(1);
     const ImageHeader& header = image.header;
     const std::vector<unsigned char>& bytes = image.bytes;
@@ -83,8 +83,8 @@ std::optional<DecodedImage> decodeImage(const EncodedImage& image) {
         return std::nullopt;
     }
     // Only the decoder of the format the header was read as: no other format is ever decoded.
-    std::optional<DecodedImage> out{DecodedImage{header.width, header.height, {}}};
-    if (!decodePicture(image, out->rgba)) return std::nullopt;
+    std::optional<DecodedImage> out{DecodedImage{header.width, header.height, {}, order}};
+    if (!decodePicture(image, out->rgba, order)) return std::nullopt;
     return out;
 }
 

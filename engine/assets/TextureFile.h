@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/assets/ImageLimits.h"
+#include "engine/assets/PixelOrder.h"
 
 namespace engine {
 
@@ -25,7 +26,8 @@ std::optional<ImageHeader> readImageHeader(const std::string& file);
 struct DecodedImage {
     int width = 0;
     int height = 0;
-    std::vector<uint32_t> rgba;  // row by row from the top, memory order R, G, B, A
+    std::vector<uint32_t> rgba;  // row by row from the top, each pixel's bytes in `order`
+    PixelOrder order = PixelOrder::Rgba;
 };
 
 // A picture file read whole, in one opening, with the size its header declares.
@@ -39,9 +41,9 @@ struct EncodedImage {
 std::optional<EncodedImage> readImageFile(const std::string& file);
 
 // Null when the file is missing, broken, or not the size its header declares.
-std::optional<DecodedImage> decodeImage(const std::string& file);
+std::optional<DecodedImage> decodeImage(const std::string& file, PixelOrder order = PixelOrder::Rgba);
 // The same for a file readImageFile() read (its declared size already checked).
-std::optional<DecodedImage> decodeImage(const EncodedImage& image);
+std::optional<DecodedImage> decodeImage(const EncodedImage& image, PixelOrder order = PixelOrder::Rgba);
 
 // How many decodes were attempted in this process (to show nothing is decoded twice).
 int imageDecodeCount();

@@ -14,4 +14,12 @@ PixelRect pictureRect(int width, int height, bool integerScale) {
     return {(width - w * scale) / 2, (height - h * scale) / 2, w * scale, h * scale};
 }
 
+Bars barsAround(const PixelRect& picture, int width, int height) {
+    const int below = picture.y + picture.height, right = picture.x + picture.width;
+    return {{{0, 0, width, picture.y},
+             {0, below, width, height - below},
+             {0, picture.y, picture.x, picture.height},
+             {right, picture.y, width - right, picture.height}}};
+}
+
 }  // namespace engine

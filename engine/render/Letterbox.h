@@ -31,4 +31,11 @@ inline PixelRect letterbox(int width, int height, int logicalWidth = 480, int lo
 // number of output pixels.
 PixelRect pictureRect(int width, int height, bool integerScale);
 
+// The bars around `picture` in a surface of `width` x `height`: above, below,
+// left and right of it (empty where the picture meets the edge).
+struct Bars {
+    PixelRect sides[4];
+};
+Bars barsAround(const PixelRect& picture, int width, int height);
+
 }  // namespace engine

@@ -22,6 +22,9 @@ constexpr double kFreshSmoothArea = 64.0 * 64.0;
 // that show; a smaller one is not worth the look-up.
 constexpr double kRunsArea = 64.0 * 64.0;
 
+// A colour as it enters the canvas: red and blue where the canvas's order puts them.
+Color4B inOrder(Color4B c, PixelOrder order) { return order == PixelOrder::Bgra ? Color4B{c.b, c.g, c.r, c.a} : c; }
+
 bool same(const Vertex& a, const Vertex& b) { return a.pos.x == b.pos.x && a.pos.y == b.pos.y && a.u == b.u && a.v == b.v; }
 bool near(float a, float b) { return std::fabs(a - b) <= kCornerSlack; }
 
@@ -62,19 +65,24 @@ bool oneTexelAPoint(const Vertex* v, float texelsX, float texelsY) {
 
 }  // namespace
 
-RasterCanvas::RasterCanvas(int width, int height)
+RasterCanvas::RasterCanvas(int width, int height, PixelOrder order, uint32_t* into)
     : width_(width > 0 ? width : 1),
       height_(height > 0 ? height : 1),
       scaleX_(float(width_) / kLogicalWidth),
       scaleY_(float(height_) / kLogicalHeight),
-      screen_(size_t(width_) * size_t(height_), 0xff000000u),
-      clip_{0, 0, width_, height_} {}
+      order_(order),
+      own_(into ? 0 : size_t(width_) * size_t(height_), 0xff000000u),
+      screen_(into ? into : own_.data()),
+      clip_{0, 0, width_, height_} {
+    if (into) raster::fillPixels(screen_, size_t(width_) * size_t(height_), 0xff000000u);
+}
 
 void RasterCanvas::clear(Color4B color) {
     inGroup_ = false;
     prepared_.nextFrame();
     clip_ = {0, 0, width_, height_};
-    clearColour_ = uint32_t(color.r) | uint32_t(color.g) << 8 | uint32_t(color.b) << 16 | uint32_t(color.a) << 24;
+    const Color4B c = inOrder(color, order_);
+    clearColour_ = uint32_t(c.r) | uint32_t(c.g) << 8 | uint32_t(c.b) << 16 | uint32_t(c.a) << 24;
     uncleared_.assign(size_t(height_), 1);
     anyUncleared_ = true;
 }
@@ -85,25 +93,25 @@ void RasterCanvas::settle() const {
     for (int y = 0; y < height_; ++y)
         if (uncleared_[size_t(y)]) {
             uncleared_[size_t(y)] = 0;
-            raster::fillPixels(screen_.data() + size_t(y) * size_t(width_), size_t(width_), clearColour_);
+            raster::fillPixels(screen_ + size_t(y) * size_t(width_), size_t(width_), clearColour_);
         }
 }
 
 const uint32_t* RasterCanvas::pixels() const {
     settle();
-    return screen_.data();
+    return screen_;
 }
 
 Color4B RasterCanvas::pixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return {0, 0, 0, 0};
     settle();
     const uint32_t p = screen_[size_t(y) * size_t(width_) + size_t(x)];
-    return {uint8_t(p), uint8_t(p >> 8), uint8_t(p >> 16), uint8_t(p >> 24)};
+    return inOrder({uint8_t(p), uint8_t(p >> 8), uint8_t(p >> 16), uint8_t(p >> 24)}, order_);
 }
 
 raster::Target RasterCanvas::target() {
     if (inGroup_) return {group_.data(), width_, height_};
-    return {screen_.data(), width_, height_, anyUncleared_ ? uncleared_.data() : nullptr, clearColour_};
+    return {screen_, width_, height_, anyUncleared_ ? uncleared_.data() : nullptr, clearColour_};
 }
 
 bool RasterCanvas::outside(const raster::Point* points, int count) const {
@@ -116,6 +124,7 @@ bool RasterCanvas::outside(const raster::Point* points, int count) const {
 void RasterCanvas::fill(const Vertex* vertices, int count, const Texture* texture, raster::Picture picture,
                         Color4B color) {
     if (color.a == 0 || !vertices || count < 3) return;
+    color = inOrder(color, order_);
     count -= count % 3;
     const float texelsX = float(picture.width), texelsY = float(picture.height);
     points_.resize(size_t(count));

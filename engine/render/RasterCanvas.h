@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/PixelOrder.h"
 #include "engine/render/Canvas.h"
 #include "engine/render/Raster.h"
 #include "engine/render/RasterPrepared.h"
@@ -26,17 +27,24 @@ public:
     static constexpr float kLogicalWidth = 480.f;
     static constexpr float kLogicalHeight = 800.f;
 
-    // `width` x `height` pixels showing the whole logical screen, black.
-    RasterCanvas(int width, int height);
+    // `width` x `height` pixels showing the whole logical screen, black. The
+    // pixels' bytes go in `order`, which must be the order of the pictures
+    // drawn (pictureOrder()): colours are turned to it as they come in. With
+    // `into` the canvas draws into those pixels (width x height, rows one
+    // after the other, alive as long as the canvas) rather than its own, so
+    // a window's framebuffer needs no copy of the frame.
+    RasterCanvas(int width, int height, PixelOrder order = PixelOrder::Rgba, uint32_t* into = nullptr);
 
     int width() const { return width_; }
     int height() const { return height_; }
-    // Rows from the top, each pixel 0xAABBGGRR (bytes R, G, B, A).
+    PixelOrder order() const { return order_; }
+    // Rows from the top, each pixel's bytes in order() (alpha last).
     const uint32_t* pixels() const;
     // Fills the picture (each row when first drawn on or read, and not where
     // an opaque picture covers it whole), lifts the clip and leaves an unfinished group.
     void clear(Color4B color);
-    // Origin at the top-left corner; transparent black outside.
+    // Origin at the top-left corner, as red, green, blue and alpha whatever
+    // the order; transparent black outside.
     Color4B pixel(int x, int y) const;
 
     // Off: every turned or scaled picture is sampled afresh each time it is
@@ -66,7 +74,9 @@ private:
     float scaleY_;
     void settle() const;  // every row cleared that still owes it
 
-    mutable std::vector<uint32_t> screen_;
+    PixelOrder order_;
+    std::vector<uint32_t> own_;  // the pixels, unless drawn into the caller's
+    uint32_t* screen_;
     mutable std::vector<uint8_t> uncleared_;  // rows still owed the clear colour
     mutable bool anyUncleared_ = false;
     uint32_t clearColour_ = 0;

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <utility>
 
 #include "engine/assets/TextureCache.h"
@@ -12,6 +13,7 @@
 #include "engine/render/Raster.h"
 #include "engine/render/RasterCanvas.h"
 #include "engine/render/SdlCanvas.h"
+#include "engine/render/ShmFramebuffer.h"
 #include "engine/render/SoftwareCanvas.h"
 #include "engine/render/WindowManager.h"
 
@@ -65,9 +67,21 @@ TextureCache::Decoding windowDecoding() {
     return TextureCache::kThreadsAvailable ? TextureCache::Decoding::Ahead : TextureCache::Decoding::BetweenFrames;
 }
 
+// The order of a window surface's bytes, where it is one of the two the
+// rasteriser draws in.
+std::optional<PixelOrder> orderOf(const SDL_Surface* surface) {
+    switch (surface->format->format) {
+    case SDL_PIXELFORMAT_ARGB8888:
+    case SDL_PIXELFORMAT_RGB888: return PixelOrder::Bgra;  // bytes B, G, R, (A)
+    case SDL_PIXELFORMAT_ABGR8888:
+    case SDL_PIXELFORMAT_BGR888: return PixelOrder::Rgba;
+    default: return std::nullopt;
+    }
+}
+
 }  // namespace
 
-Renderer::Renderer() : decodingBefore_(TextureCache::shared().decoding()) {}
+Renderer::Renderer() : decodingBefore_(TextureCache::shared().decoding()), orderBefore_(pictureOrder()) {}
 
 std::unique_ptr<Renderer> Renderer::createHeadless() {
     std::unique_ptr<Renderer> r(new Renderer());
@@ -115,14 +129,17 @@ std::unique_ptr<Renderer> Renderer::createWindowed(const std::string& title, int
         // put an OpenGL texture behind it.
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 #ifndef __EMSCRIPTEN__
-        if (drawing != Drawing::Accelerated && SDL_GetWindowSurface(r->window_)) {
-            // The rasteriser's frame goes into the window's own surface in one
-            // converting copy; no renderer stands between them.
+        if (drawing != Drawing::Accelerated) r->shm_ = ShmFramebuffer::create(r->window_);
+        SDL_Surface* surface = r->shm_ || drawing == Drawing::Accelerated ? nullptr : SDL_GetWindowSurface(r->window_);
+        if (r->shm_ || surface) {
+            // The rasteriser draws into the window's own memory in its own byte
+            // order; no renderer stands between them.
             r->direct_ = true;
             r->fullscreen_ = fullscreen;
             SDL_GetWindowSize(r->window_, &r->width_, &r->height_);
             TextureCache::shared().setDecoding(windowDecoding());
-            r->raster_ = std::make_unique<RasterCanvas>(r->width_, r->height_);
+            r->order_ = r->shm_ ? r->shm_->order() : orderOf(surface).value_or(PixelOrder::Rgba);
+            setPictureOrder(r->order_);
             return r;
         }
 #endif
@@ -157,6 +174,9 @@ std::unique_ptr<Renderer> Renderer::createWindowed(const std::string& title, int
 
 Renderer::~Renderer() {
     TextureCache::shared().setDecoding(decodingBefore_);
+    setPictureOrder(orderBefore_);
+    raster_.reset();  // it may draw into the shared memory
+    shm_.reset();     // before the window it shows
     canvas_.reset();  // before its renderer: GPU copies see the canvas is gone
     if (frame_) SDL_DestroyTexture(frame_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -167,11 +187,13 @@ Renderer::~Renderer() {
 }
 
 Canvas& Renderer::beginFrame() {
-    if (!canvas_ && !raster_) return *nothing_;
+    if (!canvas_ && !raster_ && !direct_) return *nothing_;
     int w = 0, h = 0;
     // Drawing goes by the output's real pixels, which differ from the window
     // size on high-density screens.
-    if (direct_) {
+    if (shm_) {
+        SDL_GetWindowSize(window_, &w, &h);  // X11 windows count in pixels
+    } else if (direct_) {
         if (SDL_Surface* s = SDL_GetWindowSurface(window_)) w = s->w, h = s->h;
     } else if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0) {
         w = width_, h = height_;
@@ -180,16 +202,15 @@ Canvas& Renderer::beginFrame() {
     picture_ = letterbox_ ? pictureRect(w, h, integerScale_) : PixelRect{0, 0, w, h};
     w = picture_.width;
     h = picture_.height;
+    if (direct_) {
+        record_.clear();  // drawn, if it differs from the frame shown, when the frame ends
+        return record_;
+    }
     if (raster_) {
         if (raster_->width() != w || raster_->height() != h) {
             raster_ = std::make_unique<RasterCanvas>(w, h);
             if (frame_) SDL_DestroyTexture(frame_);
             frame_ = nullptr;
-            shownValid_ = false;
-        }
-        if (direct_) {
-            record_.clear();
-            return record_;
         }
         raster_->clear({0, 0, 0, 255});
         return *raster_;
@@ -227,52 +248,88 @@ void Renderer::endFrame() {
     if (renderer_ && letterbox_) SDL_RenderSetViewport(renderer_, nullptr);
 }
 
-bool Renderer::showsRecordedFrame(const SDL_Surface* surface) const {
+bool Renderer::showsRecordedFrame(const void* surface) const {
     return shownValid_ && surface == shownSurface_ && picture_ == shownPicture_ && record_.looksLike(shown_);
 }
 
-void Renderer::presentToWindowSurface() {
-    SDL_Surface* s = SDL_GetWindowSurface(window_);
-    const int w = raster_->width(), h = raster_->height();
-    // Resized meanwhile: the next frame has the new size.
-    if (!s || picture_.x + w > s->w || picture_.y + h > s->h) {
+uint32_t* Renderer::windowPixels(SDL_Surface* surface) {
+    if (shm_) {
+        if (uint32_t* pixels = shm_->pixels(picture_.width, picture_.height)) return pixels;
+        shm_.reset();  // no shared memory for this size: SDL's surface from the next frame on
         shownValid_ = false;
+        return nullptr;
+    }
+    // SDL's surface, where the picture fills it whole in the order drawn.
+    const bool whole = picture_ == PixelRect{0, 0, surface->w, surface->h} && surface->pitch == surface->w * 4;
+    return whole && orderOf(surface) == order_ ? static_cast<uint32_t*>(surface->pixels) : nullptr;
+}
+
+void Renderer::prepareRaster(uint32_t* into) {
+    if (raster_ && raster_->width() == picture_.width && raster_->height() == picture_.height && rasterInto_ == into)
         return;
-    }
-    if (showsRecordedFrame(s)) {
-        // The surface still holds this very frame: show it again only if the window lost it.
-        if (exposed_) SDL_UpdateWindowSurface(window_);
-        exposed_ = false;
-        return;
-    }
-    raster_->clear({0, 0, 0, 255});
-    record_.drawOnto(*raster_);
-    if (letterbox_) {
-        // Only the bars: the picture's own copy covers the rest.
-        const int below = picture_.y + h, right = picture_.x + w;
-        const SDL_Rect bars[] = {{0, 0, s->w, picture_.y},
-                                 {0, below, s->w, s->h - below},
-                                 {0, picture_.y, picture_.x, h},
-                                 {right, picture_.y, s->w - right, h}};
-        const Uint32 black = SDL_MapRGB(s->format, 0, 0, 0);
-        for (const SDL_Rect& bar : bars)
-            if (bar.w > 0 && bar.h > 0) SDL_FillRect(s, &bar, black);
-    }
+    raster_ = std::make_unique<RasterCanvas>(picture_.width, picture_.height, order_, into);
+    rasterInto_ = into;
+}
+
+void Renderer::copyIntoSurface(SDL_Surface* s) {
+    const int w = raster_->width(), h = raster_->height();
     const uint32_t* from = raster_->pixels();
-    const Uint32 format = s->format->format;
     auto* to = static_cast<uint8_t*>(s->pixels) + picture_.y * s->pitch + picture_.x * s->format->BytesPerPixel;
-    if (format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888) {  // bytes B, G, R, (A)
+    const std::optional<PixelOrder> order = orderOf(s);
+    if (order == order_) {
+        for (int y = 0; y < h; ++y) std::memcpy(to + y * s->pitch, from + size_t(y) * size_t(w), size_t(w) * 4);
+    } else if (order) {
         for (int y = 0; y < h; ++y)
             raster::copySwappingRedBlue(reinterpret_cast<uint32_t*>(to + y * s->pitch), from + size_t(y) * size_t(w),
                                         size_t(w));
     } else {
-        SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, from, w * 4, format, to, s->pitch);
+        SDL_ConvertPixels(w, h, order_ == PixelOrder::Bgra ? SDL_PIXELFORMAT_BGRA32 : SDL_PIXELFORMAT_RGBA32, from,
+                          w * 4, s->format->format, to, s->pitch);
     }
-    SDL_UpdateWindowSurface(window_);
+}
+
+void Renderer::presentToWindowSurface() {
+    SDL_Surface* s = shm_ ? nullptr : SDL_GetWindowSurface(window_);
+    // Resized meanwhile: the next frame has the new size.
+    if (!shm_ && (!s || picture_.x + picture_.width > s->w || picture_.y + picture_.height > s->h)) {
+        shownValid_ = false;
+        return;
+    }
+    const void* surface = shm_ ? static_cast<const void*>(shm_.get()) : s;
+    const bool bars = letterbox_ && (exposed_ || barsShown_ != picture_ || barsWidth_ != width_ || barsHeight_ != height_);
+    if (showsRecordedFrame(surface)) {
+        // The window's memory still holds this very frame: show it again only if the window lost it.
+        if (exposed_ && shm_) shm_->present(picture_, width_, height_, bars);
+        else if (exposed_) SDL_UpdateWindowSurface(window_);
+        exposed_ = false;
+        barsShown_ = picture_, barsWidth_ = width_, barsHeight_ = height_;
+        return;
+    }
+    uint32_t* into = windowPixels(s);
+    if (!shm_ && !s) return;  // the shared memory just failed: SDL's surface from the next frame
+    prepareRaster(into);
+    raster_->clear({0, 0, 0, 255});
+    record_.drawOnto(*raster_);
+    raster_->pixels();  // rows nothing drew on take the clear colour now
+    if (shm_) {
+        shm_->present(picture_, width_, height_, bars);
+        barsShown_ = picture_, barsWidth_ = width_, barsHeight_ = height_;
+    } else {
+        if (letterbox_) {
+            // Only the bars: the picture's own copy covers the rest.
+            const Uint32 black = SDL_MapRGB(s->format, 0, 0, 0);
+            for (const PixelRect& r : barsAround(picture_, s->w, s->h).sides) {
+                const SDL_Rect bar{r.x, r.y, r.width, r.height};
+                if (bar.w > 0 && bar.h > 0) SDL_FillRect(s, &bar, black);
+            }
+        }
+        if (!into) copyIntoSurface(s);
+        SDL_UpdateWindowSurface(window_);
+    }
     exposed_ = false;
     std::swap(record_, shown_);
     shownValid_ = true;
-    shownSurface_ = s;
+    shownSurface_ = surface;
     shownPicture_ = picture_;
 }
 

@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/assets/PixelOrder.h"
 #include "engine/assets/TextureCache.h"
 #include "engine/core/Geometry.h"
 #include "engine/render/Canvas.h"
@@ -30,6 +31,7 @@ namespace engine {
 
 class RasterCanvas;
 class SdlCanvas;
+class ShmFramebuffer;
 
 class Renderer {
 public:
@@ -83,7 +85,7 @@ public:
     bool presentWaitsForDisplay() const { return vsync_; }
     // The window's display refresh rate (60 when unknown).
     int displayHz() const;
-    bool drawsWithRasteriser() const { return raster_ != nullptr; }
+    bool drawsWithRasteriser() const { return raster_ != nullptr || direct_; }
 
     // Draws one frame into a 480 x 800 picture and saves it as PNG; works
     // the same with or without a window.
@@ -91,9 +93,16 @@ public:
 
 private:
     Renderer();
-    void presentToWindowSurface();  // the direct route's one copy of the frame
+    void presentToWindowSurface();  // the direct route's frame drawn and shown
     // The direct route's frame draws exactly what the window shows already.
-    bool showsRecordedFrame(const SDL_Surface* surface) const;
+    bool showsRecordedFrame(const void* surface) const;
+    // The direct route's memory to draw this frame into: the window's own
+    // pixels where they can take the picture as it is, else null (the
+    // rasteriser's own, then copied into `surface`).
+    uint32_t* windowPixels(SDL_Surface* surface);
+    // The rasteriser set to draw a picture of the picture's size into `into` (null: its own).
+    void prepareRaster(uint32_t* into);
+    void copyIntoSurface(SDL_Surface* surface);
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
@@ -112,6 +121,11 @@ private:
     int windowedX_ = 0, windowedY_ = 0;
     bool byHand_ = false;  // full screen without a window manager: a borderless window over the display
     bool direct_ = false;  // the rasteriser draws for the window's own surface, with no SDL renderer
+    std::unique_ptr<ShmFramebuffer> shm_;  // that surface through our own X connection, else SDL's
+    PixelOrder order_ = PixelOrder::Rgba;  // the window's pixels' and so the pictures'
+    uint32_t* rasterInto_ = nullptr;       // where raster_ draws: null for its own pixels
+    PixelRect barsShown_;                  // the picture the shown bars frame (shared memory)
+    int barsWidth_ = 0, barsHeight_ = 0;
     // The direct route records each frame and draws it only when it differs
     // from the one shown (a menu standing still is drawn and shown once).
     FrameRecord record_;
@@ -120,8 +134,10 @@ private:
     const void* shownSurface_ = nullptr;
     PixelRect shownPicture_;
     bool exposed_ = false;
-    // How pictures were decoded before this renderer chose (restored when it goes).
+    // How pictures were decoded, and in which order, before this renderer
+    // chose (restored when it goes).
     TextureCache::Decoding decodingBefore_;
+    PixelOrder orderBefore_;
 };
 
 }  // namespace engine

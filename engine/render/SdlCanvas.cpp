@@ -92,8 +92,8 @@ SDL_Texture* SdlCanvas::upload(const Texture& source) {
     if (texture.width() <= 0 || texture.height() <= 0) return nullptr;
     const std::vector<uint32_t>& pixels = texture.pixels();  // decoded now if it was not
     if (pixels.empty()) return nullptr;
-    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, texture.width(),
-                                       texture.height());
+    const Uint32 format = pictureOrder() == PixelOrder::Bgra ? SDL_PIXELFORMAT_BGRA32 : SDL_PIXELFORMAT_RGBA32;
+    SDL_Texture* t = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STATIC, texture.width(), texture.height());
     if (!t) {
         std::fprintf(stderr, "skybolt: cannot upload picture %s (%s)\n", texture.path().c_str(), SDL_GetError());
         return nullptr;

@@ -6,6 +6,7 @@
 
 #include "engine/core/TextExcerpt.h"
 #include "engine/render/PngEncoder.h"
+#include "engine/render/Raster.h"
 #include "engine/render/RasterCanvas.h"
 #include "engine/render/SdlCanvas.h"
 #include "engine/services/AtomicFile.h"
@@ -15,7 +16,8 @@ namespace engine {
 SoftwareCanvas::SoftwareCanvas(int width, int height, Route route)
     : width_(width > 0 ? width : 1), height_(height > 0 ? height : 1) {
     if (route == Route::raster) {
-        raster_ = std::make_unique<RasterCanvas>(width_, height_);
+        // The pictures' order, so a screenshot taken in a window draws the very pixels the window's frames do.
+        raster_ = std::make_unique<RasterCanvas>(width_, height_, pictureOrder());
         raster_->setPreparing(false);  // one picture: every turned or scaled sprite sampled smoothly now
         return;
     }
@@ -67,10 +69,16 @@ Color4B SoftwareCanvas::pixel(int x, int y) const {
 }
 
 bool SoftwareCanvas::savePng(const std::string& path) {
-    // Both routes hold RGBA bytes in memory order.
+    // Both routes hold RGBA bytes in memory order, but for a rasteriser
+    // drawing B, G, R, A for a window.
     const uint8_t* pixels = nullptr;
     int pitch = width_ * 4;
-    if (raster_) {
+    std::vector<uint32_t> rgba;
+    if (raster_ && raster_->order() == PixelOrder::Bgra) {
+        rgba.resize(size_t(width_) * size_t(height_));
+        raster::copySwappingRedBlue(rgba.data(), raster_->pixels(), rgba.size());
+        pixels = reinterpret_cast<const uint8_t*>(rgba.data());
+    } else if (raster_) {
         pixels = reinterpret_cast<const uint8_t*>(raster_->pixels());
     } else if (SDL_Surface* s = surface()) {
         pixels = static_cast<const uint8_t*>(s->pixels);
