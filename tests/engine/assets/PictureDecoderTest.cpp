@@ -40,6 +40,12 @@ void expectSameAsSdl(const std::string& file) {
     const std::vector<uint32_t> expected = throughSdl(file);
     ASSERT_EQ(rgba.size(), expected.size());
     EXPECT_TRUE(rgba == expected);
+    // For a window whose pixels go B, G, R, A: the same pixels with red and blue swapped.
+    std::vector<uint32_t> bgra;
+    ASSERT_TRUE(decodePicture(*image, bgra, PixelOrder::Bgra));
+    ASSERT_EQ(bgra.size(), expected.size());
+    for (uint32_t& p : bgra) p = (p & 0xff00ff00u) | ((p >> 16) & 0xffu) | ((p & 0xffu) << 16);
+    EXPECT_TRUE(bgra == expected);
 }
 
 // A picture of every value of each channel, with one fully transparent colour.

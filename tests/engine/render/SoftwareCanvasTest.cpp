@@ -206,16 +206,35 @@ TEST(Renderer, WindowedFramesDrawAndSurviveSurfaceRecreation) {
     r->onSurfaceResized(480, 800);
     EXPECT_EQ(r->toLogical(480, 0), Vec2(480, 800));
     if (!r->drawsWithRasteriser()) return;
-    // The frame reaches the window's surface in its own pixel format.
-    Canvas& c = r->beginFrame();
-    c.fillRect(Rect(0, 0, 480, 400), Color4B{250, 120, 10, 255});
+    // The frame reaches the window's surface in its own pixel format, a
+    // picture's colours as well as a fill's.
+    Texture picture("p", 1, 1, {rgba(200, 40, 5)});
+    const auto draw = [&](Canvas& c) {
+        c.fillRect(Rect(0, 0, 480, 400), Color4B{250, 120, 10, 255});
+        quad(c, &picture, Rect(0, 400, 480, 400), Color4B{255, 255, 255, 255});
+    };
+    draw(r->beginFrame());
     r->endFrame();
     SDL_Surface* s = SDL_GetWindowSurface(SDL_GetWindowFromID(r->windowId()));
     ASSERT_TRUE(s);
-    Uint8 red = 0, green = 0, blue = 0;
-    const auto* row = static_cast<const uint8_t*>(s->pixels) + (s->h - 10) * s->pitch;
-    SDL_GetRGB(*reinterpret_cast<const Uint32*>(row + 10 * s->format->BytesPerPixel), s->format, &red, &green, &blue);
-    EXPECT_EQ(red, 250);
-    EXPECT_EQ(green, 120);
-    EXPECT_EQ(blue, 10);
+    const auto shown = [&](int y) {
+        Uint8 red = 0, green = 0, blue = 0;
+        const auto* row = static_cast<const uint8_t*>(s->pixels) + y * s->pitch;
+        SDL_GetRGB(*reinterpret_cast<const Uint32*>(row + s->w / 2 * s->format->BytesPerPixel), s->format, &red, &green,
+                   &blue);
+        return Color4B{red, green, blue, 255};
+    };
+    EXPECT_TRUE(near(shown(s->h - 10), Color4B{250, 120, 10, 255}, 0));
+    EXPECT_TRUE(near(shown(s->h / 4), Color4B{200, 40, 5, 255}));  // inside the enlarged picture, sampled smoothly
+    // A screenshot taken meanwhile draws as the window does and is saved as RGBA.
+    TempDir dir;
+    ASSERT_TRUE(Renderer::screenshot(dir.file("shot.png"), draw));
+    std::optional<DecodedImage> shot = decodeImage(dir.file("shot.png"));
+    ASSERT_TRUE(shot);
+    const auto saved = [&](size_t y) {
+        const uint32_t p = shot->rgba[y * 480 + 240];
+        return Color4B{uint8_t(p), uint8_t(p >> 8), uint8_t(p >> 16), uint8_t(p >> 24)};
+    };
+    EXPECT_TRUE(near(saved(700), Color4B{250, 120, 10, 255}, 0));
+    EXPECT_TRUE(near(saved(200), Color4B{200, 40, 5, 255}));
 }
