@@ -35,8 +35,10 @@ struct ShmFramebuffer::State {
     }
 
     void awaitRead() {
+        XEvent event;
+        // Nearly always already there: one read of what arrived, without waiting.
+        if (reading && XCheckTypedEvent(display, completion, &event)) reading = false;
         while (reading) {
-            XEvent event;
             XNextEvent(display, &event);
             if (event.type == completion) reading = false;
         }
