@@ -1,0 +1,192 @@
+#include "engine/render/RasterSmoothWide.h"
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define SKYBOLT_SMOOTH_WIDE 1
+#endif
+
+namespace engine::raster::smooth::wide {
+
+#if defined(SKYBOLT_SMOOTH_WIDE)
+namespace {
+
+constexpr int64_t kLaneLimit = int64_t(1) << 29;  // positions and steps well inside 32-bit lanes
+
+// Whether positions a + d * k for k in [0, n) and eight steps of d fit the lanes.
+bool fits(int64_t a, int64_t d, int n) {
+    if (d <= -kLaneLimit || d >= kLaneLimit) return false;
+    const int64_t last = a + d * (n - 1);
+    return a > -kLaneLimit && a < kLaneLimit && last > -kLaneLimit && last < kLaneLimit;
+}
+
+// A picture small enough that its texel positions and indices fit the lanes.
+bool fitsLanes(int width, int height) {
+    return width < (1 << 14) && height < (1 << 14) && int64_t(width) * int64_t(height) < kLaneLimit;
+}
+
+#define WIDE __attribute__((target("avx2"))) inline
+
+// (a * (256 - f) + b * f + 128) >> 8 in each 16-bit lane, with f given as f << 7:
+// a + round-half-up((b - a) * f / 256), which is the same sum.
+WIDE __m256i lerp16(__m256i a, __m256i b, __m256i f7) { return _mm256_add_epi16(a, _mm256_mulhrs_epi16(_mm256_sub_epi16(b, a), f7)); }
+
+// A weight per pixel (32-bit lanes, as f << 7) for each channel of the pixels
+// that unpacking the low (or high) bytes of a 128-bit half puts in 16-bit lanes.
+WIDE __m256i weightsLow(__m256i f7) {
+    const __m256i pair = _mm256_or_si256(f7, _mm256_slli_epi32(f7, 16));
+    return _mm256_unpacklo_epi32(pair, pair);
+}
+WIDE __m256i weightsHigh(__m256i f7) {
+    const __m256i pair = _mm256_or_si256(f7, _mm256_slli_epi32(f7, 16));
+    return _mm256_unpackhi_epi32(pair, pair);
+}
+
+// The fraction of a clamped position (1/65536 texel) as a weight in 1/256, shifted left by 7.
+WIDE __m256i fraction7(__m256i at) { return _mm256_and_si256(_mm256_srli_epi32(at, 1), _mm256_set1_epi32(0x7f80)); }
+
+WIDE __m256i lerp8(__m256i a, __m256i b, __m256i f7) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i lo = lerp16(_mm256_unpacklo_epi8(a, zero), _mm256_unpacklo_epi8(b, zero), weightsLow(f7));
+    const __m256i hi = lerp16(_mm256_unpackhi_epi8(a, zero), _mm256_unpackhi_epi8(b, zero), weightsHigh(f7));
+    return _mm256_packus_epi16(lo, hi);
+}
+
+// Rows blended across by fx, then the two blends down by fy, as the plain route
+// rounds them (the across blends stay in 16-bit lanes between the steps).
+WIDE __m256i bilinear(__m256i p00, __m256i p01, __m256i p10, __m256i p11, __m256i fx7, __m256i fy7) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i xl = weightsLow(fx7), xh = weightsHigh(fx7), yl = weightsLow(fy7), yh = weightsHigh(fy7);
+    const __m256i lo = lerp16(lerp16(_mm256_unpacklo_epi8(p00, zero), _mm256_unpacklo_epi8(p01, zero), xl),
+                              lerp16(_mm256_unpacklo_epi8(p10, zero), _mm256_unpacklo_epi8(p11, zero), xl), yl);
+    const __m256i hi = lerp16(lerp16(_mm256_unpackhi_epi8(p00, zero), _mm256_unpackhi_epi8(p01, zero), xh),
+                              lerp16(_mm256_unpackhi_epi8(p10, zero), _mm256_unpackhi_epi8(p11, zero), xh), yh);
+    return _mm256_packus_epi16(lo, hi);
+}
+
+// round(c * f / 255) in each 16-bit lane: for products up to 255 * 255 that is ((c * f + 128) * 257) >> 16.
+WIDE __m256i times255(__m256i channels, __m256i factors) {
+    return _mm256_mulhi_epu16(_mm256_add_epi16(_mm256_mullo_epi16(channels, factors), _mm256_set1_epi16(128)),
+                              _mm256_set1_epi16(257));
+}
+
+WIDE __m256i lanesFrom(int64_t at, int64_t step) {
+    return _mm256_add_epi32(_mm256_set1_epi32(int(at)),
+                            _mm256_mullo_epi32(_mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7), _mm256_set1_epi32(int(step))));
+}
+
+WIDE __m256i clampLanes(__m256i at, __m256i last) {
+    return _mm256_min_epi32(_mm256_max_epi32(at, _mm256_setzero_si256()), last);
+}
+
+WIDE __m256i gather(const uint32_t* base, __m256i index) {
+    return _mm256_i32gather_epi32(reinterpret_cast<const int*>(base), index, 4);
+}
+
+WIDE bool transparent(__m256i a) { return _mm256_testz_si256(a, a); }
+
+__attribute__((target("avx2"))) void sampleAll(uint32_t* out, int n, const Source& s, int64_t u, int64_t v,
+                                               int64_t du, int64_t dv) {
+    const int width = s.width;
+    const __m256i uLast = _mm256_set1_epi32(int(lastPosition(s.width))), vLast = _mm256_set1_epi32(int(lastPosition(s.height)));
+    const __m256i uStep = _mm256_set1_epi32(int(8 * du)), vStep = _mm256_set1_epi32(int(8 * dv));
+    const __m256i stride = _mm256_set1_epi32(width);
+    const uint32_t* const below = s.pixels + width;
+    __m256i uu = lanesFrom(u, du), vv = lanesFrom(v, dv);
+    for (int i = 0; i < n; i += 8, uu = _mm256_add_epi32(uu, uStep), vv = _mm256_add_epi32(vv, vStep)) {
+        const __m256i cu = clampLanes(uu, uLast), cv = clampLanes(vv, vLast);
+        const __m256i at = _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srli_epi32(cv, 16), stride), _mm256_srli_epi32(cu, 16));
+        const __m256i p00 = gather(s.pixels, at), p01 = gather(s.pixels + 1, at);
+        const __m256i p10 = gather(below, at), p11 = gather(below + 1, at);
+        __m256i* const to = reinterpret_cast<__m256i*>(out + i);
+        if (transparent(_mm256_or_si256(_mm256_or_si256(p00, p01), _mm256_or_si256(p10, p11)))) {
+            _mm256_storeu_si256(to, _mm256_setzero_si256());
+            continue;
+        }
+        _mm256_storeu_si256(to, bilinear(p00, p01, p10, p11, fraction7(cu), fraction7(cv)));
+    }
+}
+
+__attribute__((target("avx2"))) void blendAll(uint32_t* scratch, const uint32_t* top, const uint32_t* bottom, int from,
+                                              int n, uint32_t fy, int& shownFirst, int& shownLast) {
+    const __m256i f7 = _mm256_set1_epi32(int(fy << 7)), zero = _mm256_setzero_si256();
+    for (int x = from; x < from + n; x += 8) {
+        const __m256i t = lerp8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(top + x)),
+                                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bottom + x)), f7);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(scratch + x), t);
+        const unsigned shown = ~unsigned(_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(t, zero)))) & 0xffu;
+        if (shown == 0) continue;
+        if (shownFirst > x + __builtin_ctz(shown)) shownFirst = x + __builtin_ctz(shown);
+        shownLast = x + 31 - __builtin_clz(shown);
+    }
+}
+
+__attribute__((target("avx2"))) void sampleRowAll(uint32_t* out, int n, const uint32_t* row, int width, int64_t at,
+                                                  int64_t du) {
+    const __m256i last = _mm256_set1_epi32(int(lastPosition(width))), step = _mm256_set1_epi32(int(8 * du));
+    __m256i pos = lanesFrom(at, du);
+    for (int i = 0; i < n; i += 8, pos = _mm256_add_epi32(pos, step)) {
+        const __m256i c = clampLanes(pos, last);
+        const __m256i x = _mm256_srli_epi32(c, 16);
+        const __m256i a = gather(row, x), b = gather(row + 1, x);
+        __m256i* const to = reinterpret_cast<__m256i*>(out + i);
+        if (transparent(_mm256_or_si256(a, b))) {
+            _mm256_storeu_si256(to, _mm256_setzero_si256());
+            continue;
+        }
+        _mm256_storeu_si256(to, lerp8(a, b, fraction7(c)));
+    }
+}
+
+__attribute__((target("avx2"))) void colourAll(uint32_t* texels, int n, uint32_t fr, uint32_t fg, uint32_t fb,
+                                               uint32_t opacity) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i factors = _mm256_setr_epi16(short(fr), short(fg), short(fb), short(opacity), short(fr), short(fg),
+                                              short(fb), short(opacity), short(fr), short(fg), short(fb), short(opacity),
+                                              short(fr), short(fg), short(fb), short(opacity));
+    for (int i = 0; i < n; i += 8) {
+        __m256i* const at = reinterpret_cast<__m256i*>(texels + i);
+        const __m256i t = _mm256_loadu_si256(at);
+        _mm256_storeu_si256(at, _mm256_packus_epi16(times255(_mm256_unpacklo_epi8(t, zero), factors),
+                                                    times255(_mm256_unpackhi_epi8(t, zero), factors)));
+    }
+}
+
+#undef WIDE
+
+}  // namespace
+
+int sample(uint32_t* out, int n, const Source& s, int64_t u, int64_t v, int64_t du, int64_t dv) {
+    const int whole = n & ~7;
+    if (whole == 0 || !fitsLanes(s.width, s.height) || !fits(u, du, whole) || !fits(v, dv, whole)) return 0;
+    sampleAll(out, whole, s, u, v, du, dv);
+    return whole;
+}
+
+int blendRows(uint32_t* scratch, const uint32_t* top, const uint32_t* bottom, int from, int n, uint32_t fy,
+              int& shownFirst, int& shownLast) {
+    const int whole = n & ~7;
+    if (whole > 0) blendAll(scratch, top, bottom, from, whole, fy, shownFirst, shownLast);
+    return whole;
+}
+
+int sampleRow(uint32_t* out, int n, const uint32_t* row, int width, int64_t at, int64_t du) {
+    const int whole = n & ~7;
+    if (whole == 0 || !fitsLanes(width, 1) || !fits(at, du, whole)) return 0;
+    sampleRowAll(out, whole, row, width, at, du);
+    return whole;
+}
+
+int colour(uint32_t* texels, int n, uint32_t fr, uint32_t fg, uint32_t fb, uint32_t opacity) {
+    const int whole = n & ~7;
+    if (whole > 0) colourAll(texels, whole, fr, fg, fb, opacity);
+    return whole;
+}
+
+#else
+int sample(uint32_t*, int, const Source&, int64_t, int64_t, int64_t, int64_t) { return 0; }
+int blendRows(uint32_t*, const uint32_t*, const uint32_t*, int, int, uint32_t, int&, int&) { return 0; }
+int sampleRow(uint32_t*, int, const uint32_t*, int, int64_t, int64_t) { return 0; }
+int colour(uint32_t*, int, uint32_t, uint32_t, uint32_t, uint32_t) { return 0; }
+#endif
+
+}  // namespace engine::raster::smooth::wide
