@@ -1,5 +1,7 @@
 #include "engine/render/RasterSmoothWide.h"
 
+#include <algorithm>
+
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
 #define SKYBOLT_SMOOTH_WIDE 1
@@ -78,11 +80,38 @@ WIDE __m256i clampLanes(__m256i at, __m256i last) {
     return _mm256_min_epi32(_mm256_max_epi32(at, _mm256_setzero_si256()), last);
 }
 
-WIDE __m256i gather(const uint32_t* base, __m256i index) {
-    return _mm256_i32gather_epi32(reinterpret_cast<const int*>(base), index, 4);
+WIDE bool transparent(__m256i a) { return _mm256_testz_si256(a, a); }
+
+// The first `left` of eight lanes (all eight when `left` is eight or more): a
+// run's last pixels are done by masked loads and stores, never beyond its end.
+WIDE __m256i firstLanes(int left) { return _mm256_cmpgt_epi32(_mm256_set1_epi32(left), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7)); }
+WIDE __m256i take(const uint32_t* from, int left) {
+    if (left >= 8) return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from));
+    return _mm256_maskload_epi32(reinterpret_cast<const int*>(from), firstLanes(left));
+}
+WIDE void put(uint32_t* to, __m256i value, int left) {
+    if (left >= 8)
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(to), value);
+    else
+        _mm256_maskstore_epi32(reinterpret_cast<int*>(to), firstLanes(left), value);
 }
 
-WIDE bool transparent(__m256i a) { return _mm256_testz_si256(a, a); }
+// Each pixel's two texels side by side, one 64-bit load a row, for pixels
+// (j, k | l, m): the 32-bit lanes of each half hold the left and right texel of
+// two pixels.
+WIDE __m256i pairs(const uint32_t* row, const int* at, int j, int k, int l, int m) {
+    auto two = [&](int a, int b) {
+        const __m128i low = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + at[a]));
+        return _mm_castpd_si128(_mm_loadh_pd(_mm_castsi128_pd(low), reinterpret_cast<const double*>(row + at[b])));
+    };
+    return _mm256_inserti128_si256(_mm256_castsi128_si256(two(j, k)), two(l, m), 1);
+}
+WIDE __m256i lefts(__m256i a, __m256i b) {
+    return _mm256_castps_si256(_mm256_shuffle_ps(_mm256_castsi256_ps(a), _mm256_castsi256_ps(b), _MM_SHUFFLE(2, 0, 2, 0)));
+}
+WIDE __m256i rights(__m256i a, __m256i b) {
+    return _mm256_castps_si256(_mm256_shuffle_ps(_mm256_castsi256_ps(a), _mm256_castsi256_ps(b), _MM_SHUFFLE(3, 1, 3, 1)));
+}
 
 __attribute__((target("avx2"))) void sampleAll(uint32_t* out, int n, const Source& s, int64_t u, int64_t v,
                                                int64_t du, int64_t dv) {
@@ -91,18 +120,22 @@ __attribute__((target("avx2"))) void sampleAll(uint32_t* out, int n, const Sourc
     const __m256i uStep = _mm256_set1_epi32(int(8 * du)), vStep = _mm256_set1_epi32(int(8 * dv));
     const __m256i stride = _mm256_set1_epi32(width);
     const uint32_t* const below = s.pixels + width;
+    alignas(32) int at[8];
     __m256i uu = lanesFrom(u, du), vv = lanesFrom(v, dv);
     for (int i = 0; i < n; i += 8, uu = _mm256_add_epi32(uu, uStep), vv = _mm256_add_epi32(vv, vStep)) {
+        // Lanes past the run's end are clamped like any other, so they read inside the picture.
         const __m256i cu = clampLanes(uu, uLast), cv = clampLanes(vv, vLast);
-        const __m256i at = _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srli_epi32(cv, 16), stride), _mm256_srli_epi32(cu, 16));
-        const __m256i p00 = gather(s.pixels, at), p01 = gather(s.pixels + 1, at);
-        const __m256i p10 = gather(below, at), p11 = gather(below + 1, at);
-        __m256i* const to = reinterpret_cast<__m256i*>(out + i);
-        if (transparent(_mm256_or_si256(_mm256_or_si256(p00, p01), _mm256_or_si256(p10, p11)))) {
-            _mm256_storeu_si256(to, _mm256_setzero_si256());
-            continue;
-        }
-        _mm256_storeu_si256(to, bilinear(p00, p01, p10, p11, fraction7(cu), fraction7(cv)));
+        _mm256_store_si256(reinterpret_cast<__m256i*>(at),
+                           _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srli_epi32(cv, 16), stride), _mm256_srli_epi32(cu, 16)));
+        // Pixels (0, 1 | 4, 5) and (2, 3 | 6, 7), so that their left and right
+        // texels part into the lanes of pixels 0 to 7.
+        const __m256i t0 = pairs(s.pixels, at, 0, 1, 4, 5), t1 = pairs(s.pixels, at, 2, 3, 6, 7);
+        const __m256i b0 = pairs(below, at, 0, 1, 4, 5), b1 = pairs(below, at, 2, 3, 6, 7);
+        const bool empty = transparent(_mm256_or_si256(_mm256_or_si256(t0, t1), _mm256_or_si256(b0, b1)));
+        put(out + i,
+            empty ? _mm256_setzero_si256()
+                  : bilinear(lefts(t0, t1), rights(t0, t1), lefts(b0, b1), rights(b0, b1), fraction7(cu), fraction7(cv)),
+            n - i);
     }
 }
 
@@ -110,10 +143,11 @@ __attribute__((target("avx2"))) void blendAll(uint32_t* scratch, const uint32_t*
                                               int n, uint32_t fy, int& shownFirst, int& shownLast) {
     const __m256i f7 = _mm256_set1_epi32(int(fy << 7)), zero = _mm256_setzero_si256();
     for (int x = from; x < from + n; x += 8) {
-        const __m256i t = lerp8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(top + x)),
-                                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bottom + x)), f7);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(scratch + x), t);
-        const unsigned shown = ~unsigned(_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(t, zero)))) & 0xffu;
+        const int left = from + n - x;
+        const __m256i t = lerp8(take(top + x, left), take(bottom + x, left), f7);
+        put(scratch + x, t, left);
+        const unsigned valid = left >= 8 ? 0xffu : (1u << left) - 1u;
+        const unsigned shown = ~unsigned(_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(t, zero)))) & valid;
         if (shown == 0) continue;
         if (shownFirst > x + __builtin_ctz(shown)) shownFirst = x + __builtin_ctz(shown);
         shownLast = x + 31 - __builtin_clz(shown);
@@ -123,17 +157,14 @@ __attribute__((target("avx2"))) void blendAll(uint32_t* scratch, const uint32_t*
 __attribute__((target("avx2"))) void sampleRowAll(uint32_t* out, int n, const uint32_t* row, int width, int64_t at,
                                                   int64_t du) {
     const __m256i last = _mm256_set1_epi32(int(lastPosition(width))), step = _mm256_set1_epi32(int(8 * du));
+    alignas(32) int x[8];
     __m256i pos = lanesFrom(at, du);
     for (int i = 0; i < n; i += 8, pos = _mm256_add_epi32(pos, step)) {
         const __m256i c = clampLanes(pos, last);
-        const __m256i x = _mm256_srli_epi32(c, 16);
-        const __m256i a = gather(row, x), b = gather(row + 1, x);
-        __m256i* const to = reinterpret_cast<__m256i*>(out + i);
-        if (transparent(_mm256_or_si256(a, b))) {
-            _mm256_storeu_si256(to, _mm256_setzero_si256());
-            continue;
-        }
-        _mm256_storeu_si256(to, lerp8(a, b, fraction7(c)));
+        _mm256_store_si256(reinterpret_cast<__m256i*>(x), _mm256_srli_epi32(c, 16));
+        const __m256i p0 = pairs(row, x, 0, 1, 4, 5), p1 = pairs(row, x, 2, 3, 6, 7);
+        put(out + i, transparent(_mm256_or_si256(p0, p1)) ? _mm256_setzero_si256() : lerp8(lefts(p0, p1), rights(p0, p1), fraction7(c)),
+            n - i);
     }
 }
 
@@ -144,10 +175,11 @@ __attribute__((target("avx2"))) void colourAll(uint32_t* texels, int n, uint32_t
                                               short(fb), short(opacity), short(fr), short(fg), short(fb), short(opacity),
                                               short(fr), short(fg), short(fb), short(opacity));
     for (int i = 0; i < n; i += 8) {
-        __m256i* const at = reinterpret_cast<__m256i*>(texels + i);
-        const __m256i t = _mm256_loadu_si256(at);
-        _mm256_storeu_si256(at, _mm256_packus_epi16(times255(_mm256_unpacklo_epi8(t, zero), factors),
-                                                    times255(_mm256_unpackhi_epi8(t, zero), factors)));
+        const __m256i t = take(texels + i, n - i);
+        put(texels + i,
+            _mm256_packus_epi16(times255(_mm256_unpacklo_epi8(t, zero), factors),
+                                times255(_mm256_unpackhi_epi8(t, zero), factors)),
+            n - i);
     }
 }
 
@@ -156,30 +188,27 @@ __attribute__((target("avx2"))) void colourAll(uint32_t* texels, int n, uint32_t
 }  // namespace
 
 int sample(uint32_t* out, int n, const Source& s, int64_t u, int64_t v, int64_t du, int64_t dv) {
-    const int whole = n & ~7;
-    if (whole == 0 || !fitsLanes(s.width, s.height) || !fits(u, du, whole) || !fits(v, dv, whole)) return 0;
-    sampleAll(out, whole, s, u, v, du, dv);
-    return whole;
+    const int lanes = (n + 7) & ~7;
+    if (n <= 0 || !fitsLanes(s.width, s.height) || !fits(u, du, lanes) || !fits(v, dv, lanes)) return 0;
+    sampleAll(out, n, s, u, v, du, dv);
+    return n;
 }
 
 int blendRows(uint32_t* scratch, const uint32_t* top, const uint32_t* bottom, int from, int n, uint32_t fy,
               int& shownFirst, int& shownLast) {
-    const int whole = n & ~7;
-    if (whole > 0) blendAll(scratch, top, bottom, from, whole, fy, shownFirst, shownLast);
-    return whole;
+    if (n > 0) blendAll(scratch, top, bottom, from, n, fy, shownFirst, shownLast);
+    return std::max(n, 0);
 }
 
 int sampleRow(uint32_t* out, int n, const uint32_t* row, int width, int64_t at, int64_t du) {
-    const int whole = n & ~7;
-    if (whole == 0 || !fitsLanes(width, 1) || !fits(at, du, whole)) return 0;
-    sampleRowAll(out, whole, row, width, at, du);
-    return whole;
+    if (n <= 0 || !fitsLanes(width, 1) || !fits(at, du, (n + 7) & ~7)) return 0;
+    sampleRowAll(out, n, row, width, at, du);
+    return n;
 }
 
 int colour(uint32_t* texels, int n, uint32_t fr, uint32_t fg, uint32_t fb, uint32_t opacity) {
-    const int whole = n & ~7;
-    if (whole > 0) colourAll(texels, whole, fr, fg, fb, opacity);
-    return whole;
+    if (n > 0) colourAll(texels, n, fr, fg, fb, opacity);
+    return std::max(n, 0);
 }
 
 #else

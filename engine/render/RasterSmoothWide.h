@@ -1,8 +1,9 @@
 #pragma once
 // The smooth samples eight pixels at a time (AVX2), for CPUs that have it:
-// the same sums as the plain route, so the same bytes. Positions are taken in
-// 32-bit lanes, so each kernel declines (does nothing) where they would not
-// fit. Called only while `kernels()` is AVX2.
+// the same sums as the plain route, so the same bytes. A run's last few pixels
+// go by masked loads and stores. Positions are taken in 32-bit lanes, so a
+// kernel declines (does nothing) where they would not fit. Called only while
+// `kernels()` is AVX2.
 
 #include <cstdint>
 
@@ -15,7 +16,7 @@ inline int64_t lastPosition(int size) { return (int64_t(size - 1) << 16) - 1; }
 
 namespace wide {
 
-// Each does its first multiple of eight of `n` pixels and returns how many.
+// Each does all `n` pixels, or none, and returns how many.
 
 // sample() with (u, v) already moved back half a texel.
 int sample(uint32_t* out, int n, const Source& s, int64_t u, int64_t v, int64_t du, int64_t dv);
