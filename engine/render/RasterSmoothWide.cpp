@@ -21,6 +21,12 @@ bool fits(int64_t a, int64_t d, int n) {
     return a > -kLaneLimit && a < kLaneLimit && last > -kLaneLimit && last < kLaneLimit;
 }
 
+// Whether positions a + d * k for k in [0, n) all lie in [0, last], so need no clamping.
+bool inside(int64_t a, int64_t d, int n, int64_t last) {
+    const int64_t end = a + d * (n - 1);
+    return std::min(a, end) >= 0 && std::max(a, end) <= last;
+}
+
 // A picture small enough that its texel positions and indices fit the lanes.
 bool fitsLanes(int width, int height) {
     return width < (1 << 14) && height < (1 << 14) && int64_t(width) * int64_t(height) < kLaneLimit;
@@ -32,36 +38,43 @@ bool fitsLanes(int width, int height) {
 // a + round-half-up((b - a) * f / 256), which is the same sum.
 WIDE __m256i lerp16(__m256i a, __m256i b, __m256i f7) { return _mm256_add_epi16(a, _mm256_mulhrs_epi16(_mm256_sub_epi16(b, a), f7)); }
 
-// A weight per pixel (32-bit lanes, as f << 7) for each channel of the pixels
-// that unpacking the low (or high) bytes of a 128-bit half puts in 16-bit lanes.
-WIDE __m256i weightsLow(__m256i f7) {
-    const __m256i pair = _mm256_or_si256(f7, _mm256_slli_epi32(f7, 16));
-    return _mm256_unpacklo_epi32(pair, pair);
-}
-WIDE __m256i weightsHigh(__m256i f7) {
-    const __m256i pair = _mm256_or_si256(f7, _mm256_slli_epi32(f7, 16));
-    return _mm256_unpackhi_epi32(pair, pair);
+// The weights (as f << 7) for each channel of the pixels that unpacking the
+// low and the high bytes of each 128-bit half puts in 16-bit lanes.
+struct Weights {
+    __m256i low, high;
+};
+
+// From clamped positions (1/65536 texel, one a 32-bit lane): their fractions,
+// the second byte of each, moved into the high byte of every lane of their
+// pixel's channels.
+WIDE Weights fractions(__m256i at) {
+    const __m256i low = _mm256_setr_epi8(-1, 1, -1, 1, -1, 1, -1, 1, -1, 5, -1, 5, -1, 5, -1, 5, -1, 1, -1, 1, -1, 1,
+                                         -1, 1, -1, 5, -1, 5, -1, 5, -1, 5);
+    const __m256i high = _mm256_setr_epi8(-1, 9, -1, 9, -1, 9, -1, 9, -1, 13, -1, 13, -1, 13, -1, 13, -1, 9, -1, 9,
+                                          -1, 9, -1, 9, -1, 13, -1, 13, -1, 13, -1, 13);
+    return {_mm256_srli_epi16(_mm256_shuffle_epi8(at, low), 1), _mm256_srli_epi16(_mm256_shuffle_epi8(at, high), 1)};
 }
 
-// The fraction of a clamped position (1/65536 texel) as a weight in 1/256, shifted left by 7.
-WIDE __m256i fraction7(__m256i at) { return _mm256_and_si256(_mm256_srli_epi32(at, 1), _mm256_set1_epi32(0x7f80)); }
+WIDE Weights everywhere(uint32_t f) {
+    const __m256i w = _mm256_set1_epi16(short(f << 7));
+    return {w, w};
+}
 
-WIDE __m256i lerp8(__m256i a, __m256i b, __m256i f7) {
+WIDE __m256i lerp8(__m256i a, __m256i b, const Weights& f) {
     const __m256i zero = _mm256_setzero_si256();
-    const __m256i lo = lerp16(_mm256_unpacklo_epi8(a, zero), _mm256_unpacklo_epi8(b, zero), weightsLow(f7));
-    const __m256i hi = lerp16(_mm256_unpackhi_epi8(a, zero), _mm256_unpackhi_epi8(b, zero), weightsHigh(f7));
+    const __m256i lo = lerp16(_mm256_unpacklo_epi8(a, zero), _mm256_unpacklo_epi8(b, zero), f.low);
+    const __m256i hi = lerp16(_mm256_unpackhi_epi8(a, zero), _mm256_unpackhi_epi8(b, zero), f.high);
     return _mm256_packus_epi16(lo, hi);
 }
 
 // Rows blended across by fx, then the two blends down by fy, as the plain route
 // rounds them (the across blends stay in 16-bit lanes between the steps).
-WIDE __m256i bilinear(__m256i p00, __m256i p01, __m256i p10, __m256i p11, __m256i fx7, __m256i fy7) {
+WIDE __m256i bilinear(__m256i p00, __m256i p01, __m256i p10, __m256i p11, const Weights& fx, const Weights& fy) {
     const __m256i zero = _mm256_setzero_si256();
-    const __m256i xl = weightsLow(fx7), xh = weightsHigh(fx7), yl = weightsLow(fy7), yh = weightsHigh(fy7);
-    const __m256i lo = lerp16(lerp16(_mm256_unpacklo_epi8(p00, zero), _mm256_unpacklo_epi8(p01, zero), xl),
-                              lerp16(_mm256_unpacklo_epi8(p10, zero), _mm256_unpacklo_epi8(p11, zero), xl), yl);
-    const __m256i hi = lerp16(lerp16(_mm256_unpackhi_epi8(p00, zero), _mm256_unpackhi_epi8(p01, zero), xh),
-                              lerp16(_mm256_unpackhi_epi8(p10, zero), _mm256_unpackhi_epi8(p11, zero), xh), yh);
+    const __m256i lo = lerp16(lerp16(_mm256_unpacklo_epi8(p00, zero), _mm256_unpacklo_epi8(p01, zero), fx.low),
+                              lerp16(_mm256_unpacklo_epi8(p10, zero), _mm256_unpacklo_epi8(p11, zero), fx.low), fy.low);
+    const __m256i hi = lerp16(lerp16(_mm256_unpackhi_epi8(p00, zero), _mm256_unpackhi_epi8(p01, zero), fx.high),
+                              lerp16(_mm256_unpackhi_epi8(p10, zero), _mm256_unpackhi_epi8(p11, zero), fx.high), fy.high);
     return _mm256_packus_epi16(lo, hi);
 }
 
@@ -113,6 +126,8 @@ WIDE __m256i rights(__m256i a, __m256i b) {
     return _mm256_castps_si256(_mm256_shuffle_ps(_mm256_castsi256_ps(a), _mm256_castsi256_ps(b), _MM_SHUFFLE(3, 1, 3, 1)));
 }
 
+// Clamped: whether any lane may fall outside the picture.
+template <bool Clamped>
 __attribute__((target("avx2"))) void sampleAll(uint32_t* out, int n, const Source& s, int64_t u, int64_t v,
                                                int64_t du, int64_t dv) {
     const int width = s.width;
@@ -124,7 +139,7 @@ __attribute__((target("avx2"))) void sampleAll(uint32_t* out, int n, const Sourc
     __m256i uu = lanesFrom(u, du), vv = lanesFrom(v, dv);
     for (int i = 0; i < n; i += 8, uu = _mm256_add_epi32(uu, uStep), vv = _mm256_add_epi32(vv, vStep)) {
         // Lanes past the run's end are clamped like any other, so they read inside the picture.
-        const __m256i cu = clampLanes(uu, uLast), cv = clampLanes(vv, vLast);
+        const __m256i cu = Clamped ? clampLanes(uu, uLast) : uu, cv = Clamped ? clampLanes(vv, vLast) : vv;
         _mm256_store_si256(reinterpret_cast<__m256i*>(at),
                            _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srli_epi32(cv, 16), stride), _mm256_srli_epi32(cu, 16)));
         // Pixels (0, 1 | 4, 5) and (2, 3 | 6, 7), so that their left and right
@@ -134,17 +149,23 @@ __attribute__((target("avx2"))) void sampleAll(uint32_t* out, int n, const Sourc
         const bool empty = transparent(_mm256_or_si256(_mm256_or_si256(t0, t1), _mm256_or_si256(b0, b1)));
         put(out + i,
             empty ? _mm256_setzero_si256()
-                  : bilinear(lefts(t0, t1), rights(t0, t1), lefts(b0, b1), rights(b0, b1), fraction7(cu), fraction7(cv)),
+                  : bilinear(lefts(t0, t1), rights(t0, t1), lefts(b0, b1), rights(b0, b1), fractions(cu), fractions(cv)),
             n - i);
     }
 }
 
 __attribute__((target("avx2"))) void blendAll(uint32_t* scratch, const uint32_t* top, const uint32_t* bottom, int from,
                                               int n, uint32_t fy, int& shownFirst, int& shownLast) {
-    const __m256i f7 = _mm256_set1_epi32(int(fy << 7)), zero = _mm256_setzero_si256();
+    const Weights f = everywhere(fy);
+    const __m256i zero = _mm256_setzero_si256();
     for (int x = from; x < from + n; x += 8) {
         const int left = from + n - x;
-        const __m256i t = lerp8(take(top + x, left), take(bottom + x, left), f7);
+        const __m256i a = take(top + x, left), b = take(bottom + x, left);
+        if (transparent(_mm256_or_si256(a, b))) {
+            put(scratch + x, a, left);
+            continue;
+        }
+        const __m256i t = lerp8(a, b, f);
         put(scratch + x, t, left);
         const unsigned valid = left >= 8 ? 0xffu : (1u << left) - 1u;
         const unsigned shown = ~unsigned(_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(t, zero)))) & valid;
@@ -163,7 +184,7 @@ __attribute__((target("avx2"))) void sampleRowAll(uint32_t* out, int n, const ui
         const __m256i c = clampLanes(pos, last);
         _mm256_store_si256(reinterpret_cast<__m256i*>(x), _mm256_srli_epi32(c, 16));
         const __m256i p0 = pairs(row, x, 0, 1, 4, 5), p1 = pairs(row, x, 2, 3, 6, 7);
-        put(out + i, transparent(_mm256_or_si256(p0, p1)) ? _mm256_setzero_si256() : lerp8(lefts(p0, p1), rights(p0, p1), fraction7(c)),
+        put(out + i, transparent(_mm256_or_si256(p0, p1)) ? _mm256_setzero_si256() : lerp8(lefts(p0, p1), rights(p0, p1), fractions(c)),
             n - i);
     }
 }
@@ -190,7 +211,10 @@ __attribute__((target("avx2"))) void colourAll(uint32_t* texels, int n, uint32_t
 int sample(uint32_t* out, int n, const Source& s, int64_t u, int64_t v, int64_t du, int64_t dv) {
     const int lanes = (n + 7) & ~7;
     if (n <= 0 || !fitsLanes(s.width, s.height) || !fits(u, du, lanes) || !fits(v, dv, lanes)) return 0;
-    sampleAll(out, n, s, u, v, du, dv);
+    if (inside(u, du, lanes, lastPosition(s.width)) && inside(v, dv, lanes, lastPosition(s.height)))
+        sampleAll<false>(out, n, s, u, v, du, dv);
+    else
+        sampleAll<true>(out, n, s, u, v, du, dv);
     return n;
 }
 
