@@ -199,9 +199,9 @@ void sample(uint32_t* out, int n, const Source& s, int64_t u, int64_t v, int64_t
     int i = 0;
     if (!plainOnly) {
         if (wideKernels()) i = wide::sample(out, n, s, u, v, du, dv);
-        i = sampleFour(out, i, n, s, u, v, du, dv);
+        if (i < n) i = sampleFour(out, i, n, s, u, v, du, dv);
     }
-    samplePlain(out, i, n, s, u, v, du, dv);
+    if (i < n) samplePlain(out, i, n, s, u, v, du, dv);
 }
 
 Run sampleLevel(uint32_t* out, int n, const Source& s, int64_t u, int64_t v, int64_t du, uint32_t* scratch) {
@@ -217,9 +217,9 @@ Run sampleLevel(uint32_t* out, int n, const Source& s, int64_t u, int64_t v, int
     int x = from;
     if (!plainOnly) {
         if (wideKernels()) x += wide::blendRows(scratch, top, bottom, from, to + 1 - from, fy, shownFirst, shownLast);
-        x = blendRowsFour(scratch, top, bottom, x, to, fy, shownFirst, shownLast);
+        if (x <= to) x = blendRowsFour(scratch, top, bottom, x, to, fy, shownFirst, shownLast);
     }
-    blendRowsPlain(scratch, top, bottom, x, to, fy, shownFirst, shownLast);
+    if (x <= to) blendRowsPlain(scratch, top, bottom, x, to, fy, shownFirst, shownLast);
     Run run{0, 0};
     if (shownFirst > shownLast) return run;
     // Pixels whose two texels are both transparent are left out at either end.
@@ -235,9 +235,9 @@ Run sampleLevel(uint32_t* out, int n, const Source& s, int64_t u, int64_t v, int
     int i = 0;
     if (!plainOnly) {
         if (wideKernels()) i = wide::sampleRow(out, count, scratch, s.width, at, du);
-        i = sampleRowFour(out, i, count, scratch, s.width, at, du);
+        if (i < count) i = sampleRowFour(out, i, count, scratch, s.width, at, du);
     }
-    sampleRowPlain(out, i, count, scratch, s.width, at, du);
+    if (i < count) sampleRowPlain(out, i, count, scratch, s.width, at, du);
     run.first = first;
     run.last = last;
     return run;
@@ -248,9 +248,9 @@ void colour(uint32_t* texels, int n, uint32_t r, uint32_t g, uint32_t b, uint32_
     int i = 0;
     if (!plainOnly) {
         if (wideKernels()) i = wide::colour(texels, n, fr, fg, fb, opacity);
-        i = colourFour(texels, i, n, fr, fg, fb, opacity);
+        if (i < n) i = colourFour(texels, i, n, fr, fg, fb, opacity);
     }
-    colourPlain(texels, i, n, fr, fg, fb, opacity);
+    if (i < n) colourPlain(texels, i, n, fr, fg, fb, opacity);
 }
 
 }  // namespace engine::raster::smooth

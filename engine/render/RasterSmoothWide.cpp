@@ -126,22 +126,24 @@ WIDE __m256i rights(__m256i a, __m256i b) {
     return _mm256_castps_si256(_mm256_shuffle_ps(_mm256_castsi256_ps(a), _mm256_castsi256_ps(b), _MM_SHUFFLE(3, 1, 3, 1)));
 }
 
-// Clamped: whether any lane may fall outside the picture.
+// Clamped: whether any pixel of the run may fall outside the picture.
 template <bool Clamped>
 __attribute__((target("avx2"))) void sampleAll(uint32_t* out, int n, const Source& s, int64_t u, int64_t v,
                                                int64_t du, int64_t dv) {
     const int width = s.width;
     const __m256i uLast = _mm256_set1_epi32(int(lastPosition(s.width))), vLast = _mm256_set1_epi32(int(lastPosition(s.height)));
     const __m256i uStep = _mm256_set1_epi32(int(8 * du)), vStep = _mm256_set1_epi32(int(8 * dv));
-    const __m256i stride = _mm256_set1_epi32(width);
+    const __m256i rowAndColumn = _mm256_set1_epi32(width | 1 << 16);
     const uint32_t* const below = s.pixels + width;
     alignas(32) int at[8];
     __m256i uu = lanesFrom(u, du), vv = lanesFrom(v, dv);
     for (int i = 0; i < n; i += 8, uu = _mm256_add_epi32(uu, uStep), vv = _mm256_add_epi32(vv, vStep)) {
-        // Lanes past the run's end are clamped like any other, so they read inside the picture.
-        const __m256i cu = Clamped ? clampLanes(uu, uLast) : uu, cv = Clamped ? clampLanes(vv, vLast) : vv;
+        // Lanes past the run's end are clamped, so they too read inside the picture.
+        const bool clamped = Clamped || n - i < 8;
+        const __m256i cu = clamped ? clampLanes(uu, uLast) : uu, cv = clamped ? clampLanes(vv, vLast) : vv;
+        // Each lane's texel row (low half) times the stride plus its column (high half).
         _mm256_store_si256(reinterpret_cast<__m256i*>(at),
-                           _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srli_epi32(cv, 16), stride), _mm256_srli_epi32(cu, 16)));
+                           _mm256_madd_epi16(_mm256_blend_epi16(_mm256_srli_epi32(cv, 16), cu, 0xaa), rowAndColumn));
         // Pixels (0, 1 | 4, 5) and (2, 3 | 6, 7), so that their left and right
         // texels part into the lanes of pixels 0 to 7.
         const __m256i t0 = pairs(s.pixels, at, 0, 1, 4, 5), t1 = pairs(s.pixels, at, 2, 3, 6, 7);
@@ -211,7 +213,7 @@ __attribute__((target("avx2"))) void colourAll(uint32_t* texels, int n, uint32_t
 int sample(uint32_t* out, int n, const Source& s, int64_t u, int64_t v, int64_t du, int64_t dv) {
     const int lanes = (n + 7) & ~7;
     if (n <= 0 || !fitsLanes(s.width, s.height) || !fits(u, du, lanes) || !fits(v, dv, lanes)) return 0;
-    if (inside(u, du, lanes, lastPosition(s.width)) && inside(v, dv, lanes, lastPosition(s.height)))
+    if (inside(u, du, n, lastPosition(s.width)) && inside(v, dv, n, lastPosition(s.height)))
         sampleAll<false>(out, n, s, u, v, du, dv);
     else
         sampleAll<true>(out, n, s, u, v, du, dv);
