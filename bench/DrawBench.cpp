@@ -158,48 +158,39 @@ static void BM_DrawScaledNearest(benchmark::State& state) {
 BENCHMARK(BM_DrawScaledNearest)->Unit(benchmark::kMicrosecond);
 
 // Smooth sampling by route, as small pictures that turn or grow every frame
-// pay it (they are sampled afresh, never prepared): 60 pictures of 24 x 24
-// texels with a round transparent rim, turned each to its own angle at 1.4
-// times their size (first argument 0), or upright at 1.4 to 3.2 times (1).
-// The second argument is the route: 0 plain, 1 four pixels at a time (SSE2),
-// 2 eight (AVX2, where present).
+// pay it (sampled afresh, not prepared): 60 sprites of 24 x 24 texels with a
+// round transparent rim, each turned to its own angle at 1.4 times its size
+// (first argument 0), or upright at 1.4 to 3.2 times (1). The second argument
+// is the route: 0 plain, 1 four pixels at a time (SSE2), 2 eight (AVX2, where
+// present).
 static void BM_DrawSmoothRoutes(benchmark::State& state) {
     const raster::Kernels start = raster::kernels();
-    const bool plain = state.range(1) == 0;
     const auto wanted = state.range(1) == 2 ? raster::Kernels::avx2 : raster::Kernels::sse2;
     if (raster::useKernels(wanted) != wanted) return state.SkipWithError("no AVX2 on this CPU");
-    raster::smooth::usePlainRoute(plain);
-    constexpr int kSide = 24 + 2;  // a border of one transparent texel
-    std::vector<uint32_t> region(size_t(kSide) * kSide, 0u);
-    for (int y = 1; y < kSide - 1; ++y)
-        for (int x = 1; x < kSide - 1; ++x) {
-            const float dx = float(x) - 12.5f, dy = float(y) - 12.5f;
-            const uint32_t a = dx * dx + dy * dy < 130.f ? 0xe0u : 0u;  // premultiplied: colours within alpha
-            region[size_t(y * kSide + x)] = a ? (uint32_t(x * 9) | uint32_t(y * 9) << 8 | 0x40u << 16 | a << 24) : 0u;
+    raster::smooth::usePlainRoute(state.range(1) == 0);
+    std::vector<uint32_t> texels(24 * 24, 0u);
+    for (int y = 0; y < 24; ++y)
+        for (int x = 0; x < 24; ++x) {
+            const float dx = float(x) - 11.5f, dy = float(y) - 11.5f;
+            if (dx * dx + dy * dy < 130.f) texels[size_t(y * 24 + x)] = uint32_t(x * 10) | uint32_t(y * 10) << 8 | 64u << 16 | 224u << 24;
         }
-    std::vector<uint32_t> screen(480 * 800, 0xff204060u);
-    const raster::Target target{screen.data(), 480, 800};
-    raster::Picture picture;
-    picture.pixels = region.data();
-    picture.width = picture.height = kSide;
-    picture.smooth = true;
-    std::vector<raster::Point> corners;
-    long pixels = 0;
+    auto texture = std::make_shared<Texture>("round.png", 24, 24, std::move(texels));
+    auto root = Node::create();
+    const bool turned = state.range(0) == 0;
     for (int k = 0; k < 60; ++k) {
-        const bool turned = state.range(0) == 0;
-        const float angle = turned ? 0.105f * float(k) : 0.f, side = 24.f * (turned ? 1.4f : 1.4f + 0.03f * float(k));
-        const float c = std::cos(angle) * side, s = std::sin(angle) * side;
-        const float x = 40.f + float(k % 6) * 75.f, y = 40.f + float(k / 6) * 75.f;
-        corners.insert(corners.end(), {{x, y, 1.f, 1.f}, {x + c, y + s, 25.f, 1.f}, {x + c - s, y + s + c, 25.f, 25.f},
-                                       {x - s, y + c, 1.f, 25.f}});
-        pixels += long(side * side);
+        auto s = Sprite::createWithTexture(texture);
+        s->setPosition(40.f + float(k % 6) * 75.f, 40.f + float(k / 6) * 75.f);
+        s->setRotation(turned ? 6.f * float(k) + 3.f : 0.f);
+        s->setScale(turned ? 1.4f : 1.4f + 0.03f * float(k));
+        root->addChild(s);
     }
+    SoftwareCanvas canvas(480, 800);
+    canvas.setPreparing(false);
     for (auto _ : state) {
-        for (size_t k = 0; k < corners.size(); k += 4)
-            raster::fillPolygon(target, {0, 0, 480, 800}, &corners[k], 4, picture, Color4B{255, 255, 255, 200});
-        benchmark::DoNotOptimize(screen.data());
+        canvas.clear();
+        root->visit(canvas, Affine::identity());
+        benchmark::DoNotOptimize(canvas.pixel(0, 0));
     }
-    state.SetItemsProcessed(state.iterations() * pixels);
     raster::smooth::usePlainRoute(false);
     raster::useKernels(start);
 }

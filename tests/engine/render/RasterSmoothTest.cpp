@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <vector>
 
 #include "engine/core/Sprite.h"
@@ -60,6 +61,26 @@ std::vector<uint32_t> patchyNoise(int width, int height) {
             p[size_t(i)] = hole ? 0u : n | 0x20000000u;
         }
     return p;
+}
+
+// Sprites of `t` under a new node, each placed, turned, scaled, faded and tinted as its case says.
+struct Placed {
+    float x, y, rotation, scale;
+    uint8_t opacity;
+    Color3B tint;
+};
+NodePtr placedSprites(const std::shared_ptr<Texture>& t, std::initializer_list<Placed> cases) {
+    auto root = Node::create();
+    for (const Placed& c : cases) {
+        auto s = Sprite::createWithTexture(t);
+        s->setPosition(c.x, c.y);
+        s->setRotation(c.rotation);
+        s->setScale(c.scale);
+        s->setOpacity(c.opacity);
+        s->setColor(c.tint);
+        root->addChild(s);
+    }
+    return root;
 }
 
 // The routes this CPU has besides the plain one; each gives what `run` returns.
@@ -125,23 +146,12 @@ TEST(RasterSmooth, EveryKernelGivesThePlainRoutesSamples) {
 
 TEST(RasterSmooth, EveryKernelDrawsThePlainRoutesPixels) {
     auto t = std::make_shared<Texture>("noise.png", 40, 30, patchyNoise(40, 30));
-    auto root = Node::create();
     // Some across the screen's edges, some across the clip's.
-    struct Case { float x, y, rotation, scale; uint8_t opacity; Color3B tint; };
-    const Case cases[] = {{120, 200, 33, 1.5f, 255, {255, 255, 255}}, {330, 420, 0, 3.f, 130, {255, 255, 255}},
-                          {5, 640, -20, 4.f, 255, {90, 200, 255}},    {300, 790, 95, 6.f, 200, {255, 255, 255}},
-                          {470, 100, 180, 0.6f, 255, {255, 40, 0}},   {240, 60, 12, 0.8f, 60, {255, 255, 255}},
-                          {60, 60, 270, 2.f, 255, {255, 255, 255}},   {420, 620, -45, 1.f, 255, {10, 250, 128}},
-                          {240, 720, 7, 2.5f, 255, {255, 255, 255}},  {200, 400, 150, 9.f, 255, {255, 255, 255}}};
-    for (const Case& c : cases) {
-        auto s = Sprite::createWithTexture(t);
-        s->setPosition(c.x, c.y);
-        s->setRotation(c.rotation);
-        s->setScale(c.scale);
-        s->setOpacity(c.opacity);
-        s->setColor(c.tint);
-        root->addChild(s);
-    }
+    const NodePtr root = placedSprites(t, {{120, 200, 33, 1.5f, 255, {255, 255, 255}}, {330, 420, 0, 3.f, 130, {255, 255, 255}},
+                                           {5, 640, -20, 4.f, 255, {90, 200, 255}},    {300, 790, 95, 6.f, 200, {255, 255, 255}},
+                                           {470, 100, 180, 0.6f, 255, {255, 40, 0}},   {240, 60, 12, 0.8f, 60, {255, 255, 255}},
+                                           {60, 60, 270, 2.f, 255, {255, 255, 255}},   {420, 620, -45, 1.f, 255, {10, 250, 128}},
+                                           {240, 720, 7, 2.5f, 255, {255, 255, 255}},  {200, 400, 150, 9.f, 255, {255, 255, 255}}});
     expectEveryRouteAsPlain([&] {
         RasterCanvas canvas(480, 800);
         canvas.setPreparing(false);
@@ -185,18 +195,8 @@ TEST(RasterSmooth, PreparedPicturesMatchFreshSamples) {
     std::vector<uint32_t> noise(40 * 30);
     for (size_t i = 0; i < noise.size(); ++i) noise[i] = uint32_t(i * 2654435761u) ^ uint32_t(i << 9);
     auto t = std::make_shared<Texture>("noise.png", 40, 30, std::move(noise));
-    auto root = Node::create();
-    struct Case { float x, y, rotation, scale; uint8_t opacity; Color3B tint; };
-    for (const Case c : {Case{120, 200, 33, 1.5f, 255, {255, 255, 255}}, Case{330, 420, 0, 7.f, 130, {255, 255, 255}},
-                         Case{5, 640, -20, 4.f, 255, {90, 200, 255}}, Case{300, 790, 95, 6.f, 200, {255, 255, 255}}}) {
-        auto s = Sprite::createWithTexture(t);
-        s->setPosition(c.x, c.y);
-        s->setRotation(c.rotation);
-        s->setScale(c.scale);
-        s->setOpacity(c.opacity);
-        s->setColor(c.tint);
-        root->addChild(s);
-    }
+    const NodePtr root = placedSprites(t, {{120, 200, 33, 1.5f, 255, {255, 255, 255}}, {330, 420, 0, 7.f, 130, {255, 255, 255}},
+                                           {5, 640, -20, 4.f, 255, {90, 200, 255}}, {300, 790, 95, 6.f, 200, {255, 255, 255}}});
     RasterCanvas fresh(480, 800), prepared(480, 800);
     fresh.setPreparing(false);
     fresh.clear({20, 40, 60, 255});
