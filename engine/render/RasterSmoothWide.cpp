@@ -112,7 +112,7 @@ WIDE void put(uint32_t* to, __m256i value, int left) {
 // Each pixel's two texels side by side, one 64-bit load a row, for pixels
 // (j, k | l, m): the 32-bit lanes of each half hold the left and right texel of
 // two pixels.
-WIDE __m256i pairs(const uint32_t* row, const int* at, int j, int k, int l, int m) {
+WIDE __m256i pairs(const uint32_t* row, const uint32_t* at, int j, int k, int l, int m) {
     auto two = [&](int a, int b) {
         const __m128i low = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + at[a]));
         return _mm_castpd_si128(_mm_loadh_pd(_mm_castsi128_pd(low), reinterpret_cast<const double*>(row + at[b])));
@@ -135,7 +135,7 @@ __attribute__((target("avx2"))) void sampleAll(uint32_t* out, int n, const Sourc
     const __m256i uStep = _mm256_set1_epi32(int(8 * du)), vStep = _mm256_set1_epi32(int(8 * dv));
     const __m256i rowAndColumn = _mm256_set1_epi32(width | 1 << 16);
     const uint32_t* const below = s.pixels + width;
-    alignas(32) int at[8];
+    alignas(32) uint32_t at[8];
     __m256i uu = lanesFrom(u, du), vv = lanesFrom(v, dv);
     for (int i = 0; i < n; i += 8, uu = _mm256_add_epi32(uu, uStep), vv = _mm256_add_epi32(vv, vStep)) {
         // Lanes past the run's end are clamped, so they too read inside the picture.
@@ -180,7 +180,7 @@ __attribute__((target("avx2"))) void blendAll(uint32_t* scratch, const uint32_t*
 __attribute__((target("avx2"))) void sampleRowAll(uint32_t* out, int n, const uint32_t* row, int width, int64_t at,
                                                   int64_t du) {
     const __m256i last = _mm256_set1_epi32(int(lastPosition(width))), step = _mm256_set1_epi32(int(8 * du));
-    alignas(32) int x[8];
+    alignas(32) uint32_t x[8];
     __m256i pos = lanesFrom(at, du);
     for (int i = 0; i < n; i += 8, pos = _mm256_add_epi32(pos, step)) {
         const __m256i c = clampLanes(pos, last);
