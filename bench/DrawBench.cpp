@@ -172,7 +172,8 @@ static void BM_DrawSmoothRoutes(benchmark::State& state) {
     for (int y = 0; y < 24; ++y)
         for (int x = 0; x < 24; ++x) {
             const float dx = float(x) - 11.5f, dy = float(y) - 11.5f;
-            if (dx * dx + dy * dy < 130.f) texels[size_t(y * 24 + x)] = uint32_t(x * 10) | uint32_t(y * 10) << 8 | 64u << 16 | 224u << 24;
+            if (dx * dx + dy * dy < 130.f)
+                texels[size_t(y * 24 + x)] = uint32_t(x * 10) | uint32_t(y * 10) << 8 | 64u << 16 | 224u << 24;
         }
     auto texture = std::make_shared<Texture>("round.png", 24, 24, std::move(texels));
     auto root = Node::create();

@@ -36,7 +36,9 @@ bool fitsLanes(int width, int height) {
 
 // (a * (256 - f) + b * f + 128) >> 8 in each 16-bit lane, with f given as f << 7:
 // a + round-half-up((b - a) * f / 256), which is the same sum.
-WIDE __m256i lerp16(__m256i a, __m256i b, __m256i f7) { return _mm256_add_epi16(a, _mm256_mulhrs_epi16(_mm256_sub_epi16(b, a), f7)); }
+WIDE __m256i lerp16(__m256i a, __m256i b, __m256i f7) {
+    return _mm256_add_epi16(a, _mm256_mulhrs_epi16(_mm256_sub_epi16(b, a), f7));
+}
 
 // The weights (as f << 7) for each channel of the pixels that unpacking the
 // low and the high bytes of each 128-bit half puts in 16-bit lanes.
@@ -50,8 +52,8 @@ struct Weights {
 WIDE Weights fractions(__m256i at) {
     const __m256i low = _mm256_setr_epi8(-1, 1, -1, 1, -1, 1, -1, 1, -1, 5, -1, 5, -1, 5, -1, 5, -1, 1, -1, 1, -1, 1,
                                          -1, 1, -1, 5, -1, 5, -1, 5, -1, 5);
-    const __m256i high = _mm256_setr_epi8(-1, 9, -1, 9, -1, 9, -1, 9, -1, 13, -1, 13, -1, 13, -1, 13, -1, 9, -1, 9,
-                                          -1, 9, -1, 9, -1, 13, -1, 13, -1, 13, -1, 13);
+    const __m256i high = _mm256_setr_epi8(-1, 9, -1, 9, -1, 9, -1, 9, -1, 13, -1, 13, -1, 13, -1, 13, -1, 9, -1, 9, -1,
+                                          9, -1, 9, -1, 13, -1, 13, -1, 13, -1, 13);
     return {_mm256_srli_epi16(_mm256_shuffle_epi8(at, low), 1), _mm256_srli_epi16(_mm256_shuffle_epi8(at, high), 1)};
 }
 
@@ -73,8 +75,9 @@ WIDE __m256i bilinear(__m256i p00, __m256i p01, __m256i p10, __m256i p11, const 
     const __m256i zero = _mm256_setzero_si256();
     const __m256i lo = lerp16(lerp16(_mm256_unpacklo_epi8(p00, zero), _mm256_unpacklo_epi8(p01, zero), fx.low),
                               lerp16(_mm256_unpacklo_epi8(p10, zero), _mm256_unpacklo_epi8(p11, zero), fx.low), fy.low);
-    const __m256i hi = lerp16(lerp16(_mm256_unpackhi_epi8(p00, zero), _mm256_unpackhi_epi8(p01, zero), fx.high),
-                              lerp16(_mm256_unpackhi_epi8(p10, zero), _mm256_unpackhi_epi8(p11, zero), fx.high), fy.high);
+    const __m256i hi =
+        lerp16(lerp16(_mm256_unpackhi_epi8(p00, zero), _mm256_unpackhi_epi8(p01, zero), fx.high),
+               lerp16(_mm256_unpackhi_epi8(p10, zero), _mm256_unpackhi_epi8(p11, zero), fx.high), fy.high);
     return _mm256_packus_epi16(lo, hi);
 }
 
@@ -85,8 +88,8 @@ WIDE __m256i times255(__m256i channels, __m256i factors) {
 }
 
 WIDE __m256i lanesFrom(int64_t at, int64_t step) {
-    return _mm256_add_epi32(_mm256_set1_epi32(int(at)),
-                            _mm256_mullo_epi32(_mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7), _mm256_set1_epi32(int(step))));
+    return _mm256_add_epi32(_mm256_set1_epi32(int(at)), _mm256_mullo_epi32(_mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7),
+                                                                           _mm256_set1_epi32(int(step))));
 }
 
 WIDE __m256i clampLanes(__m256i at, __m256i last) {
@@ -97,7 +100,9 @@ WIDE bool transparent(__m256i a) { return _mm256_testz_si256(a, a); }
 
 // The first `left` of eight lanes (all eight when `left` is eight or more): a
 // run's last pixels are done by masked loads and stores, never beyond its end.
-WIDE __m256i firstLanes(int left) { return _mm256_cmpgt_epi32(_mm256_set1_epi32(left), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7)); }
+WIDE __m256i firstLanes(int left) {
+    return _mm256_cmpgt_epi32(_mm256_set1_epi32(left), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+}
 WIDE __m256i take(const uint32_t* from, int left) {
     if (left >= 8) return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from));
     return _mm256_maskload_epi32(reinterpret_cast<const int*>(from), firstLanes(left));
@@ -120,18 +125,20 @@ WIDE __m256i pairs(const uint32_t* row, const uint32_t* at, int j, int k, int l,
     return _mm256_inserti128_si256(_mm256_castsi128_si256(two(j, k)), two(l, m), 1);
 }
 WIDE __m256i lefts(__m256i a, __m256i b) {
-    return _mm256_castps_si256(_mm256_shuffle_ps(_mm256_castsi256_ps(a), _mm256_castsi256_ps(b), _MM_SHUFFLE(2, 0, 2, 0)));
+    return _mm256_castps_si256(
+        _mm256_shuffle_ps(_mm256_castsi256_ps(a), _mm256_castsi256_ps(b), _MM_SHUFFLE(2, 0, 2, 0)));
 }
 WIDE __m256i rights(__m256i a, __m256i b) {
-    return _mm256_castps_si256(_mm256_shuffle_ps(_mm256_castsi256_ps(a), _mm256_castsi256_ps(b), _MM_SHUFFLE(3, 1, 3, 1)));
+    return _mm256_castps_si256(
+        _mm256_shuffle_ps(_mm256_castsi256_ps(a), _mm256_castsi256_ps(b), _MM_SHUFFLE(3, 1, 3, 1)));
 }
 
 // Clamped: whether any pixel of the run may fall outside the picture.
 template <bool Clamped>
-__attribute__((target("avx2"))) void sampleAll(uint32_t* out, int n, const Source& s, int64_t u, int64_t v,
-                                               int64_t du, int64_t dv) {
+WIDE void sampleAll(uint32_t* out, int n, const Source& s, int64_t u, int64_t v, int64_t du, int64_t dv) {
     const int width = s.width;
-    const __m256i uLast = _mm256_set1_epi32(int(lastPosition(s.width))), vLast = _mm256_set1_epi32(int(lastPosition(s.height)));
+    const __m256i uLast = _mm256_set1_epi32(int(lastPosition(s.width))),
+                  vLast = _mm256_set1_epi32(int(lastPosition(s.height)));
     const __m256i uStep = _mm256_set1_epi32(int(8 * du)), vStep = _mm256_set1_epi32(int(8 * dv));
     const __m256i rowAndColumn = _mm256_set1_epi32(width | 1 << 16);
     const uint32_t* const below = s.pixels + width;
@@ -150,14 +157,15 @@ __attribute__((target("avx2"))) void sampleAll(uint32_t* out, int n, const Sourc
         const __m256i b0 = pairs(below, at, 0, 1, 4, 5), b1 = pairs(below, at, 2, 3, 6, 7);
         const bool empty = transparent(_mm256_or_si256(_mm256_or_si256(t0, t1), _mm256_or_si256(b0, b1)));
         put(out + i,
-            empty ? _mm256_setzero_si256()
-                  : bilinear(lefts(t0, t1), rights(t0, t1), lefts(b0, b1), rights(b0, b1), fractions(cu), fractions(cv)),
+            empty
+                ? _mm256_setzero_si256()
+                : bilinear(lefts(t0, t1), rights(t0, t1), lefts(b0, b1), rights(b0, b1), fractions(cu), fractions(cv)),
             n - i);
     }
 }
 
-__attribute__((target("avx2"))) void blendAll(uint32_t* scratch, const uint32_t* top, const uint32_t* bottom, int from,
-                                              int n, uint32_t fy, int& shownFirst, int& shownLast) {
+WIDE void blendAll(uint32_t* scratch, const uint32_t* top, const uint32_t* bottom, int from, int n, uint32_t fy,
+                   int& shownFirst, int& shownLast) {
     const Weights f = everywhere(fy);
     const __m256i zero = _mm256_setzero_si256();
     for (int x = from; x < from + n; x += 8) {
@@ -177,8 +185,7 @@ __attribute__((target("avx2"))) void blendAll(uint32_t* scratch, const uint32_t*
     }
 }
 
-__attribute__((target("avx2"))) void sampleRowAll(uint32_t* out, int n, const uint32_t* row, int width, int64_t at,
-                                                  int64_t du) {
+WIDE void sampleRowAll(uint32_t* out, int n, const uint32_t* row, int width, int64_t at, int64_t du) {
     const __m256i last = _mm256_set1_epi32(int(lastPosition(width))), step = _mm256_set1_epi32(int(8 * du));
     alignas(32) uint32_t x[8];
     __m256i pos = lanesFrom(at, du);
@@ -186,17 +193,18 @@ __attribute__((target("avx2"))) void sampleRowAll(uint32_t* out, int n, const ui
         const __m256i c = clampLanes(pos, last);
         _mm256_store_si256(reinterpret_cast<__m256i*>(x), _mm256_srli_epi32(c, 16));
         const __m256i p0 = pairs(row, x, 0, 1, 4, 5), p1 = pairs(row, x, 2, 3, 6, 7);
-        put(out + i, transparent(_mm256_or_si256(p0, p1)) ? _mm256_setzero_si256() : lerp8(lefts(p0, p1), rights(p0, p1), fractions(c)),
+        put(out + i,
+            transparent(_mm256_or_si256(p0, p1)) ? _mm256_setzero_si256()
+                                                 : lerp8(lefts(p0, p1), rights(p0, p1), fractions(c)),
             n - i);
     }
 }
 
-__attribute__((target("avx2"))) void colourAll(uint32_t* texels, int n, uint32_t fr, uint32_t fg, uint32_t fb,
-                                               uint32_t opacity) {
+WIDE void colourAll(uint32_t* texels, int n, uint32_t fr, uint32_t fg, uint32_t fb, uint32_t opacity) {
     const __m256i zero = _mm256_setzero_si256();
     const __m256i factors = _mm256_setr_epi16(short(fr), short(fg), short(fb), short(opacity), short(fr), short(fg),
-                                              short(fb), short(opacity), short(fr), short(fg), short(fb), short(opacity),
-                                              short(fr), short(fg), short(fb), short(opacity));
+                                              short(fb), short(opacity), short(fr), short(fg), short(fb),
+                                              short(opacity), short(fr), short(fg), short(fb), short(opacity));
     for (int i = 0; i < n; i += 8) {
         const __m256i t = take(texels + i, n - i);
         put(texels + i,
@@ -206,11 +214,12 @@ __attribute__((target("avx2"))) void colourAll(uint32_t* texels, int n, uint32_t
     }
 }
 
-#undef WIDE
-
 }  // namespace
 
-int sample(uint32_t* out, int n, const Source& s, int64_t u, int64_t v, int64_t du, int64_t dv) {
+// Compiled for AVX2 as a whole, so the kernels inline into them.
+#define KERNEL __attribute__((target("avx2")))
+
+KERNEL int sample(uint32_t* out, int n, const Source& s, int64_t u, int64_t v, int64_t du, int64_t dv) {
     const int lanes = (n + 7) & ~7;
     if (n <= 0 || !fitsLanes(s.width, s.height) || !fits(u, du, lanes) || !fits(v, dv, lanes)) return 0;
     if (inside(u, du, n, lastPosition(s.width)) && inside(v, dv, n, lastPosition(s.height)))
@@ -220,23 +229,25 @@ int sample(uint32_t* out, int n, const Source& s, int64_t u, int64_t v, int64_t 
     return n;
 }
 
-int blendRows(uint32_t* scratch, const uint32_t* top, const uint32_t* bottom, int from, int n, uint32_t fy,
-              int& shownFirst, int& shownLast) {
+KERNEL int blendRows(uint32_t* scratch, const uint32_t* top, const uint32_t* bottom, int from, int n, uint32_t fy,
+                     int& shownFirst, int& shownLast) {
     if (n > 0) blendAll(scratch, top, bottom, from, n, fy, shownFirst, shownLast);
     return std::max(n, 0);
 }
 
-int sampleRow(uint32_t* out, int n, const uint32_t* row, int width, int64_t at, int64_t du) {
+KERNEL int sampleRow(uint32_t* out, int n, const uint32_t* row, int width, int64_t at, int64_t du) {
     if (n <= 0 || !fitsLanes(width, 1) || !fits(at, du, (n + 7) & ~7)) return 0;
     sampleRowAll(out, n, row, width, at, du);
     return n;
 }
 
-int colour(uint32_t* texels, int n, uint32_t fr, uint32_t fg, uint32_t fb, uint32_t opacity) {
+KERNEL int colour(uint32_t* texels, int n, uint32_t fr, uint32_t fg, uint32_t fb, uint32_t opacity) {
     if (n > 0) colourAll(texels, n, fr, fg, fb, opacity);
     return std::max(n, 0);
 }
 
+#undef KERNEL
+#undef WIDE
 #else
 int sample(uint32_t*, int, const Source&, int64_t, int64_t, int64_t, int64_t) { return 0; }
 int blendRows(uint32_t*, const uint32_t*, const uint32_t*, int, int, uint32_t, int&, int&) { return 0; }

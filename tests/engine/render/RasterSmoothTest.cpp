@@ -117,7 +117,8 @@ TEST(RasterSmooth, EveryKernelGivesThePlainRoutesSamples) {
         SCOPED_TRACE(testing::Message() << c.degrees << " deg x" << c.scale << " from " << c.u << ", " << c.v);
         const double a = c.degrees * M_PI / 180.0;
         const int64_t u = std::llround(c.u * 65536), v = std::llround(c.v * 65536);
-        const int64_t du = std::llround(std::cos(a) / c.scale * 65536), dv = std::llround(std::sin(a) / c.scale * 65536);
+        const int64_t du = std::llround(std::cos(a) / c.scale * 65536);
+        const int64_t dv = std::llround(std::sin(a) / c.scale * 65536);
         expectEveryRouteAsPlain([&] {
             std::vector<uint32_t> out(size_t(c.n) + 1, 0xdeadbeefu);
             smooth::sample(out.data(), c.n, source, u, v, du, dv);
@@ -147,11 +148,12 @@ TEST(RasterSmooth, EveryKernelGivesThePlainRoutesSamples) {
 TEST(RasterSmooth, EveryKernelDrawsThePlainRoutesPixels) {
     auto t = std::make_shared<Texture>("noise.png", 40, 30, patchyNoise(40, 30));
     // Some across the screen's edges, some across the clip's.
-    const NodePtr root = placedSprites(t, {{120, 200, 33, 1.5f, 255, {255, 255, 255}}, {330, 420, 0, 3.f, 130, {255, 255, 255}},
-                                           {5, 640, -20, 4.f, 255, {90, 200, 255}},    {300, 790, 95, 6.f, 200, {255, 255, 255}},
-                                           {470, 100, 180, 0.6f, 255, {255, 40, 0}},   {240, 60, 12, 0.8f, 60, {255, 255, 255}},
-                                           {60, 60, 270, 2.f, 255, {255, 255, 255}},   {420, 620, -45, 1.f, 255, {10, 250, 128}},
-                                           {240, 720, 7, 2.5f, 255, {255, 255, 255}},  {200, 400, 150, 9.f, 255, {255, 255, 255}}});
+    const NodePtr root = placedSprites(
+        t, {{120, 200, 33, 1.5f, 255, {255, 255, 255}}, {330, 420, 0, 3.f, 130, {255, 255, 255}},
+            {5, 640, -20, 4.f, 255, {90, 200, 255}},    {300, 790, 95, 6.f, 200, {255, 255, 255}},
+            {470, 100, 180, 0.6f, 255, {255, 40, 0}},   {240, 60, 12, 0.8f, 60, {255, 255, 255}},
+            {60, 60, 270, 2.f, 255, {255, 255, 255}},   {420, 620, -45, 1.f, 255, {10, 250, 128}},
+            {240, 720, 7, 2.5f, 255, {255, 255, 255}},  {200, 400, 150, 9.f, 255, {255, 255, 255}}});
     expectEveryRouteAsPlain([&] {
         RasterCanvas canvas(480, 800);
         canvas.setPreparing(false);
@@ -195,8 +197,10 @@ TEST(RasterSmooth, PreparedPicturesMatchFreshSamples) {
     std::vector<uint32_t> noise(40 * 30);
     for (size_t i = 0; i < noise.size(); ++i) noise[i] = uint32_t(i * 2654435761u) ^ uint32_t(i << 9);
     auto t = std::make_shared<Texture>("noise.png", 40, 30, std::move(noise));
-    const NodePtr root = placedSprites(t, {{120, 200, 33, 1.5f, 255, {255, 255, 255}}, {330, 420, 0, 7.f, 130, {255, 255, 255}},
-                                           {5, 640, -20, 4.f, 255, {90, 200, 255}}, {300, 790, 95, 6.f, 200, {255, 255, 255}}});
+    const NodePtr root = placedSprites(t, {{120, 200, 33, 1.5f, 255, {255, 255, 255}},
+                                           {330, 420, 0, 7.f, 130, {255, 255, 255}},
+                                           {5, 640, -20, 4.f, 255, {90, 200, 255}},
+                                           {300, 790, 95, 6.f, 200, {255, 255, 255}}});
     RasterCanvas fresh(480, 800), prepared(480, 800);
     fresh.setPreparing(false);
     fresh.clear({20, 40, 60, 255});
