@@ -13,7 +13,9 @@
 #include "engine/assets/SpriteFrameCache.h"
 #include "engine/assets/TextureCache.h"
 #include "engine/core/Sprite.h"
+#include "engine/render/PngEncoder.h"
 #include "engine/render/Raster.h"
+#include "engine/render/RasterCanvas.h"
 #include "engine/render/RasterSmooth.h"
 #include "engine/render/RasterWide.h"
 #include "engine/render/SoftwareCanvas.h"
@@ -84,23 +86,43 @@ BENCHMARK(BM_DrawCloudTranslucent)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond
 static void BM_DrawCloudTurned(benchmark::State& state) { drawLoop(state, single("Cloud_02.png", 255, 90.f)); }
 BENCHMARK(BM_DrawCloudTurned)->Unit(benchmark::kMillisecond);
 
-// A screenshot of the battle frame: drawn, encoded and written.
+// A screenshot of the battle frame as a run takes one: a fresh canvas, drawn,
+// encoded and written; "bytes" is the file's size.
 static void BM_ScreenshotBattleFrame(benchmark::State& state) {
     NodePtr root = battleframe::build(SKYBOLT_BUILD_RESOURCES);
-    SoftwareCanvas canvas(480, 800);
-    if (!root || !canvas.valid()) {
+    if (!root || !SoftwareCanvas().valid()) {
         state.SkipWithError("no built resources or no software canvas");
         return;
     }
     const std::string path = (std::filesystem::temp_directory_path() / "skybolt-bench-shot.png").string();
     for (auto _ : state) {
-        canvas.clear();
+        SoftwareCanvas canvas;
         root->visit(canvas, Affine::identity());
         if (!canvas.savePng(path)) state.SkipWithError("cannot save");
     }
+    state.counters["bytes"] = double(std::filesystem::file_size(path));
     std::filesystem::remove(path);
 }
 BENCHMARK(BM_ScreenshotBattleFrame)->Unit(benchmark::kMillisecond);
+
+// Only the encoding of that screenshot, in memory.
+static void BM_ScreenshotEncode(benchmark::State& state) {
+    NodePtr root = battleframe::build(SKYBOLT_BUILD_RESOURCES);
+    if (!root) {
+        state.SkipWithError("no built resources");
+        return;
+    }
+    RasterCanvas canvas(480, 800);
+    canvas.setPreparing(false);
+    root->visit(canvas, Affine::identity());
+    const auto* pixels = reinterpret_cast<const uint8_t*>(canvas.pixels());
+    std::string error;
+    size_t bytes = 0;
+    for (auto _ : state) bytes = encodePng(pixels, 480, 800, 480 * 4, error).size();
+    if (bytes == 0) state.SkipWithError(error.c_str());
+    state.counters["bytes"] = double(bytes);
+}
+BENCHMARK(BM_ScreenshotEncode)->Unit(benchmark::kMillisecond);
 
 // Smooth (bilinear) sampling itself, as a turned or scaled picture's first
 // frame in a shape pays it: a 128 x 128 region drawn 2.5 times its size,
