@@ -107,12 +107,14 @@ TEST(RasterSmooth, EveryKernelGivesThePlainRoutesSamples) {
     const std::vector<uint32_t> region = patchyNoise(kWidth, kHeight);
     const smooth::Source source{region.data(), kWidth, kHeight};
     // Angles and scales, starting anywhere from well outside the picture (clamped
-    // onto its border) to inside, for runs of every length a chunk may have.
+    // onto its border) to inside, for runs of every length a chunk may have; the
+    // last steps too far for 32-bit lanes, so the wide kernels leave it to SSE2.
     struct Case { double degrees, scale, u, v; int n; };
     const Case cases[] = {{33, 1.5, 2.3, 3.7, 64},     {-70, 2.2, 30.1, 1.2, 57},   {0, 2.5, -4.6, 10.5, 131},
                           {180, 0.7, 40.2, 20.9, 45}, {90, 3.3, 18.4, -6.1, 128},  {12, 0.4, -20.0, -9.0, 97},
                           {0, 1, 0.5, 0.5, 36},       {-135, 7, 25.5, 25.5, 101},  {45, 1, 1.0, 1.0, 7},
-                          {0, 16, 12.25, 28.75, 120}, {200, 1.25, 50.0, 40.0, 90}, {3, 0.25, -2.0, 14.0, 128}};
+                          {0, 16, 12.25, 28.75, 120}, {200, 1.25, 50.0, 40.0, 90}, {3, 0.25, -2.0, 14.0, 128},
+                          {30, 0.01, -30000, 5, 64}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.degrees << " deg x" << c.scale << " from " << c.u << ", " << c.v);
         const double a = c.degrees * M_PI / 180.0;
