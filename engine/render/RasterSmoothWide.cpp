@@ -186,16 +186,31 @@ WIDE void blendAll(uint32_t* scratch, const uint32_t* top, const uint32_t* botto
 }
 
 WIDE void sampleRowAll(uint32_t* out, int n, const uint32_t* row, int width, int64_t at, int64_t du) {
-    const __m256i last = _mm256_set1_epi32(int(lastPosition(width))), step = _mm256_set1_epi32(int(8 * du));
+    const int64_t lastAt = lastPosition(width);
+    const __m256i last = _mm256_set1_epi32(int(lastAt)), step = _mm256_set1_epi32(int(8 * du));
+    // Enlarged (or at its size), eight pixels show texels among nine side by
+    // side: two loads and two shuffles, where the row has them.
+    const bool enlarged = du >= -65536 && du <= 65536;
     alignas(32) uint32_t x[8];
     __m256i pos = lanesFrom(at, du);
     for (int i = 0; i < n; i += 8, pos = _mm256_add_epi32(pos, step)) {
-        const __m256i c = clampLanes(pos, last);
-        _mm256_store_si256(reinterpret_cast<__m256i*>(x), _mm256_srli_epi32(c, 16));
-        const __m256i p0 = pairs(row, x, 0, 1, 4, 5), p1 = pairs(row, x, 2, 3, 6, 7);
-        put(out + i,
-            transparent(_mm256_or_si256(p0, p1)) ? _mm256_setzero_si256()
-                                                 : lerp8(lefts(p0, p1), rights(p0, p1), fractions(c)),
+        const __m256i c = clampLanes(pos, last), texel = _mm256_srli_epi32(c, 16);
+        __m256i left, right;
+        const int64_t ends[2] = {std::clamp<int64_t>(at + du * i, 0, lastAt) >> 16,
+                                 std::clamp<int64_t>(at + du * (i + 7), 0, lastAt) >> 16};
+        const int base = int(std::min(ends[0], ends[1]));
+        if (enlarged && base + 9 <= width) {
+            const __m256i within = _mm256_sub_epi32(texel, _mm256_set1_epi32(base));
+            left = _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + base)), within);
+            right = _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + base + 1)),
+                                                within);
+        } else {
+            _mm256_store_si256(reinterpret_cast<__m256i*>(x), texel);
+            const __m256i p0 = pairs(row, x, 0, 1, 4, 5), p1 = pairs(row, x, 2, 3, 6, 7);
+            left = lefts(p0, p1);
+            right = rights(p0, p1);
+        }
+        put(out + i, transparent(_mm256_or_si256(left, right)) ? _mm256_setzero_si256() : lerp8(left, right, fractions(c)),
             n - i);
     }
 }

@@ -127,7 +127,7 @@ TEST(RasterSmooth, EveryKernelGivesThePlainRoutesSamples) {
             return out;
         });
         expectEveryRouteAsPlain([&] {
-            std::vector<uint32_t> out(size_t(c.n) + 1, 0xdeadbeefu), scratch(kWidth + 1, 0xdeadbeefu);
+            std::vector<uint32_t> out(size_t(c.n) + 1, 0xdeadbeefu), scratch(kWidth, 0xdeadbeefu);
             const smooth::Run run = smooth::sampleLevel(out.data(), c.n, source, u, v, du, scratch.data());
             out.resize(size_t(std::max(run.last - run.first, 0)));
             out.push_back(uint32_t(run.first));
