@@ -13,7 +13,10 @@
 #include "engine/assets/SpriteFrameCache.h"
 #include "engine/assets/TextureCache.h"
 #include "engine/core/Sprite.h"
+#include "engine/render/PngEncoder.h"
 #include "engine/render/Raster.h"
+#include "engine/render/RasterCanvas.h"
+#include "engine/render/RasterSmooth.h"
 #include "engine/render/RasterWide.h"
 #include "engine/render/SoftwareCanvas.h"
 #include "tests/engine/support/BattleFrame.h"
@@ -83,23 +86,43 @@ BENCHMARK(BM_DrawCloudTranslucent)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond
 static void BM_DrawCloudTurned(benchmark::State& state) { drawLoop(state, single("Cloud_02.png", 255, 90.f)); }
 BENCHMARK(BM_DrawCloudTurned)->Unit(benchmark::kMillisecond);
 
-// A screenshot of the battle frame: drawn, encoded and written.
+// A screenshot of the battle frame as a run takes one: a fresh canvas, drawn,
+// encoded and written; "bytes" is the file's size.
 static void BM_ScreenshotBattleFrame(benchmark::State& state) {
     NodePtr root = battleframe::build(SKYBOLT_BUILD_RESOURCES);
-    SoftwareCanvas canvas(480, 800);
-    if (!root || !canvas.valid()) {
+    if (!root || !SoftwareCanvas().valid()) {
         state.SkipWithError("no built resources or no software canvas");
         return;
     }
     const std::string path = (std::filesystem::temp_directory_path() / "skybolt-bench-shot.png").string();
     for (auto _ : state) {
-        canvas.clear();
+        SoftwareCanvas canvas;
         root->visit(canvas, Affine::identity());
         if (!canvas.savePng(path)) state.SkipWithError("cannot save");
     }
+    state.counters["bytes"] = double(std::filesystem::file_size(path));
     std::filesystem::remove(path);
 }
 BENCHMARK(BM_ScreenshotBattleFrame)->Unit(benchmark::kMillisecond);
+
+// Only the encoding of that screenshot, in memory.
+static void BM_ScreenshotEncode(benchmark::State& state) {
+    NodePtr root = battleframe::build(SKYBOLT_BUILD_RESOURCES);
+    if (!root) {
+        state.SkipWithError("no built resources");
+        return;
+    }
+    RasterCanvas canvas(480, 800);
+    canvas.setPreparing(false);
+    root->visit(canvas, Affine::identity());
+    const auto* pixels = reinterpret_cast<const uint8_t*>(canvas.pixels());
+    std::string error;
+    size_t bytes = 0;
+    for (auto _ : state) bytes = encodePng(pixels, 480, 800, 480 * 4, error).size();
+    if (bytes == 0) state.SkipWithError(error.c_str());
+    state.counters["bytes"] = double(bytes);
+}
+BENCHMARK(BM_ScreenshotEncode)->Unit(benchmark::kMillisecond);
 
 // Smooth (bilinear) sampling itself, as a turned or scaled picture's first
 // frame in a shape pays it: a 128 x 128 region drawn 2.5 times its size,
@@ -155,3 +178,43 @@ static void BM_DrawScaledNearest(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * int64_t(side * side));
 }
 BENCHMARK(BM_DrawScaledNearest)->Unit(benchmark::kMicrosecond);
+
+// Smooth sampling by route, as small pictures that turn or grow every frame
+// pay it (sampled afresh, not prepared): 60 sprites of 24 x 24 texels with a
+// round transparent rim, each turned to its own angle at 1.4 times its size
+// (first argument 0), or upright at 1.4 to 3.2 times (1). The second argument
+// is the route: 0 plain, 1 four pixels at a time (SSE2), 2 eight (AVX2, where
+// present).
+static void BM_DrawSmoothRoutes(benchmark::State& state) {
+    const raster::Kernels start = raster::kernels();
+    const auto wanted = state.range(1) == 2 ? raster::Kernels::avx2 : raster::Kernels::sse2;
+    if (raster::useKernels(wanted) != wanted) return state.SkipWithError("no AVX2 on this CPU");
+    raster::smooth::usePlainRoute(state.range(1) == 0);
+    std::vector<uint32_t> texels(24 * 24, 0u);
+    for (int y = 0; y < 24; ++y)
+        for (int x = 0; x < 24; ++x) {
+            const float dx = float(x) - 11.5f, dy = float(y) - 11.5f;
+            if (dx * dx + dy * dy < 130.f)
+                texels[size_t(y * 24 + x)] = uint32_t(x * 10) | uint32_t(y * 10) << 8 | 64u << 16 | 224u << 24;
+        }
+    auto texture = std::make_shared<Texture>("round.png", 24, 24, std::move(texels));
+    auto root = Node::create();
+    const bool turned = state.range(0) == 0;
+    for (int k = 0; k < 60; ++k) {
+        auto s = Sprite::createWithTexture(texture);
+        s->setPosition(40.f + float(k % 6) * 75.f, 40.f + float(k / 6) * 75.f);
+        s->setRotation(turned ? 6.f * float(k) + 3.f : 0.f);
+        s->setScale(turned ? 1.4f : 1.4f + 0.03f * float(k));
+        root->addChild(s);
+    }
+    SoftwareCanvas canvas(480, 800);
+    canvas.setPreparing(false);
+    for (auto _ : state) {
+        canvas.clear();
+        root->visit(canvas, Affine::identity());
+        benchmark::DoNotOptimize(canvas.pixel(0, 0));
+    }
+    raster::smooth::usePlainRoute(false);
+    raster::useKernels(start);
+}
+BENCHMARK(BM_DrawSmoothRoutes)->ArgsProduct({{0, 1}, {0, 1, 2}})->Unit(benchmark::kMicrosecond);

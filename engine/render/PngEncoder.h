@@ -1,7 +1,9 @@
 #pragma once
-// Screenshots as PNG files, encoded for speed: one cheap row filter and
-// zlib's run-length mode (a seventh of the time of the default settings,
-// files about a sixth larger, the same pixels).
+// Screenshots as PNG files, encoded for speed and without loss: every row
+// with the "up" filter (a screen's rows mostly repeat the row above, and
+// choosing per row costs more than it saves), compressed by libdeflate at its
+// fastest level; a picture with no translucent pixel is stored without its
+// alpha channel. The browser build writes them with stb_image_write instead.
 
 #include <cstdint>
 #include <string>

@@ -8,6 +8,13 @@ namespace {
 
 constexpr size_t kSeenLimit = 4096;  // shapes remembered from their first sighting
 
+// Eight texels tested at once, which the compiler can do in one vector.
+bool transparent8(const uint32_t* p) {
+    uint32_t any = 0;
+    for (int k = 0; k < 8; ++k) any |= p[k];
+    return any == 0;
+}
+
 }  // namespace
 
 const Image* RasterPrepared::find(const std::string& shape, int width, int height, const Paint& paint) {
@@ -44,7 +51,9 @@ const Image* RasterPrepared::advance(Entry& entry, const Paint& paint) {
     for (int y = 0; y < entry.height; ++y) {
         const uint32_t* row = entry.pixels.data() + size_t(y) * size_t(entry.width);
         int a = 0, b = entry.width;
+        while (a + 8 <= b && transparent8(row + a)) a += 8;
         while (a < b && row[a] == 0u) ++a;
+        while (b - 8 >= a && transparent8(row + b - 8)) b -= 8;
         while (b > a && row[b - 1] == 0u) --b;
         entry.first[size_t(y)] = a;
         entry.last[size_t(y)] = b;

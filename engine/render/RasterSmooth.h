@@ -1,8 +1,9 @@
 #pragma once
 // Bilinear samples of a premultiplied picture with a transparent border (see
 // RasterRegions), in fixed point: positions in 1/65536 texel, weights in
-// 1/256. Plain integer code, the same on every CPU, so every blend kernel
-// receives the same texels.
+// 1/256. Eight pixels at a time where the rasteriser's kernels are AVX2, four
+// with SSE2, else plain integer code (the browser build's): the same sums on
+// every route, so every blend kernel receives the same texels.
 
 #include <cstdint>
 
@@ -27,5 +28,8 @@ Run sampleLevel(uint32_t* out, int n, const Source& s, int64_t u, int64_t v, int
 
 // Colours (premultiplied) times the tint, everything times the opacity.
 void colour(uint32_t* texels, int n, uint32_t r, uint32_t g, uint32_t b, uint32_t opacity);
+
+// For tests: every CPU takes the plain route while `plain` is on.
+void usePlainRoute(bool plain);
 
 }  // namespace engine::raster::smooth

@@ -1,16 +1,21 @@
 // The rasteriser's smooth sampling of turned and scaled pictures: edges that
 // fade instead of stepping, in the place and extent nearest sampling gives;
 // prepared pictures that match fresh samples exactly; region copies that
-// follow the picture they copy.
+// follow the picture they copy; every kernel route giving the plain route's
+// pixels.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <initializer_list>
 #include <vector>
 
 #include "engine/core/Sprite.h"
 #include "engine/render/RasterCanvas.h"
 #include "engine/render/RasterRegions.h"
+#include "engine/render/RasterSmooth.h"
+#include "engine/render/RasterWide.h"
 #include "engine/render/SoftwareCanvas.h"
 #include "tests/engine/support/Png.h"
 
@@ -46,7 +51,122 @@ std::shared_ptr<Sprite> whiteSquare(float rotation, float scale) {
     return s;
 }
 
+// Noise with a transparent patch (and the transparent border a region copy has).
+std::vector<uint32_t> patchyNoise(int width, int height) {
+    std::vector<uint32_t> p(size_t(width) * size_t(height), 0u);
+    for (int y = 1; y < height - 1; ++y)
+        for (int x = 1; x < width - 1; ++x) {
+            const uint32_t i = uint32_t(y * width + x), n = i * 2654435761u ^ i << 11;
+            const bool hole = x > width / 3 && x < width / 2 && y > height / 4;
+            p[size_t(i)] = hole ? 0u : n | 0x20000000u;
+        }
+    return p;
+}
+
+// Sprites of `t` under a new node, each placed, turned, scaled, faded and tinted as its case says.
+struct Placed {
+    float x, y, rotation, scale;
+    uint8_t opacity;
+    Color3B tint;
+};
+NodePtr placedSprites(const std::shared_ptr<Texture>& t, std::initializer_list<Placed> cases) {
+    auto root = Node::create();
+    for (const Placed& c : cases) {
+        auto s = Sprite::createWithTexture(t);
+        s->setPosition(c.x, c.y);
+        s->setRotation(c.rotation);
+        s->setScale(c.scale);
+        s->setOpacity(c.opacity);
+        s->setColor(c.tint);
+        root->addChild(s);
+    }
+    return root;
+}
+
+// The routes this CPU has besides the plain one; each gives what `run` returns.
+template <typename Run>
+void expectEveryRouteAsPlain(const Run& run) {
+    using raster::Kernels;
+    const Kernels start = raster::kernels();
+    raster::smooth::usePlainRoute(true);
+    const auto want = run();
+    raster::smooth::usePlainRoute(false);
+    for (const Kernels k : {Kernels::sse2, Kernels::avx2}) {
+        if (raster::useKernels(k) != k) continue;
+        SCOPED_TRACE(k == Kernels::avx2 ? "avx2" : "sse2");
+        EXPECT_EQ(run(), want);
+    }
+    raster::useKernels(start);
+}
+
 }  // namespace
+
+TEST(RasterSmooth, EveryKernelGivesThePlainRoutesSamples) {
+    namespace smooth = raster::smooth;
+    constexpr int kWidth = 37, kHeight = 29;
+    const std::vector<uint32_t> region = patchyNoise(kWidth, kHeight);
+    const smooth::Source source{region.data(), kWidth, kHeight};
+    // Angles and scales, starting anywhere from well outside the picture (clamped
+    // onto its border) to inside, for runs of every length a chunk may have; the
+    // last steps too far for 32-bit lanes, so the wide kernels leave it to SSE2.
+    struct Case { double degrees, scale, u, v; int n; };
+    const Case cases[] = {{33, 1.5, 2.3, 3.7, 64},     {-70, 2.2, 30.1, 1.2, 57},   {0, 2.5, -4.6, 10.5, 131},
+                          {180, 0.7, 40.2, 20.9, 45}, {90, 3.3, 18.4, -6.1, 128},  {12, 0.4, -20.0, -9.0, 97},
+                          {0, 1, 0.5, 0.5, 36},       {-135, 7, 25.5, 25.5, 101},  {45, 1, 1.0, 1.0, 7},
+                          {0, 16, 12.25, 28.75, 120}, {200, 1.25, 50.0, 40.0, 90}, {3, 0.25, -2.0, 14.0, 128},
+                          {30, 0.01, -30000, 5, 64}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.degrees << " deg x" << c.scale << " from " << c.u << ", " << c.v);
+        const double a = c.degrees * M_PI / 180.0;
+        const int64_t u = std::llround(c.u * 65536), v = std::llround(c.v * 65536);
+        const int64_t du = std::llround(std::cos(a) / c.scale * 65536);
+        const int64_t dv = std::llround(std::sin(a) / c.scale * 65536);
+        expectEveryRouteAsPlain([&] {
+            std::vector<uint32_t> out(size_t(c.n) + 1, 0xdeadbeefu);
+            smooth::sample(out.data(), c.n, source, u, v, du, dv);
+            return out;
+        });
+        expectEveryRouteAsPlain([&] {
+            std::vector<uint32_t> out(size_t(c.n) + 1, 0xdeadbeefu), scratch(kWidth, 0xdeadbeefu);
+            const smooth::Run run = smooth::sampleLevel(out.data(), c.n, source, u, v, du, scratch.data());
+            out.resize(size_t(std::max(run.last - run.first, 0)));
+            out.push_back(uint32_t(run.first));
+            out.push_back(uint32_t(run.last));
+            return out;
+        });
+    }
+    struct Tint { uint32_t r, g, b, opacity; };
+    for (const Tint t : {Tint{255, 255, 255, 255}, Tint{255, 255, 255, 1}, Tint{90, 200, 255, 130}, Tint{0, 0, 0, 255},
+                         Tint{255, 17, 3, 77}}) {
+        SCOPED_TRACE(testing::Message() << "tint " << t.r << ' ' << t.g << ' ' << t.b << " opacity " << t.opacity);
+        expectEveryRouteAsPlain([&] {
+            std::vector<uint32_t> texels(region.begin(), region.begin() + 203);
+            smooth::colour(texels.data(), int(texels.size()), t.r, t.g, t.b, t.opacity);
+            return texels;
+        });
+    }
+}
+
+TEST(RasterSmooth, EveryKernelDrawsThePlainRoutesPixels) {
+    auto t = std::make_shared<Texture>("noise.png", 40, 30, patchyNoise(40, 30));
+    // Some across the screen's edges, some across the clip's.
+    const NodePtr root = placedSprites(
+        t, {{120, 200, 33, 1.5f, 255, {255, 255, 255}}, {330, 420, 0, 3.f, 130, {255, 255, 255}},
+            {5, 640, -20, 4.f, 255, {90, 200, 255}},    {300, 790, 95, 6.f, 200, {255, 255, 255}},
+            {470, 100, 180, 0.6f, 255, {255, 40, 0}},   {240, 60, 12, 0.8f, 60, {255, 255, 255}},
+            {60, 60, 270, 2.f, 255, {255, 255, 255}},   {420, 620, -45, 1.f, 255, {10, 250, 128}},
+            {240, 720, 7, 2.5f, 255, {255, 255, 255}},  {200, 400, 150, 9.f, 255, {255, 255, 255}}});
+    expectEveryRouteAsPlain([&] {
+        RasterCanvas canvas(480, 800);
+        canvas.setPreparing(false);
+        canvas.clear({20, 40, 60, 255});
+        canvas.setClip(Rect(33.5f, 47.25f, 400.f, 700.f));
+        root->visit(canvas, Affine::identity());
+        canvas.setClip(Rect());
+        root->visit(canvas, Affine::identity());
+        return std::vector<uint32_t>(canvas.pixels(), canvas.pixels() + 480 * 800);
+    });
+}
 
 TEST(RasterSmooth, TurnedEdgesFadeWhereNearestSamplingPutsThem) {
     struct Case { float rotation, scale; };
@@ -79,18 +199,10 @@ TEST(RasterSmooth, PreparedPicturesMatchFreshSamples) {
     std::vector<uint32_t> noise(40 * 30);
     for (size_t i = 0; i < noise.size(); ++i) noise[i] = uint32_t(i * 2654435761u) ^ uint32_t(i << 9);
     auto t = std::make_shared<Texture>("noise.png", 40, 30, std::move(noise));
-    auto root = Node::create();
-    struct Case { float x, y, rotation, scale; uint8_t opacity; Color3B tint; };
-    for (const Case c : {Case{120, 200, 33, 1.5f, 255, {255, 255, 255}}, Case{330, 420, 0, 7.f, 130, {255, 255, 255}},
-                         Case{5, 640, -20, 4.f, 255, {90, 200, 255}}, Case{300, 790, 95, 6.f, 200, {255, 255, 255}}}) {
-        auto s = Sprite::createWithTexture(t);
-        s->setPosition(c.x, c.y);
-        s->setRotation(c.rotation);
-        s->setScale(c.scale);
-        s->setOpacity(c.opacity);
-        s->setColor(c.tint);
-        root->addChild(s);
-    }
+    const NodePtr root = placedSprites(t, {{120, 200, 33, 1.5f, 255, {255, 255, 255}},
+                                           {330, 420, 0, 7.f, 130, {255, 255, 255}},
+                                           {5, 640, -20, 4.f, 255, {90, 200, 255}},
+                                           {300, 790, 95, 6.f, 200, {255, 255, 255}}});
     RasterCanvas fresh(480, 800), prepared(480, 800);
     fresh.setPreparing(false);
     fresh.clear({20, 40, 60, 255});
