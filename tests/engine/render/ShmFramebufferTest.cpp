@@ -13,7 +13,6 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <thread>
 
@@ -22,7 +21,6 @@
 #if defined(SDL_VIDEO_DRIVER_X11) && defined(SKYBOLT_HAVE_X11)
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -34,37 +32,48 @@ using namespace engine;
 
 namespace {
 
-// An X server of the test's own, on the first free display.
+// An X server of the test's own, on a display nobody holds.
 class VirtualDisplay {
 public:
     VirtualDisplay() {
-        int fds[2];
-        if (pipe(fds) != 0) return;
-        const std::string fd = std::to_string(fds[1]);
-        const char* argv[] = {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "640x480x24", "-nolisten", "tcp", nullptr};
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addclose(&actions, fds[0]);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        const bool spawned =
-            posix_spawnp(&pid_, "Xvfb", &actions, nullptr, const_cast<char* const*>(argv), environ) == 0;
-        posix_spawn_file_actions_destroy(&actions);
-        close(fds[1]);
-        if (!spawned) pid_ = 0;
-        pollfd ready{fds[0], POLLIN, 0};
-        char number[16] = {};
-        if (pid_ && poll(&ready, 1, 10000) == 1 && read(fds[0], number, sizeof number - 1) > 0)
-            name_ = ":" + std::string(number, std::strcspn(number, "\n"));
-        close(fds[0]);
+        const int first = 400 + int(getpid() % 100);
+        for (int n = first; n < first + 20 && name_.empty(); ++n) {
+            if (access(("/tmp/.X" + std::to_string(n) + "-lock").c_str(), F_OK) == 0) continue;
+            const std::string name = ":" + std::to_string(n);
+            const char* argv[] = {"Xvfb", name.c_str(), "-screen", "0", "640x480x24", "-nolisten", "tcp", nullptr};
+            posix_spawn_file_actions_t actions;
+            posix_spawn_file_actions_init(&actions);
+            posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+            const bool spawned =
+                posix_spawnp(&pid_, "Xvfb", &actions, nullptr, const_cast<char* const*>(argv), environ) == 0;
+            posix_spawn_file_actions_destroy(&actions);
+            if (!spawned) return;  // no Xvfb here
+            // Ready once it takes a connection; gone if another server took the display first.
+            for (int attempt = 0; attempt < 250 && name_.empty(); ++attempt) {
+                if (Display* d = XOpenDisplay(name.c_str())) {
+                    XCloseDisplay(d);
+                    name_ = name;
+                } else if (waitpid(pid_, nullptr, WNOHANG) == pid_) {
+                    pid_ = 0;
+                    break;
+                } else {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                }
+            }
+            if (name_.empty() && pid_ > 0) stop();
+        }
     }
-    ~VirtualDisplay() {
-        if (pid_ <= 0) return;
-        kill(pid_, SIGTERM);
-        waitpid(pid_, nullptr, 0);
-    }
+    ~VirtualDisplay() { stop(); }
     const std::string& name() const { return name_; }
 
 private:
+    void stop() {
+        if (pid_ <= 0) return;
+        kill(pid_, SIGTERM);
+        waitpid(pid_, nullptr, 0);
+        pid_ = 0;
+    }
+
     pid_t pid_ = 0;
     std::string name_;
 };
@@ -91,11 +100,11 @@ private:
 
 TEST(ShmFramebuffer, FramesReachAnXWindowBetweenBarsInItsOwnOrder) {
     VirtualDisplay server;
-    if (server.name().empty()) GTEST_SKIP() << "no Xvfb";
+    if (server.name().empty()) GTEST_SKIP() << "no Xvfb to be had";
     const Setting display("DISPLAY", server.name());
     const Setting driver("SDL_VIDEODRIVER", "x11");
     auto r = Renderer::createWindowed("test", 300, 200, false, Renderer::Drawing::Rasteriser);
-    ASSERT_TRUE(r);
+    ASSERT_TRUE(r) << "display " << server.name();
     SDL_Window* window = SDL_GetWindowFromID(r->windowId());
     EXPECT_TRUE(ShmFramebuffer::create(window));
     EXPECT_EQ(pictureOrder(), PixelOrder::Bgra);  // what a 24-bit Xvfb holds
