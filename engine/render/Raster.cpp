@@ -213,30 +213,37 @@ void shadeSpan(uint32_t* dst, int n, const Sampler& s, int64_t u, int64_t v, int
         }
     }
     int i = 0;
-    if constexpr (S != Shade::copy) {
-        if (n >= 8 && kernels() == Kernels::avx2) {
-            // Texels gathered a chunk at a time, blended eight at once.
-            constexpr int kChunk = 64;
-            uint32_t texels[kChunk];
-            const wide::Params p{s.opacity, s.tintR, s.tintG, s.tintB};
-            const int whole = n & ~7;
+    if (n >= 8 && kernels() == Kernels::avx2) {
+        // Texels gathered a chunk at a time (copies straight into the row), blended eight at once.
+        constexpr int kChunk = 64;
+        uint32_t texels[kChunk];
+        const wide::Params p{s.opacity, s.tintR, s.tintG, s.tintB};
+        const int whole = n & ~7;
+        if constexpr (S != Shade::copy) {
             if (W == Walk::level && !Clamp && du == 65536) {  // texels side by side in the picture's row
                 i = wide::blend(wideBlend<S>(), dst, line + (u >> 16), whole, p);
                 u += int64_t(i) * du;
             }
-            // An enlarged upright row: its texel positions fit eight 32-bit lanes.
-            constexpr int64_t kLaneLimit = int64_t(1) << 31;
-            const bool gathered = W == Walk::level && !Clamp && du >= -65536 && du <= 65536 && u >= 0 &&
-                                  u < kLaneLimit && u + du * (n - 1) >= 0 && u + du * (n - 1) < kLaneLimit;
-            while (i < whole) {
-                const int count = std::min(kChunk, whole - i);
-                if (gathered && wide::gatherLevel(texels, line, s.width, u, du, count))
-                    u += int64_t(count) * du;
-                else
-                    for (int k = 0; k < count; ++k, u += du, v += dv) texels[k] = fetch(u, v);
-                wide::blend(wideBlend<S>(), dst + i, texels, count, p);
-                i += count;
+        }
+        // An enlarged upright row: its texel positions fit eight 32-bit lanes.
+        constexpr int64_t kLaneLimit = int64_t(1) << 31;
+        const bool gathered = W == Walk::level && !Clamp && du >= -65536 && du <= 65536 && u >= 0 &&
+                              u < kLaneLimit && u + du * (n - 1) >= 0 && u + du * (n - 1) < kLaneLimit;
+        const bool lanes = wide::lanesFit(u, v, du, dv, n);
+        const wide::Bounds bounds{s.x0, s.x1, s.y0, s.y1};
+        while (i < whole) {
+            const int count = std::min(kChunk, whole - i);
+            uint32_t* const into = S == Shade::copy ? dst + i : texels;
+            if (gathered && wide::gatherLevel(into, line, s.width, u, du, count)) {
+                u += int64_t(count) * du;
+            } else if (lanes && wide::gatherFree(into, s.pixels, s.width, bounds, u, v, du, dv, count)) {
+                u += int64_t(count) * du;
+                v += int64_t(count) * dv;
+            } else {
+                for (int k = 0; k < count; ++k, u += du, v += dv) into[k] = fetch(u, v);
             }
+            if constexpr (S != Shade::copy) wide::blend(wideBlend<S>(), dst + i, texels, count, p);
+            i += count;
         }
     }
 #if defined(__SSE2__)

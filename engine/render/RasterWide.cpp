@@ -126,6 +126,26 @@ __attribute__((target("avx2"))) void gatherAll(uint32_t* texels, const uint32_t*
     }
 }
 
+// Eight texels a step by the CPU's gather, from positions in 32-bit lanes.
+__attribute__((target("avx2"))) void gatherAny(uint32_t* texels, const uint32_t* pixels, int width,
+                                               const Bounds& b, int64_t u, int64_t v, int64_t du, int64_t dv, int n) {
+    const __m256i steps = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    const __m256i laneU = _mm256_mullo_epi32(steps, _mm256_set1_epi32(int(du)));
+    const __m256i laneV = _mm256_mullo_epi32(steps, _mm256_set1_epi32(int(dv)));
+    const __m256i x0 = _mm256_set1_epi32(b.x0), x1 = _mm256_set1_epi32(b.x1);
+    const __m256i y0 = _mm256_set1_epi32(b.y0), y1 = _mm256_set1_epi32(b.y1);
+    const __m256i stride = _mm256_set1_epi32(width);
+    for (int i = 0; i < n; i += 8, u += 8 * du, v += 8 * dv) {
+        __m256i x = _mm256_srai_epi32(_mm256_add_epi32(_mm256_set1_epi32(int(u)), laneU), 16);
+        __m256i y = _mm256_srai_epi32(_mm256_add_epi32(_mm256_set1_epi32(int(v)), laneV), 16);
+        x = _mm256_min_epi32(_mm256_max_epi32(x, x0), x1);
+        y = _mm256_min_epi32(_mm256_max_epi32(y, y0), y1);
+        const __m256i at = _mm256_add_epi32(_mm256_mullo_epi32(y, stride), x);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(texels + i),
+                            _mm256_i32gather_epi32(reinterpret_cast<const int*>(pixels), at, 4));
+    }
+}
+
 #undef WIDE
 
 }  // namespace
@@ -144,10 +164,28 @@ bool gatherLevel(uint32_t* texels, const uint32_t* line, int width, int64_t u, i
     gatherAll(texels, line, width, u, du, n);
     return true;
 }
+bool gatherFree(uint32_t* texels, const uint32_t* pixels, int width, const Bounds& bounds, int64_t u, int64_t v,
+                int64_t du, int64_t dv, int n) {
+    if (!cpuHasAvx2()) return false;
+    gatherAny(texels, pixels, width, bounds, u, v, du, dv, n);
+    return true;
+}
 #else
 int blend(Blend, uint32_t*, const uint32_t*, int, const Params&) { return 0; }
 bool gatherLevel(uint32_t*, const uint32_t*, int, int64_t, int64_t, int) { return false; }
+bool gatherFree(uint32_t*, const uint32_t*, int, const Bounds&, int64_t, int64_t, int64_t, int64_t, int) {
+    return false;
+}
 #endif
+
+bool lanesFit(int64_t u, int64_t v, int64_t du, int64_t dv, int n) {
+    // Every position, and eight steps of one lane, within a signed 32-bit lane.
+    constexpr int64_t kLimit = int64_t(1) << 30, kStep = int64_t(1) << 27;
+    auto within = [&](int64_t at) { return at > -kLimit && at < kLimit; };
+    const int64_t last = int64_t(n - 1);
+    return du > -kStep && du < kStep && dv > -kStep && dv < kStep && within(u) && within(v) &&
+           within(u + du * last) && within(v + dv * last);
+}
 
 }  // namespace wide
 

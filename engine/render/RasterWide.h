@@ -32,6 +32,21 @@ int blend(Blend mode, uint32_t* dst, const uint32_t* texels, int n, const Params
 // done) where the CPU lacks AVX2.
 bool gatherLevel(uint32_t* texels, const uint32_t* line, int width, int64_t u, int64_t du, int n);
 
+// Inclusive texel bounds.
+struct Bounds {
+    int x0, x1, y0, y1;
+};
+
+// Whether the `n` texel positions from (u, v) stepping (du, dv) fit 32-bit lanes, as gatherFree needs.
+bool lanesFit(int64_t u, int64_t v, int64_t du, int64_t dv, int n);
+
+// Fills texels[k] with the texel at column (u + k * du) >> 16 and row
+// (v + k * dv) >> 16 of a picture `width` texels wide, each clamped into
+// `bounds`, for k in [0, n), n a multiple of eight (a turned or quarter-turned
+// row). False (nothing done) where the CPU lacks AVX2.
+bool gatherFree(uint32_t* texels, const uint32_t* pixels, int width, const Bounds& bounds, int64_t u, int64_t v,
+                int64_t du, int64_t dv, int n);
+
 }  // namespace wide
 
 }  // namespace engine::raster

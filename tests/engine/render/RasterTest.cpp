@@ -166,3 +166,39 @@ TEST(Raster, ScaledUprightRowsGatherTheSameTexelsOnEveryKernel) {
         }
     useKernels(start);
 }
+
+TEST(Raster, TurnedRowsGatherTheSameTexelsOnEveryKernel) {
+    // A noisy picture drawn nearest, turned (rows walking the picture across
+    // and down), in quarter turns (down only), slightly warped as a shaken
+    // group's mesh is, and reaching past its texels (clamped), with every
+    // shade: the eight-lane gathers pick exactly the texels the plain loop picks.
+    constexpr int kW = 37, kH = 23;
+    std::vector<uint32_t> noise(size_t(kW) * kH);
+    for (size_t i = 0; i < noise.size(); ++i) noise[i] = uint32_t(i * 2654435761u) ^ uint32_t(i << 9);
+    struct Case { float angle, scale, reach; Color4B colour; bool premultiplied; };
+    const Case cases[] = {{0.6f, 3.f, 0.f, {255, 255, 255, 255}, false},   {1.5707964f, 2.5f, 0.f, {255, 255, 255, 255}, false},
+                          {-2.2f, 1.7f, 0.5f, {255, 255, 255, 140}, false},  {0.01f, 1.02f, 0.f, {200, 90, 255, 255}, false},
+                          {3.0f, 4.f, 0.5f, {255, 255, 255, 255}, false},    {0.004f, 0.99f, 0.3f, {255, 255, 255, 255}, true}};
+    const Kernels start = kernels();
+    if (useKernels(Kernels::avx2) != Kernels::avx2) GTEST_SKIP() << "no AVX2 on this CPU";
+    for (const Case& c : cases)
+        for (const bool opaque : {false, true}) {
+            Surface wide(200, 200), narrow(200, 200);
+            const float ca = std::cos(c.angle) * c.scale, sa = std::sin(c.angle) * c.scale;
+            auto at = [&](float u, float v) {
+                const float x = u - kW / 2.f, y = v - kH / 2.f;
+                return Point{100.3f + x * ca - y * sa, 100.6f + x * sa + y * ca, u, v};
+            };
+            const float r = c.reach;
+            const Point corners[4] = {at(-r, -r), at(kW + r, -r), at(kW + r, kH + r), at(-r, kH + r)};
+            Picture picture{noise.data(), kW, kH, {0, 0, kW, kH}, opaque && !c.premultiplied, c.premultiplied};
+            for (auto [s, k] : {std::pair{&wide, Kernels::avx2}, std::pair{&narrow, Kernels::sse2}}) {
+                useKernels(k);
+                for (size_t i = 0; i < s->pixels.size(); ++i) s->pixels[i] = uint32_t(i * 40503u) | 0xff000000u;
+                fillPolygon(s->target(), s->all(), corners, 4, picture, c.colour);
+            }
+            EXPECT_EQ(wide.pixels, narrow.pixels) << c.angle << (opaque ? " opaque" : "");
+            EXPECT_NE(wide.pixels, Surface(200, 200).pixels);
+        }
+    useKernels(start);
+}
