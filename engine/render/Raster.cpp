@@ -110,9 +110,9 @@ inline void shade(uint32_t& dst, uint32_t texel, const Sampler& s) {
 // Four pixels at once, each channel in a 16-bit lane.
 
 // round(t / 255) in each 16-bit lane, for t <= 255 * 255.
+// ((t + 128) * 257) >> 16 is exactly ((t + 128) + ((t + 128) >> 8)) >> 8.
 inline __m128i div255(__m128i t) {
-    t = _mm_add_epi16(t, _mm_set1_epi16(128));
-    return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+    return _mm_mulhi_epu16(_mm_add_epi16(t, _mm_set1_epi16(128)), _mm_set1_epi16(257));
 }
 
 // Four alphas (one per 32-bit lane) spread over the channels of two pixels.
@@ -286,6 +286,25 @@ void blendPremultiplied(uint32_t* dst, const uint32_t* texels, int n) {
     for (; i < n; ++i) shade<Shade::addOnto>(dst[i], texels[i], none);
 }
 
+// Premultiplied texels times `color` (the tint, then the opacity) added onto
+// `dst`: smooth::colour and then blendPremultiplied, in one pass where the CPU
+// has AVX2.
+void blendColoured(uint32_t* dst, const uint32_t* texels, int n, Color4B color) {
+    int i = 0;
+    if (n >= 8 && kernels() == Kernels::avx2) {
+        const wide::Params p{color.a, mul255(color.r, color.a), mul255(color.g, color.a), mul255(color.b, color.a)};
+        i = wide::blend(wide::Blend::addOntoColoured, dst, texels, n & ~7, p);
+    }
+    constexpr int kChunk = 128;
+    uint32_t coloured[kChunk];
+    for (; i < n; i += kChunk) {
+        const int count = std::min(kChunk, n - i);
+        std::memcpy(coloured, texels + i, size_t(count) * sizeof(uint32_t));
+        smooth::colour(coloured, count, color.r, color.g, color.b, color.a);
+        blendPremultiplied(dst + i, coloured, count);
+    }
+}
+
 // One row of a smoothly sampled picture, a chunk of samples at a time.
 void smoothSpan(uint32_t* dst, int n, const smooth::Source& source, int64_t u, int64_t v, int64_t du, int64_t dv,
                 Color4B color) {
@@ -303,8 +322,10 @@ void smoothSpan(uint32_t* dst, int n, const smooth::Source& source, int64_t u, i
             smooth::sample(texels, count, source, u + du * i, v + dv * i, du, dv);
         const int shown = run.last - run.first;
         if (shown <= 0) continue;
-        if (!plain) smooth::colour(texels, shown, color.r, color.g, color.b, color.a);
-        blendPremultiplied(dst + i + run.first, texels, shown);
+        if (plain)
+            blendPremultiplied(dst + i + run.first, texels, shown);
+        else
+            blendColoured(dst + i + run.first, texels, shown, color);
     }
 }
 
@@ -568,8 +589,6 @@ void drawImage(const Target& target, const Box& clip, const Image& image, int x,
     const Box box{std::max(clip.x0, 0), std::max(clip.y0, 0), std::min(clip.x1, target.width),
                   std::min(clip.y1, target.height)};
     const bool plain = color.r == 255 && color.g == 255 && color.b == 255 && color.a == 255;
-    constexpr int kChunk = 128;
-    uint32_t texels[kChunk];
     for (int row = std::max(y, box.y0); row < std::min(y + image.height, box.y1); ++row) {
         const int iy = row - y;
         const int lo = std::max(x + image.first[iy], box.x0), hi = std::min(x + image.last[iy], box.x1);
@@ -580,16 +599,10 @@ void drawImage(const Target& target, const Box& clip, const Image& image, int x,
             fillPixels(line, size_t(target.width), target.clearColour);
         }
         const uint32_t* from = image.pixels + size_t(iy) * size_t(image.width) + size_t(lo - x);
-        if (plain) {
+        if (plain)
             blendPremultiplied(line + lo, from, hi - lo);
-            continue;
-        }
-        for (int at = lo; at < hi; at += kChunk) {
-            const int count = std::min(kChunk, hi - at);
-            std::memcpy(texels, from + (at - lo), size_t(count) * sizeof(uint32_t));
-            smooth::colour(texels, count, color.r, color.g, color.b, color.a);
-            blendPremultiplied(line + at, texels, count);
-        }
+        else
+            blendColoured(line + lo, from, hi - lo, color);
     }
 }
 

@@ -43,9 +43,10 @@ namespace {
 // step works within 128-bit halves, so pixels keep their places).
 #define WIDE __attribute__((target("avx2"))) inline
 
+// round(t / 255) for t <= 255 * 255: ((t + 128) * 257) >> 16 is exactly
+// ((t + 128) + ((t + 128) >> 8)) >> 8, in two steps.
 WIDE __m256i div255(__m256i t) {
-    t = _mm256_add_epi16(t, _mm256_set1_epi16(128));
-    return _mm256_srli_epi16(_mm256_add_epi16(t, _mm256_srli_epi16(t, 8)), 8);
+    return _mm256_mulhi_epu16(_mm256_add_epi16(t, _mm256_set1_epi16(128)), _mm256_set1_epi16(257));
 }
 WIDE __m256i spreadLow(__m256i a) {
     const __m256i p = _mm256_unpacklo_epi32(a, a);
@@ -80,21 +81,31 @@ __attribute__((target("avx2"))) int blendAll(uint32_t* dst, const uint32_t* texe
     const __m256i tint = _mm256_setr_epi16(short(p.tintR), short(p.tintG), short(p.tintB), 255, short(p.tintR),
                                            short(p.tintG), short(p.tintB), 255, short(p.tintR), short(p.tintG),
                                            short(p.tintB), 255, short(p.tintR), short(p.tintG), short(p.tintB), 255);
+    const __m256i factors = _mm256_setr_epi16(short(p.tintR), short(p.tintG), short(p.tintB), short(p.opacity),
+                                              short(p.tintR), short(p.tintG), short(p.tintB), short(p.opacity),
+                                              short(p.tintR), short(p.tintG), short(p.tintB), short(p.opacity),
+                                              short(p.tintR), short(p.tintG), short(p.tintB), short(p.opacity));
     int i = 0;
     for (; i + 8 <= n; i += 8) {
         __m256i* out = reinterpret_cast<__m256i*>(dst + i);
-        const __m256i t = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(texels + i));
+        __m256i t = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(texels + i));
+        if constexpr (B == Blend::addOntoColoured) {
+            const __m256i lo = div255(_mm256_mullo_epi16(_mm256_unpacklo_epi8(t, zero), factors));
+            const __m256i hi = div255(_mm256_mullo_epi16(_mm256_unpackhi_epi8(t, zero), factors));
+            t = _mm256_packus_epi16(lo, hi);
+        }
         __m256i a = _mm256_srli_epi32(t, 24);
         if constexpr (B == Blend::faded || B == Blend::tinted) a = div255(_mm256_mullo_epi16(a, opacity));
         if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(a, zero)) == -1) continue;  // nothing shows
-        if constexpr (B == Blend::over || B == Blend::addOnto) {
+        constexpr bool added = B == Blend::addOnto || B == Blend::addOntoColoured;
+        if constexpr (B == Blend::over || added) {
             if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(a, opaque)) == -1) {
                 _mm256_storeu_si256(out, t);  // nothing shows through
                 continue;
             }
         }
         const __m256i d = _mm256_loadu_si256(out);
-        if constexpr (B == Blend::addOnto) {
+        if constexpr (added) {
             _mm256_storeu_si256(out, addOnto8(d, t));
         } else if constexpr (B == Blend::tinted) {
             const __m256i lo = div255(_mm256_mullo_epi16(_mm256_unpacklo_epi8(t, zero), tint));
@@ -156,6 +167,7 @@ int blend(Blend mode, uint32_t* dst, const uint32_t* texels, int n, const Params
     case Blend::faded: return blendAll<Blend::faded>(dst, texels, n, p);
     case Blend::tinted: return blendAll<Blend::tinted>(dst, texels, n, p);
     case Blend::addOnto: return blendAll<Blend::addOnto>(dst, texels, n, p);
+    case Blend::addOntoColoured: return blendAll<Blend::addOntoColoured>(dst, texels, n, p);
     }
     return 0;
 }

@@ -16,7 +16,9 @@ Kernels useKernels(Kernels wanted);
 
 namespace wide {
 
-enum class Blend { over, faded, tinted, addOnto };
+// addOntoColoured: premultiplied texels, each channel first times its factor
+// (tintR, tintG, tintB: the tint already times the opacity; alpha times the opacity).
+enum class Blend { over, faded, tinted, addOnto, addOntoColoured };
 
 struct Params {
     uint32_t opacity, tintR, tintG, tintB;
