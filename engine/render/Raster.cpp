@@ -188,6 +188,51 @@ constexpr wide::Blend wideBlend() {
     else return wide::Blend::over;
 }
 
+// Texels side by side in the picture's row, blended onto `dst` by the widest kernels there are.
+template <Shade S>
+void blendStraight(uint32_t* dst, const uint32_t* texels, int n, const Sampler& s) {
+    if constexpr (S == Shade::copy) {
+        std::memcpy(dst, texels, size_t(n) * sizeof(uint32_t));
+    } else {
+        int i = 0;
+        if (n >= 8 && kernels() == Kernels::avx2)
+            i = wide::blend(wideBlend<S>(), dst, texels, n & ~7, {s.opacity, s.tintR, s.tintG, s.tintB});
+#if defined(__SSE2__)
+        for (; i + 4 <= n; i += 4) shade4<S>(dst + i, _mm_loadu_si128(reinterpret_cast<const __m128i*>(texels + i)), s);
+#endif
+        for (; i < n; ++i) shade<S>(dst[i], texels[i], s);
+    }
+}
+
+constexpr int64_t kTexel = 65536;
+// A row whose texels nearly follow its pixels (a shaken group's mesh, a
+// picture a texel larger or smaller than its place): runs of at least this
+// many pixels on average meet their texels side by side.
+constexpr int64_t kStraightSlip = kTexel / 16;
+
+// How many pixels from one at texel offset `frac` (0 .. 65535 within its
+// texel) stay one texel further per pixel when the position slips by `slip`
+// a pixel (0: all of them, given as `limit`).
+inline int64_t straightFor(int64_t frac, int64_t slip, int64_t limit) {
+    if (slip < 0) return std::min(limit, frac / -slip + 1);
+    if (slip > 0) return std::min(limit, (kTexel - 1 - frac) / slip + 1);
+    return limit;
+}
+
+// A row inside the texel bounds, cut where its texels stop lying side by side;
+// each piece blended straight from the picture.
+template <Shade S>
+void straightSpan(uint32_t* dst, int n, const Sampler& s, int64_t u, int64_t v, int64_t du, int64_t dv) {
+    for (int k = 0; k < n;) {
+        const int64_t pu = u + du * k, pv = v + dv * k;
+        const int64_t tx = pu >> 16, ty = pv >> 16;
+        int64_t run = straightFor(pu - (tx << 16), du - kTexel, n - k);
+        run = straightFor(pv - (ty << 16), dv, run);
+        blendStraight<S>(dst + k, s.pixels + size_t(ty) * size_t(s.width) + size_t(tx), int(run), s);
+        k += int(run);
+    }
+}
+
 // One row of `n` pixels; (u, v) is the texel position of the first pixel's
 // centre, (du, dv) the step to the next, both in 1/65536 texel. `Clamp`: some
 // positions fall outside the texel bounds (rounding at the polygon's edges).
@@ -209,6 +254,12 @@ void shadeSpan(uint32_t* dst, int n, const Sampler& s, int64_t u, int64_t v, int
         // A picture drawn at its own size: whole runs of texels.
         if (du == 65536 && !Clamp) {
             std::memcpy(dst, line + (u >> 16), size_t(n) * sizeof(uint32_t));
+            return;
+        }
+    }
+    if constexpr (W != Walk::column && !Clamp) {
+        if (n >= 16 && du != kTexel && std::abs(du - kTexel) <= kStraightSlip && std::abs(dv) <= kStraightSlip) {
+            straightSpan<S>(dst, n, s, u, v, du, dv);
             return;
         }
     }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -201,4 +202,38 @@ TEST(Raster, TurnedRowsGatherTheSameTexelsOnEveryKernel) {
             EXPECT_NE(wide.pixels, Surface(200, 200).pixels);
         }
     useKernels(start);
+}
+
+TEST(Raster, RowsNearlyOneTexelAPixelTakeTheSameTexelsInLongRuns) {
+    // A noisy picture a little smaller, larger, turned or sheared than its
+    // place (a shaken group's mesh), with every shade: drawn whole, its rows
+    // take their texels in long straight runs; drawn in strips too narrow for
+    // that, texel by texel. Both must give the same pixels.
+    constexpr int kW = 150, kH = 90;
+    std::vector<uint32_t> noise(size_t(kW) * kH);
+    for (size_t i = 0; i < noise.size(); ++i) noise[i] = uint32_t(i * 2654435761u) ^ uint32_t(i << 9);
+    struct Case { float sx, sy, shear; Color4B colour; bool premultiplied; };
+    const Case cases[] = {{0.997f, 1.f, 0.f, {255, 255, 255, 255}, false},  {1.004f, 0.99f, 0.f, {255, 255, 255, 140}, false},
+                          {1.f, 1.f, 0.02f, {200, 90, 255, 255}, false},     {0.95f, 1.03f, -0.04f, {255, 255, 255, 255}, false},
+                          {0.9985f, 1.f, 0.003f, {255, 255, 255, 255}, true}};
+    for (const Case& c : cases)
+        for (const bool opaque : {false, true}) {
+            Surface whole(200, 120), strips(200, 120);
+            auto at = [&](float u, float v) { return Point{10.3f + u / c.sx + v * c.shear, 8.6f + v / c.sy + u * c.shear, u, v}; };
+            const Point corners[4] = {at(0, 0), at(kW, 0), at(kW, kH), at(0, kH)};
+            std::vector<uint32_t> texels = noise;
+            for (uint32_t& t : texels) {
+                if (opaque) t |= 0xff000000u;
+                const uint32_t a = t >> 24;  // premultiplied: no channel above its alpha
+                if (c.premultiplied)
+                    t = std::min(t & 0xffu, a) | std::min((t >> 8) & 0xffu, a) << 8 | std::min((t >> 16) & 0xffu, a) << 16 | a << 24;
+            }
+            const Picture picture{texels.data(), kW, kH, {0, 0, kW, kH}, opaque && !c.premultiplied, c.premultiplied};
+            for (Surface* s : {&whole, &strips})
+                for (size_t i = 0; i < s->pixels.size(); ++i) s->pixels[i] = uint32_t(i * 40503u) | 0xff000000u;
+            fillPolygon(whole.target(), whole.all(), corners, 4, picture, c.colour);
+            for (int x = 0; x < strips.width; x += 7) fillPolygon(strips.target(), {x, 0, x + 7, strips.height}, corners, 4, picture, c.colour);
+            EXPECT_EQ(whole.pixels, strips.pixels) << c.sx << " " << c.sy << " " << c.shear << (opaque ? " opaque" : "");
+            EXPECT_NE(whole.pixels, Surface(200, 120).pixels);
+        }
 }
