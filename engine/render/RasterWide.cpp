@@ -48,13 +48,17 @@ namespace {
 WIDE __m256i div255(__m256i t) {
     return _mm256_mulhi_epu16(_mm256_add_epi16(t, _mm256_set1_epi16(128)), _mm256_set1_epi16(257));
 }
+// Alphas (0..255, one per 32-bit lane) spread over the four 16-bit channels
+// of the pixels that unpacklo / unpackhi take: one byte shuffle each.
 WIDE __m256i spreadLow(__m256i a) {
-    const __m256i p = _mm256_unpacklo_epi32(a, a);
-    return _mm256_or_si256(p, _mm256_slli_epi32(p, 16));
+    const __m256i lanes = _mm256_setr_epi8(0, -1, 0, -1, 0, -1, 0, -1, 4, -1, 4, -1, 4, -1, 4, -1,
+                                           0, -1, 0, -1, 0, -1, 0, -1, 4, -1, 4, -1, 4, -1, 4, -1);
+    return _mm256_shuffle_epi8(a, lanes);
 }
 WIDE __m256i spreadHigh(__m256i a) {
-    const __m256i p = _mm256_unpackhi_epi32(a, a);
-    return _mm256_or_si256(p, _mm256_slli_epi32(p, 16));
+    const __m256i lanes = _mm256_setr_epi8(8, -1, 8, -1, 8, -1, 8, -1, 12, -1, 12, -1, 12, -1, 12, -1,
+                                           8, -1, 8, -1, 8, -1, 8, -1, 12, -1, 12, -1, 12, -1, 12, -1);
+    return _mm256_shuffle_epi8(a, lanes);
 }
 WIDE __m256i over8(__m256i dst, __m256i src, __m256i a) {
     const __m256i zero = _mm256_setzero_si256(), full = _mm256_set1_epi16(255);
