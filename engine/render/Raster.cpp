@@ -196,7 +196,7 @@ void blendStraight(uint32_t* dst, const uint32_t* texels, int n, const Sampler& 
     } else {
         int i = 0;
         if (n >= 8 && kernels() == Kernels::avx2)
-            i = wide::blend(wideBlend<S>(), dst, texels, n & ~7, {s.opacity, s.tintR, s.tintG, s.tintB});
+            i = wide::blend(wideBlend<S>(), dst, texels, n, {s.opacity, s.tintR, s.tintG, s.tintB});
 #if defined(__SSE2__)
         for (; i + 4 <= n; i += 4) shade4<S>(dst + i, _mm_loadu_si128(reinterpret_cast<const __m128i*>(texels + i)), s);
 #endif
@@ -269,11 +269,10 @@ void shadeSpan(uint32_t* dst, int n, const Sampler& s, int64_t u, int64_t v, int
         constexpr int kChunk = 64;
         uint32_t texels[kChunk];
         const wide::Params p{s.opacity, s.tintR, s.tintG, s.tintB};
-        const int whole = n & ~7;
         if constexpr (S != Shade::copy) {
             if (W == Walk::level && !Clamp && du == 65536) {  // texels side by side in the picture's row
-                i = wide::blend(wideBlend<S>(), dst, line + (u >> 16), whole, p);
-                u += int64_t(i) * du;
+                wide::blend(wideBlend<S>(), dst, line + (u >> 16), n, p);
+                return;
             }
         }
         // An enlarged upright row: its texel positions fit eight 32-bit lanes.
@@ -282,20 +281,23 @@ void shadeSpan(uint32_t* dst, int n, const Sampler& s, int64_t u, int64_t v, int
                               u < kLaneLimit && u + du * (n - 1) >= 0 && u + du * (n - 1) < kLaneLimit;
         const bool lanes = wide::lanesFit(u, v, du, dv, n);
         const wide::Bounds bounds{s.x0, s.x1, s.y0, s.y1};
-        while (i < whole) {
-            const int count = std::min(kChunk, whole - i);
+        while (i < n) {
+            const int count = std::min(kChunk, n - i), eights = count & ~7;
             uint32_t* const into = S == Shade::copy ? dst + i : texels;
-            if (gathered && wide::gatherLevel(into, line, s.width, u, du, count)) {
-                u += int64_t(count) * du;
-            } else if (lanes && wide::gatherFree(into, s.pixels, s.width, bounds, u, v, du, dv, count)) {
-                u += int64_t(count) * du;
-                v += int64_t(count) * dv;
-            } else {
-                for (int k = 0; k < count; ++k, u += du, v += dv) into[k] = fetch(u, v);
+            int k = 0;
+            if (eights && gathered && wide::gatherLevel(into, line, s.width, u, du, eights)) {
+                k = eights;
+                u += int64_t(eights) * du;
+            } else if (eights && lanes && wide::gatherFree(into, s.pixels, s.width, bounds, u, v, du, dv, eights)) {
+                k = eights;
+                u += int64_t(eights) * du;
+                v += int64_t(eights) * dv;
             }
+            for (; k < count; ++k, u += du, v += dv) into[k] = fetch(u, v);
             if constexpr (S != Shade::copy) wide::blend(wideBlend<S>(), dst + i, texels, count, p);
             i += count;
         }
+        return;
     }
 #if defined(__SSE2__)
     for (; i + 4 <= n; i += 4) {
@@ -329,7 +331,7 @@ const SpanFunction (&spansOf())[3][2] {
 void blendPremultiplied(uint32_t* dst, const uint32_t* texels, int n) {
     const Sampler none{};
     int i = 0;
-    if (n >= 8 && kernels() == Kernels::avx2) i = wide::blend(wide::Blend::addOnto, dst, texels, n & ~7, {});
+    if (n >= 8 && kernels() == Kernels::avx2) i = wide::blend(wide::Blend::addOnto, dst, texels, n, {});
 #if defined(__SSE2__)
     for (; i + 4 <= n; i += 4)
         shade4<Shade::addOnto>(dst + i, _mm_loadu_si128(reinterpret_cast<const __m128i*>(texels + i)), none);
@@ -344,7 +346,7 @@ void blendColoured(uint32_t* dst, const uint32_t* texels, int n, Color4B color) 
     int i = 0;
     if (n >= 8 && kernels() == Kernels::avx2) {
         const wide::Params p{color.a, mul255(color.r, color.a), mul255(color.g, color.a), mul255(color.b, color.a)};
-        i = wide::blend(wide::Blend::addOntoColoured, dst, texels, n & ~7, p);
+        i = wide::blend(wide::Blend::addOntoColoured, dst, texels, n, p);
     }
     constexpr int kChunk = 128;
     uint32_t coloured[kChunk];

@@ -78,48 +78,81 @@ WIDE __m256i addOnto8(__m256i dst, __m256i src) {
     return _mm256_add_epi8(src, _mm256_packus_epi16(div255(lo), div255(hi)));
 }
 
+// The constants of one blend, in registers.
+struct Consts {
+    __m256i opacity, tint, factors;
+};
+
+WIDE Consts constsOf(const Params& p) {
+    const short r = short(p.tintR), g = short(p.tintG), b = short(p.tintB), o = short(p.opacity);
+    return {_mm256_set1_epi32(int(p.opacity)),
+            _mm256_setr_epi16(r, g, b, 255, r, g, b, 255, r, g, b, 255, r, g, b, 255),
+            _mm256_setr_epi16(r, g, b, o, r, g, b, o, r, g, b, o, r, g, b, o)};
+}
+
+// Texels as the blend takes them (premultiplied ones coloured first).
+template <Blend B>
+WIDE __m256i texelsOf(__m256i t, const Consts& c) {
+    if constexpr (B == Blend::addOntoColoured) {
+        const __m256i zero = _mm256_setzero_si256();
+        const __m256i lo = div255(_mm256_mullo_epi16(_mm256_unpacklo_epi8(t, zero), c.factors));
+        const __m256i hi = div255(_mm256_mullo_epi16(_mm256_unpackhi_epi8(t, zero), c.factors));
+        t = _mm256_packus_epi16(lo, hi);
+    }
+    return t;
+}
+
+// Each texel's alpha after the opacity.
+template <Blend B>
+WIDE __m256i alphaOf(__m256i t, const Consts& c) {
+    __m256i a = _mm256_srli_epi32(t, 24);
+    if constexpr (B == Blend::faded || B == Blend::tinted) a = div255(_mm256_mullo_epi16(a, c.opacity));
+    return a;
+}
+
+// Eight texels (from texelsOf, with alphas a) over eight pixels.
+template <Blend B>
+WIDE __m256i blended(__m256i d, __m256i t, __m256i a, const Consts& c) {
+    if constexpr (B == Blend::addOnto || B == Blend::addOntoColoured) {
+        return addOnto8(d, t);
+    } else if constexpr (B == Blend::tinted) {
+        const __m256i zero = _mm256_setzero_si256();
+        const __m256i lo = div255(_mm256_mullo_epi16(_mm256_unpacklo_epi8(t, zero), c.tint));
+        const __m256i hi = div255(_mm256_mullo_epi16(_mm256_unpackhi_epi8(t, zero), c.tint));
+        return over8(d, _mm256_packus_epi16(lo, hi), a);
+    } else {
+        return over8(d, t, a);
+    }
+}
+
+// Blends all n pixels: eight at a time, the last few through masked loads and
+// stores (the same arithmetic, so the same pixels).
 template <Blend B>
 __attribute__((target("avx2"))) int blendAll(uint32_t* dst, const uint32_t* texels, int n, const Params& p) {
     const __m256i zero = _mm256_setzero_si256(), opaque = _mm256_set1_epi32(255);
-    const __m256i opacity = _mm256_set1_epi32(int(p.opacity));
-    const __m256i tint = _mm256_setr_epi16(short(p.tintR), short(p.tintG), short(p.tintB), 255, short(p.tintR),
-                                           short(p.tintG), short(p.tintB), 255, short(p.tintR), short(p.tintG),
-                                           short(p.tintB), 255, short(p.tintR), short(p.tintG), short(p.tintB), 255);
-    const __m256i factors = _mm256_setr_epi16(short(p.tintR), short(p.tintG), short(p.tintB), short(p.opacity),
-                                              short(p.tintR), short(p.tintG), short(p.tintB), short(p.opacity),
-                                              short(p.tintR), short(p.tintG), short(p.tintB), short(p.opacity),
-                                              short(p.tintR), short(p.tintG), short(p.tintB), short(p.opacity));
+    const Consts c = constsOf(p);
     int i = 0;
     for (; i + 8 <= n; i += 8) {
         __m256i* out = reinterpret_cast<__m256i*>(dst + i);
-        __m256i t = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(texels + i));
-        if constexpr (B == Blend::addOntoColoured) {
-            const __m256i lo = div255(_mm256_mullo_epi16(_mm256_unpacklo_epi8(t, zero), factors));
-            const __m256i hi = div255(_mm256_mullo_epi16(_mm256_unpackhi_epi8(t, zero), factors));
-            t = _mm256_packus_epi16(lo, hi);
-        }
-        __m256i a = _mm256_srli_epi32(t, 24);
-        if constexpr (B == Blend::faded || B == Blend::tinted) a = div255(_mm256_mullo_epi16(a, opacity));
+        const __m256i t = texelsOf<B>(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(texels + i)), c);
+        const __m256i a = alphaOf<B>(t, c);
         if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(a, zero)) == -1) continue;  // nothing shows
-        constexpr bool added = B == Blend::addOnto || B == Blend::addOntoColoured;
-        if constexpr (B == Blend::over || added) {
+        if constexpr (B != Blend::faded && B != Blend::tinted) {
             if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(a, opaque)) == -1) {
                 _mm256_storeu_si256(out, t);  // nothing shows through
                 continue;
             }
         }
-        const __m256i d = _mm256_loadu_si256(out);
-        if constexpr (added) {
-            _mm256_storeu_si256(out, addOnto8(d, t));
-        } else if constexpr (B == Blend::tinted) {
-            const __m256i lo = div255(_mm256_mullo_epi16(_mm256_unpacklo_epi8(t, zero), tint));
-            const __m256i hi = div255(_mm256_mullo_epi16(_mm256_unpackhi_epi8(t, zero), tint));
-            _mm256_storeu_si256(out, over8(d, _mm256_packus_epi16(lo, hi), a));
-        } else {
-            _mm256_storeu_si256(out, over8(d, t, a));
-        }
+        _mm256_storeu_si256(out, blended<B>(_mm256_loadu_si256(out), t, a, c));
     }
-    return i;
+    if (i < n) {
+        const __m256i lanes = _mm256_cmpgt_epi32(_mm256_set1_epi32(n - i), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+        int* out = reinterpret_cast<int*>(dst + i);
+        const __m256i t = texelsOf<B>(_mm256_maskload_epi32(reinterpret_cast<const int*>(texels + i), lanes), c);
+        const __m256i a = alphaOf<B>(t, c);
+        _mm256_maskstore_epi32(out, lanes, blended<B>(_mm256_maskload_epi32(out, lanes), t, a, c));
+    }
+    return n;
 }
 
 // Eight pixels of a row enlarged (or drawn at its size) show texels among

@@ -24,8 +24,8 @@ struct Params {
     uint32_t opacity, tintR, tintG, tintB;
 };
 
-// Blends texels[0, n) onto dst[0, n) for the largest multiple of eight in n;
-// returns how many pixels it did.
+// Blends texels[0, n) onto dst[0, n), the last few through masked loads and
+// stores; returns how many pixels it did (n, or 0 where the CPU lacks AVX2).
 int blend(Blend mode, uint32_t* dst, const uint32_t* texels, int n, const Params& p);
 
 // Fills texels[k] = line[(u + k * du) >> 16] for k in [0, n), n a multiple of

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "engine/render/RasterWide.h"
@@ -37,6 +38,15 @@ struct Surface {
 std::vector<uint32_t> noise(int w, int h) {
     std::vector<uint32_t> texels(size_t(w) * size_t(h));
     for (size_t i = 0; i < texels.size(); ++i) texels[i] = uint32_t(i * 2654435761u) ^ uint32_t(i << 9);
+    return texels;
+}
+
+// `texels` made a valid premultiplied picture: no channel above its alpha.
+std::vector<uint32_t> premultiplied(std::vector<uint32_t> texels) {
+    for (uint32_t& t : texels) {
+        const uint32_t a = t >> 24;
+        t = std::min(t & 0xffu, a) | std::min((t >> 8) & 0xffu, a) << 8 | std::min((t >> 16) & 0xffu, a) << 16 | a << 24;
+    }
     return texels;
 }
 
@@ -191,7 +201,7 @@ TEST(Raster, TurnedRowsGatherTheSameTexelsOnEveryKernel) {
     // group's mesh is, and reaching past its texels (clamped), with every
     // shade: the eight-lane gathers pick exactly the texels the plain loop picks.
     constexpr int kW = 37, kH = 23;
-    const std::vector<uint32_t> texels = noise(kW, kH);
+    const std::vector<uint32_t> straight = noise(kW, kH), added = premultiplied(straight);
     struct Case { float angle, scale, reach; Color4B colour; bool premultiplied; };
     const Case cases[] = {{0.6f, 3.f, 0.f, {255, 255, 255, 255}, false},   {1.5707964f, 2.5f, 0.f, {255, 255, 255, 255}, false},
                           {-2.2f, 1.7f, 0.5f, {255, 255, 255, 140}, false},  {0.01f, 1.02f, 0.f, {200, 90, 255, 255}, false},
@@ -206,7 +216,8 @@ TEST(Raster, TurnedRowsGatherTheSameTexelsOnEveryKernel) {
             };
             const float r = c.reach;
             const Point corners[4] = {at(-r, -r), at(kW + r, -r), at(kW + r, kH + r), at(-r, kH + r)};
-            const Picture picture{texels.data(), kW, kH, {0, 0, kW, kH}, opaque && !c.premultiplied, c.premultiplied};
+            const Picture picture{(c.premultiplied ? added : straight).data(), kW, kH, {0, 0, kW, kH},
+                                  opaque && !c.premultiplied, c.premultiplied};
             if (!drawnOnEveryKernel(wide, narrow, corners, picture, c.colour)) GTEST_SKIP() << "no AVX2 on this CPU";
             EXPECT_EQ(wide.pixels, narrow.pixels) << c.angle << (opaque ? " opaque" : "");
             EXPECT_NE(wide.pixels, Surface(200, 200).patterned().pixels);
@@ -229,12 +240,9 @@ TEST(Raster, RowsNearlyOneTexelAPixelTakeTheSameTexelsInLongRuns) {
             auto at = [&](float u, float v) { return Point{10.3f + u / c.sx + v * c.shear, 8.6f + v / c.sy + u * c.shear, u, v}; };
             const Point corners[4] = {at(0, 0), at(kW, 0), at(kW, kH), at(0, kH)};
             std::vector<uint32_t> texels = noise(kW, kH);
-            for (uint32_t& t : texels) {
-                if (opaque) t |= 0xff000000u;
-                const uint32_t a = t >> 24;  // premultiplied: no channel above its alpha
-                if (c.premultiplied)
-                    t = std::min(t & 0xffu, a) | std::min((t >> 8) & 0xffu, a) << 8 | std::min((t >> 16) & 0xffu, a) << 16 | a << 24;
-            }
+            if (opaque)
+                for (uint32_t& t : texels) t |= 0xff000000u;
+            if (c.premultiplied) texels = premultiplied(std::move(texels));
             const Picture picture{texels.data(), kW, kH, {0, 0, kW, kH}, opaque && !c.premultiplied, c.premultiplied};
             fillPolygon(whole.patterned().target(), whole.all(), corners, 4, picture, c.colour);
             strips.patterned();
