@@ -7,7 +7,7 @@
 //   --level flies the whole of level 1 for the percentile (some minutes);
 //   without it the battle is sampled for SKYBOLT_MEASURE_SECONDS (default 20).
 import {writeFileSync} from 'node:fs';
-import {openBrowser} from './lib/browser.mjs';
+import {openBrowser, SOFTWARE_ROUTE, WEBGL_ROUTE} from './lib/browser.mjs';
 import {command, dump, startGame, tapFrame, waitFor, waitMainMenu, waitScene} from './lib/game.mjs';
 
 const wholeLevel = process.argv.includes('--level');
@@ -94,9 +94,8 @@ async function battle(b) {
 }
 
 const ROUTES = [
-  // Headless Chromium has WebGL only through SwiftShader, which it starts when asked.
-  {name: 'webgl', args: ['--enable-unsafe-swiftshader', '--use-angle=swiftshader']},
-  {name: 'software', args: ['--disable-webgl', '--disable-webgl2']},
+  {name: 'webgl', args: WEBGL_ROUTE},
+  {name: 'software', args: SOFTWARE_ROUTE},
 ];
 
 const results = {};
