@@ -39,8 +39,8 @@ test('each module where the browser has what it needs, drawing the same menu', a
   await t.test('the plain module where SIMD is reported missing', async () => { shots.plain = await softwareMenu(false); });
   await t.test('the rasteriser draws the same menu in both', () => {
     assert.ok(shots.simd && shots.plain, 'both pictures');
-    // The four-pixel kernels give exactly the pixels of the plain loops, and the
-    // menu holds still once it has faded in.
+    // The SIMD kernels and the plain loops give the same pixels, and the menu
+    // holds still once it has faded in.
     const {pixels, largest} = difference(shots.simd, shots.plain);
     assert.equal(pixels, 0, `${pixels} pixels differ, by up to ${largest} levels`);
   });
