@@ -10,7 +10,10 @@ import {decode, save} from '../lib/picture.mjs';
 
 const SHOTS = process.env.SKYBOLT_WEB_SHOTS;  // where to keep the pictures, if set
 
-// The main menu drawn on the software route by the module the page picks.
+// The main menu as the rasteriser of the module the page picks draws it, on
+// the software route. The picture is the game's own screenshot, sampled
+// smoothly throughout: the canvas itself may draw a scaled picture nearest in
+// a frame short of time, which differs with the machine's load.
 async function softwareMenu(simd) {
   const b = await openBrowser({args: SOFTWARE_ROUTE});
   try {
@@ -21,7 +24,12 @@ async function softwareMenu(simd) {
     assert.deepEqual(await fetchedModules(b.page), [name + '.js', name + '.wasm']);
     assert.equal(await b.page.evaluate(() => window.Module.ccall('skybolt_drawing', 'string', [], [])), 'rasteriser');
     await waitMainMenu(b.page);
-    const shot = decode(await b.page.screenshot());
+    const png = await b.page.evaluate(() => {
+      const error = window.skybolt.command('screenshot /tmp/menu.png');
+      return error || Array.from(window.Module.FS.readFile('/tmp/menu.png'));
+    });
+    assert.ok(Array.isArray(png), png);
+    const shot = decode(Buffer.from(png));
     if (SHOTS) {
       mkdirSync(SHOTS, {recursive: true});
       save(shot, `${SHOTS}/menu-software-${name}.png`);
