@@ -1,7 +1,7 @@
 // Drawing costs on the software canvas that screenshots use: a battle-like
-// frame from the real sheets (also through SDL's software renderer, the way
-// the window draws, for comparison), and single large pictures opaque and
-// translucent.
+// frame from the real sheets (also shaken, and through SDL's software
+// renderer, the way the window draws, for comparison), and single large
+// pictures opaque and translucent.
 
 #include <benchmark/benchmark.h>
 
@@ -12,6 +12,7 @@
 
 #include "engine/assets/SpriteFrameCache.h"
 #include "engine/assets/TextureCache.h"
+#include "engine/core/Grid.h"
 #include "engine/core/Sprite.h"
 #include "engine/render/PngEncoder.h"
 #include "engine/render/Raster.h"
@@ -62,6 +63,21 @@ static void BM_DrawBattleFrame(benchmark::State& state) {
     drawLoop(state, battleframe::build(SKYBOLT_BUILD_RESOURCES));
 }
 BENCHMARK(BM_DrawBattleFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The battle frame shaken, as the super bomb shakes the battle: drawn into a
+// group's picture and then through a 2 x 2 mesh of jittered vertices.
+static void BM_DrawShakenBattleFrame(benchmark::State& state) {
+    useKernels(state);
+    NodePtr root = battleframe::build(SKYBOLT_BUILD_RESOURCES);
+    if (root) {
+        root->setContentSize({480.f, 800.f});
+        auto grid = std::make_shared<Grid>(2, 2);
+        grid->jitter(2);
+        root->setGrid(grid);
+    }
+    drawLoop(state, root);
+}
+BENCHMARK(BM_DrawShakenBattleFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 static void BM_DrawBattleFrameSdlRenderer(benchmark::State& state) {
     drawLoop(state, battleframe::build(SKYBOLT_BUILD_RESOURCES), SoftwareCanvas::Route::sdl);

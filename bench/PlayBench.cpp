@@ -4,6 +4,8 @@
 // with its drones, the super bomb's salvo over that fight, and the endless
 // level's late waves. Every enemy moves, fires and dies as in play. Each frame
 // is stepped and then drawn by the rasteriser, and both are timed one by one.
+// With --benchmark_repetitions=N the floor_ counters take each frame's lowest
+// drawing time over the runs so far (the same frames each run).
 
 #include <benchmark/benchmark.h>
 
@@ -12,6 +14,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <limits>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -102,8 +106,18 @@ double mean(const std::vector<double>& v) {
     return v.empty() ? 0.0 : s / double(v.size());
 }
 
+// Each frame's lowest drawing time over the repetitions so far, per case:
+// a replay draws the same frames, so the floor is what the drawing costs
+// without the other work on the machine.
+std::vector<double>& drawFloor(const std::string& name, size_t frames) {
+    static std::map<std::string, std::vector<double>> floors;
+    std::vector<double>& floor = floors[name];
+    if (floor.size() != frames) floor.assign(frames, std::numeric_limits<double>::infinity());
+    return floor;
+}
+
 // Times one frame of `play` per iteration, stepped (logic) and then drawn.
-void timeFrames(benchmark::State& state, Play& play) {
+void timeFrames(benchmark::State& state, Play& play, const std::string& name) {
     std::vector<double> logic, draw;
     long allocations = 0;
     int mostChildren = 0, mostBullets = 0, mostEnemies = 0;
@@ -128,6 +142,11 @@ void timeFrames(benchmark::State& state, Play& play) {
     state.counters["draw_mean_ms"] = mean(draw);
     state.counters["draw_p99_ms"] = percentile(draw, 0.99);
     state.counters["draw_max_ms"] = percentile(draw, 1.0);
+    std::vector<double>& floor = drawFloor(name, draw.size());
+    for (size_t i = 0; i < draw.size(); ++i) floor[i] = std::min(floor[i], draw[i]);
+    state.counters["floor_mean_ms"] = mean(floor);
+    state.counters["floor_p99_ms"] = percentile(floor, 0.99);
+    state.counters["floor_max_ms"] = percentile(floor, 1.0);
     state.counters["allocs_per_frame"] = logic.empty() ? 0.0 : double(allocations) / double(logic.size());
     state.counters["children_max"] = mostChildren;
     state.counters["bullets_max"] = mostBullets;
@@ -148,7 +167,7 @@ bool bossSevenWithDrones(Play& play) {
 static void BM_PlayBossSeven(benchmark::State& state) {
     Play play(7);
     if (!bossSevenWithDrones(play)) return state.SkipWithError("the drones never came");
-    timeFrames(state, play);
+    timeFrames(state, play, "boss seven");
 }
 BENCHMARK(BM_PlayBossSeven)->Iterations(kTimedFrames)->Unit(benchmark::kMillisecond);
 
@@ -159,7 +178,7 @@ static void BM_PlaySuperBombOverBossSeven(benchmark::State& state) {
     skybolt::nativeSetBombGauge(100.f);
     skybolt::nativeStep();  // the HUD shows the bomb button ready
     skybolt::nativeHostAction(skybolt::HOST_FIRE_SUPER_BOMB);
-    timeFrames(state, play);
+    timeFrames(state, play, "super bomb");
 }
 BENCHMARK(BM_PlaySuperBombOverBossSeven)->Iterations(180)->Unit(benchmark::kMillisecond);
 
@@ -168,7 +187,7 @@ static void BM_PlayEndlessLateWaves(benchmark::State& state) {
     Play play(8);
     int frames = 0;
     play.stepUntil([&] { return ++frames > 480 + 6000; }, kLimit);
-    timeFrames(state, play);
+    timeFrames(state, play, "endless");
 }
 BENCHMARK(BM_PlayEndlessLateWaves)->Iterations(kTimedFrames)->Unit(benchmark::kMillisecond);
 

@@ -110,9 +110,9 @@ inline void shade(uint32_t& dst, uint32_t texel, const Sampler& s) {
 // Four pixels at once, each channel in a 16-bit lane.
 
 // round(t / 255) in each 16-bit lane, for t <= 255 * 255.
+// ((t + 128) * 257) >> 16 is exactly ((t + 128) + ((t + 128) >> 8)) >> 8.
 inline __m128i div255(__m128i t) {
-    t = _mm_add_epi16(t, _mm_set1_epi16(128));
-    return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+    return _mm_mulhi_epu16(_mm_add_epi16(t, _mm_set1_epi16(128)), _mm_set1_epi16(257));
 }
 
 // Four alphas (one per 32-bit lane) spread over the channels of two pixels.
@@ -188,6 +188,51 @@ constexpr wide::Blend wideBlend() {
     else return wide::Blend::over;
 }
 
+// Texels side by side in the picture's row, blended onto `dst` by the widest kernels there are.
+template <Shade S>
+void blendStraight(uint32_t* dst, const uint32_t* texels, int n, const Sampler& s) {
+    if constexpr (S == Shade::copy) {
+        std::memcpy(dst, texels, size_t(n) * sizeof(uint32_t));
+    } else {
+        int i = 0;
+        if (n >= 8 && kernels() == Kernels::avx2)
+            i = wide::blend(wideBlend<S>(), dst, texels, n, {s.opacity, s.tintR, s.tintG, s.tintB});
+#if defined(__SSE2__)
+        for (; i + 4 <= n; i += 4) shade4<S>(dst + i, _mm_loadu_si128(reinterpret_cast<const __m128i*>(texels + i)), s);
+#endif
+        for (; i < n; ++i) shade<S>(dst[i], texels[i], s);
+    }
+}
+
+constexpr int64_t kTexel = 65536;
+// A row whose texels nearly follow its pixels (a shaken group's mesh, a
+// picture a texel larger or smaller than its place): runs of at least this
+// many pixels on average meet their texels side by side.
+constexpr int64_t kStraightSlip = kTexel / 16;
+
+// How many pixels from one at texel offset `frac` (0 .. 65535 within its
+// texel) stay one texel further per pixel when the position slips by `slip`
+// a pixel (0: all of them, given as `limit`).
+inline int64_t straightFor(int64_t frac, int64_t slip, int64_t limit) {
+    if (slip < 0) return std::min(limit, frac / -slip + 1);
+    if (slip > 0) return std::min(limit, (kTexel - 1 - frac) / slip + 1);
+    return limit;
+}
+
+// A row inside the texel bounds, cut where its texels stop lying side by side;
+// each piece blended straight from the picture.
+template <Shade S>
+void straightSpan(uint32_t* dst, int n, const Sampler& s, int64_t u, int64_t v, int64_t du, int64_t dv) {
+    for (int k = 0; k < n;) {
+        const int64_t pu = u + du * k, pv = v + dv * k;
+        const int64_t tx = pu >> 16, ty = pv >> 16;
+        int64_t run = straightFor(pu - (tx << 16), du - kTexel, n - k);
+        run = straightFor(pv - (ty << 16), dv, run);
+        blendStraight<S>(dst + k, s.pixels + size_t(ty) * size_t(s.width) + size_t(tx), int(run), s);
+        k += int(run);
+    }
+}
+
 // One row of `n` pixels; (u, v) is the texel position of the first pixel's
 // centre, (du, dv) the step to the next, both in 1/65536 texel. `Clamp`: some
 // positions fall outside the texel bounds (rounding at the polygon's edges).
@@ -212,32 +257,47 @@ void shadeSpan(uint32_t* dst, int n, const Sampler& s, int64_t u, int64_t v, int
             return;
         }
     }
+    if constexpr (W != Walk::column && !Clamp) {
+        if (n >= 16 && du != kTexel && std::abs(du - kTexel) <= kStraightSlip && std::abs(dv) <= kStraightSlip) {
+            straightSpan<S>(dst, n, s, u, v, du, dv);
+            return;
+        }
+    }
     int i = 0;
-    if constexpr (S != Shade::copy) {
-        if (n >= 8 && kernels() == Kernels::avx2) {
-            // Texels gathered a chunk at a time, blended eight at once.
-            constexpr int kChunk = 64;
-            uint32_t texels[kChunk];
-            const wide::Params p{s.opacity, s.tintR, s.tintG, s.tintB};
-            const int whole = n & ~7;
+    if (n >= 8 && kernels() == Kernels::avx2) {
+        // Texels gathered a chunk at a time (copies straight into the row), blended eight at once.
+        constexpr int kChunk = 64;
+        uint32_t texels[kChunk];
+        const wide::Params p{s.opacity, s.tintR, s.tintG, s.tintB};
+        if constexpr (S != Shade::copy) {
             if (W == Walk::level && !Clamp && du == 65536) {  // texels side by side in the picture's row
-                i = wide::blend(wideBlend<S>(), dst, line + (u >> 16), whole, p);
-                u += int64_t(i) * du;
-            }
-            // An enlarged upright row: its texel positions fit eight 32-bit lanes.
-            constexpr int64_t kLaneLimit = int64_t(1) << 31;
-            const bool gathered = W == Walk::level && !Clamp && du >= -65536 && du <= 65536 && u >= 0 &&
-                                  u < kLaneLimit && u + du * (n - 1) >= 0 && u + du * (n - 1) < kLaneLimit;
-            while (i < whole) {
-                const int count = std::min(kChunk, whole - i);
-                if (gathered && wide::gatherLevel(texels, line, s.width, u, du, count))
-                    u += int64_t(count) * du;
-                else
-                    for (int k = 0; k < count; ++k, u += du, v += dv) texels[k] = fetch(u, v);
-                wide::blend(wideBlend<S>(), dst + i, texels, count, p);
-                i += count;
+                wide::blend(wideBlend<S>(), dst, line + (u >> 16), n, p);
+                return;
             }
         }
+        // An enlarged upright row: its texel positions fit eight 32-bit lanes.
+        constexpr int64_t kLaneLimit = int64_t(1) << 31;
+        const bool gathered = W == Walk::level && !Clamp && du >= -65536 && du <= 65536 && u >= 0 &&
+                              u < kLaneLimit && u + du * (n - 1) >= 0 && u + du * (n - 1) < kLaneLimit;
+        const bool lanes = wide::lanesFit(u, v, du, dv, n);
+        const wide::Bounds bounds{s.x0, s.x1, s.y0, s.y1};
+        while (i < n) {
+            const int count = std::min(kChunk, n - i), eights = count & ~7;
+            uint32_t* const into = S == Shade::copy ? dst + i : texels;
+            int k = 0;
+            if (eights && gathered && wide::gatherLevel(into, line, s.width, u, du, eights)) {
+                k = eights;
+                u += int64_t(eights) * du;
+            } else if (eights && lanes && wide::gatherFree(into, s.pixels, s.width, bounds, u, v, du, dv, eights)) {
+                k = eights;
+                u += int64_t(eights) * du;
+                v += int64_t(eights) * dv;
+            }
+            for (; k < count; ++k, u += du, v += dv) into[k] = fetch(u, v);
+            if constexpr (S != Shade::copy) wide::blend(wideBlend<S>(), dst + i, texels, count, p);
+            i += count;
+        }
+        return;
     }
 #if defined(__SSE2__)
     for (; i + 4 <= n; i += 4) {
@@ -271,12 +331,31 @@ const SpanFunction (&spansOf())[3][2] {
 void blendPremultiplied(uint32_t* dst, const uint32_t* texels, int n) {
     const Sampler none{};
     int i = 0;
-    if (n >= 8 && kernels() == Kernels::avx2) i = wide::blend(wide::Blend::addOnto, dst, texels, n & ~7, {});
+    if (n >= 8 && kernels() == Kernels::avx2) i = wide::blend(wide::Blend::addOnto, dst, texels, n, {});
 #if defined(__SSE2__)
     for (; i + 4 <= n; i += 4)
         shade4<Shade::addOnto>(dst + i, _mm_loadu_si128(reinterpret_cast<const __m128i*>(texels + i)), none);
 #endif
     for (; i < n; ++i) shade<Shade::addOnto>(dst[i], texels[i], none);
+}
+
+// Premultiplied texels times `color` (the tint, then the opacity) added onto
+// `dst`: smooth::colour and then blendPremultiplied, in one pass where the CPU
+// has AVX2.
+void blendColoured(uint32_t* dst, const uint32_t* texels, int n, Color4B color) {
+    int i = 0;
+    if (n >= 8 && kernels() == Kernels::avx2) {
+        const wide::Params p{color.a, mul255(color.r, color.a), mul255(color.g, color.a), mul255(color.b, color.a)};
+        i = wide::blend(wide::Blend::addOntoColoured, dst, texels, n, p);
+    }
+    constexpr int kChunk = 128;
+    uint32_t coloured[kChunk];
+    for (; i < n; i += kChunk) {
+        const int count = std::min(kChunk, n - i);
+        std::memcpy(coloured, texels + i, size_t(count) * sizeof(uint32_t));
+        smooth::colour(coloured, count, color.r, color.g, color.b, color.a);
+        blendPremultiplied(dst + i, coloured, count);
+    }
 }
 
 // One row of a smoothly sampled picture, a chunk of samples at a time.
@@ -296,8 +375,10 @@ void smoothSpan(uint32_t* dst, int n, const smooth::Source& source, int64_t u, i
             smooth::sample(texels, count, source, u + du * i, v + dv * i, du, dv);
         const int shown = run.last - run.first;
         if (shown <= 0) continue;
-        if (!plain) smooth::colour(texels, shown, color.r, color.g, color.b, color.a);
-        blendPremultiplied(dst + i + run.first, texels, shown);
+        if (plain)
+            blendPremultiplied(dst + i + run.first, texels, shown);
+        else
+            blendColoured(dst + i + run.first, texels, shown, color);
     }
 }
 
@@ -561,8 +642,6 @@ void drawImage(const Target& target, const Box& clip, const Image& image, int x,
     const Box box{std::max(clip.x0, 0), std::max(clip.y0, 0), std::min(clip.x1, target.width),
                   std::min(clip.y1, target.height)};
     const bool plain = color.r == 255 && color.g == 255 && color.b == 255 && color.a == 255;
-    constexpr int kChunk = 128;
-    uint32_t texels[kChunk];
     for (int row = std::max(y, box.y0); row < std::min(y + image.height, box.y1); ++row) {
         const int iy = row - y;
         const int lo = std::max(x + image.first[iy], box.x0), hi = std::min(x + image.last[iy], box.x1);
@@ -573,16 +652,10 @@ void drawImage(const Target& target, const Box& clip, const Image& image, int x,
             fillPixels(line, size_t(target.width), target.clearColour);
         }
         const uint32_t* from = image.pixels + size_t(iy) * size_t(image.width) + size_t(lo - x);
-        if (plain) {
+        if (plain)
             blendPremultiplied(line + lo, from, hi - lo);
-            continue;
-        }
-        for (int at = lo; at < hi; at += kChunk) {
-            const int count = std::min(kChunk, hi - at);
-            std::memcpy(texels, from + (at - lo), size_t(count) * sizeof(uint32_t));
-            smooth::colour(texels, count, color.r, color.g, color.b, color.a);
-            blendPremultiplied(line + at, texels, count);
-        }
+        else
+            blendColoured(line + lo, from, hi - lo, color);
     }
 }
 

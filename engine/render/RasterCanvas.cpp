@@ -110,7 +110,7 @@ Color4B RasterCanvas::pixel(int x, int y) const {
 }
 
 raster::Target RasterCanvas::target() {
-    if (inGroup_) return {group_.data(), width_, height_};
+    if (inGroup_) return {group_.data(), width_, height_, groupUncleared_.data(), 0u};
     return {screen_, width_, height_, anyUncleared_ ? uncleared_.data() : nullptr, clearColour_};
 }
 
@@ -268,13 +268,17 @@ void RasterCanvas::setClip(const Rect& rect) {
 
 void RasterCanvas::beginGroup() {
     if (inGroup_) return;  // groups do not nest: the inner one draws straight through
-    group_.assign(size_t(width_) * size_t(height_), 0u);
+    // Transparent, row by row as drawn on, and not where an opaque picture covers a row (the map).
+    group_.resize(size_t(width_) * size_t(height_));
+    groupUncleared_.assign(size_t(height_), 1);
     inGroup_ = true;
 }
 
 void RasterCanvas::endGroup(const Vertex* vertices, int count) {
     if (!inGroup_) return;
     inGroup_ = false;
+    for (int y = 0; y < height_; ++y)
+        if (groupUncleared_[size_t(y)]) raster::fillPixels(group_.data() + size_t(y) * size_t(width_), size_t(width_), 0u);
     // The group's colours are already blended with their alpha.
     raster::Picture picture;
     picture.pixels = group_.data();

@@ -81,6 +81,7 @@ private:
     mutable bool anyUncleared_ = false;
     uint32_t clearColour_ = 0;
     std::vector<uint32_t> group_;  // the off-screen picture, once a group was drawn
+    std::vector<uint8_t> groupUncleared_;  // its rows still owed transparent black
     bool inGroup_ = false;
     raster::Box clip_;  // the whole picture when nothing is clipped
     std::vector<raster::Point> points_;

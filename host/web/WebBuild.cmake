@@ -33,10 +33,9 @@ set(SKYBOLT_WEB_CATCHING _ZN6engine5Store4openERKNSt3__212basic_stringIcNS1_11ch
 add_compile_options(-fexceptions "-sEXCEPTION_CATCHING_ALLOWED=[${SKYBOLT_WEB_CATCHING}]")
 add_link_options(-fexceptions "-sEXCEPTION_CATCHING_ALLOWED=[${SKYBOLT_WEB_CATCHING}]")
 
-# No WebAssembly SIMD: a module built with it does not load at all where the
-# browser lacks it (Safari before 16.4, on phones that cannot update), and it
-# speeds only the rasteriser, which a browser with WebGL does not use. The
-# rasteriser's plain kernels serve the browser.
+# WebAssembly SIMD only in the second module's rasteriser
+# (host/web/CMakeLists.txt): a module built with it does not load at all where
+# the browser lacks it (Safari before 16.4, on phones that cannot update).
 
 add_subdirectory(engine)
 add_subdirectory(game)

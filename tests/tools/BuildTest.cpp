@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -109,6 +110,34 @@ TEST_F(BuildTest, RebuildsOnlyWhatChanged) {
     r = build(assets, root / "out");
     EXPECT_EQ(r.sheetsBuilt, 1);
     EXPECT_EQ(r.picturesBuilt, 1);
+}
+
+// A sheet's texels fainter than its `faintest` alpha become transparent; the rest stay as they were.
+TEST_F(BuildTest, FaintestTexelsOfASheetAreMadeTransparent) {
+    constexpr int kFaintest = 40;
+    fs::path assets = copyFixture();
+    build(assets, root / "out");
+    std::string manifest = readFile(assets / "manifest/fixture.xml");
+    const std::string sheet = "<sheet file=\"fix/Fixture.png\"";
+    manifest.replace(manifest.find(sheet), sheet.size(), sheet + " faintest=\"" + std::to_string(kFaintest) + "\"");
+    std::ofstream(assets / "manifest/fixture.xml") << manifest;
+    EXPECT_EQ(build(assets, root / "out").sheetsBuilt, 1);  // the threshold is part of the sheet's stamp
+    build(kFixture, root / "before");
+    Image before, after;
+    std::string error;
+    ASSERT_TRUE(readPng((root / "before/fix/Fixture.png").string(), before, error)) << error;
+    ASSERT_TRUE(readPng((root / "out/fix/Fixture.png").string(), after, error)) << error;
+    ASSERT_EQ(before.rgba.size(), after.rgba.size());
+    int faint = 0;
+    for (size_t i = 0; i < before.rgba.size(); i += 4) {
+        const uint8_t a = before.rgba[i + 3];
+        faint += a > 0 && a < kFaintest;
+        if (a < kFaintest)
+            EXPECT_EQ(after.rgba[i] | after.rgba[i + 1] | after.rgba[i + 2] | after.rgba[i + 3], 0) << i / 4;
+        else
+            EXPECT_TRUE(std::equal(&before.rgba[i], &before.rgba[i] + 4, &after.rgba[i])) << i / 4;
+    }
+    EXPECT_GT(faint, 0) << "the fixture has faint edges to clear";
 }
 
 // An .svg picture is its template expanded, includes and parameters filled in:

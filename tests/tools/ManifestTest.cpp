@@ -100,6 +100,7 @@ TEST(Manifest, RejectsFaultsWithTheirLine) {
         {"<manifest><sheet file=\"a/A.jpg\"/></manifest>", 1, "a sheet file must end in .png"},
         {"<manifest>\n<picture file=\"a.png\" src=\"a.svg\" quality=\"101\"/></manifest>", 2,
          "quality must be 1 to 100"},
+        {"<manifest>\n<sheet file=\"a/A.png\" faintest=\"256\"/></manifest>", 2, "faintest must be 0 to 255"},
         {"<manifest>\n<sheet file=\"a/A.png\">\n</manifest>", 3, ""},  // bad XML
     };
     for (const Case& c : cases) {

@@ -3,14 +3,16 @@
 //   main-thread time per battle frame, through WebGL and drawn in software;
 //   the animation-frame interval's 95th percentile over level 1 (flown by the
 //   autopilot), and the longest frame in the first seconds of the battle.
-// usage: SKYBOLT_WEB_URL=http://127.0.0.1:8080/ node measure.mjs [--level] [--json FILE]
+// usage: SKYBOLT_WEB_URL=http://127.0.0.1:8080/ node measure.mjs [--level] [--no-simd] [--json FILE]
 //   --level flies the whole of level 1 for the percentile (some minutes);
 //   without it the battle is sampled for SKYBOLT_MEASURE_SECONDS (default 20).
+//   --no-simd has the page see a browser without WebAssembly SIMD (the plain module).
 import {writeFileSync} from 'node:fs';
-import {openBrowser} from './lib/browser.mjs';
-import {command, dump, startGame, tapFrame, waitFor, waitMainMenu, waitScene} from './lib/game.mjs';
+import {openBrowser, SOFTWARE_ROUTE, WEBGL_ROUTE} from './lib/browser.mjs';
+import {command, dump, fetchedModules, hideSimd, startGame, tapFrame, waitFor, waitMainMenu, waitScene} from './lib/game.mjs';
 
 const wholeLevel = process.argv.includes('--level');
+const noSimd = process.argv.includes('--no-simd');
 const jsonAt = process.argv.indexOf('--json');
 const sampleSeconds = Number(process.env.SKYBOLT_MEASURE_SECONDS || 20);
 const TALLY_DONE = 8;
@@ -42,6 +44,7 @@ const round = (x, digits = 2) => Number(x.toFixed(digits));
 async function startUp(route) {
   const b = await openBrowser({args: route.args});
   await b.page.addInitScript(instrument);
+  if (noSimd) await hideSimd(b.page);
   await startGame(b.page);
   const first = await b.page.evaluate(() => {
     const f = window.__frames.find(e => e[3] >= 1);
@@ -53,6 +56,7 @@ async function startUp(route) {
       .filter(m => m.name.startsWith('skybolt-')).map(m => [m.name.slice(8), Math.round(m.startTime)]));
     return {at, bytes, all, marks};
   });
+  first.fetched = await fetchedModules(b.page);
   return {b, first};
 }
 
@@ -94,9 +98,8 @@ async function battle(b) {
 }
 
 const ROUTES = [
-  // Headless Chromium has WebGL only through SwiftShader, which it starts when asked.
-  {name: 'webgl', args: ['--enable-unsafe-swiftshader', '--use-angle=swiftshader']},
-  {name: 'software', args: ['--disable-webgl', '--disable-webgl2']},
+  {name: 'webgl', args: WEBGL_ROUTE},
+  {name: 'software', args: SOFTWARE_ROUTE},
 ];
 
 const results = {};
@@ -105,6 +108,8 @@ for (const route of ROUTES) {
   try {
     results[route.name] = {
       drawing: await b.page.evaluate(() => window.Module.ccall('skybolt_drawing', 'string', [], [])),
+      module: await b.page.evaluate(() => window.skybolt.module?.wasm || window.skybolt.build.wasm),
+      modulesFetched: first.fetched,
       firstFrameMs: round(first.at, 1),
       startUpMs: first.marks,
       bytesBeforeFirstFrame: first.bytes,

@@ -39,6 +39,7 @@ struct Job {
     std::string file;              // output relative to the out folder
     bool isSheet = true;
     int quality = 90;
+    int faintest = 0;  // a sheet's alphas below this become transparent
     Origin where;
     std::vector<const FrameSpec*> frames;
     std::vector<Expanded> svgs;
@@ -133,6 +134,7 @@ BuildReport buildAssets(const BuildOptions& options) {
         h.add(kToolVersion);
         h.add(job.file);
         h.add(std::to_string(job.quality));
+        h.add(std::to_string(job.faintest));
         for (size_t k = 0; k < job.frames.size(); ++k) {
             const FrameSpec& f = *job.frames[k];
             if (!engine.exists(f.src))
@@ -152,12 +154,12 @@ BuildReport buildAssets(const BuildOptions& options) {
         jobs.push_back(std::move(job));
     };
     for (const SheetSpec& s : manifest.sheets) {
-        Job job{s.file, true, 0, s.where, {}, {}, {}};
+        Job job{s.file, true, 0, s.faintest, s.where, {}, {}, {}};
         for (const FrameSpec& f : s.frames) job.frames.push_back(&f);
         addJob(std::move(job));
     }
     for (const PictureSpec& p : manifest.pictures)
-        addJob(Job{p.file, false, p.quality, p.frame.where, {&p.frame}, {}, {}});
+        addJob(Job{p.file, false, p.quality, 0, p.frame.where, {&p.frame}, {}, {}});
 
     BuildReport report;
     std::vector<Job*> dirty;
@@ -183,7 +185,8 @@ BuildReport buildAssets(const BuildOptions& options) {
             std::vector<FrameSize> sizes;
             std::vector<PlacedFrame> placed;
             for (size_t k = 0; k < job->frames.size(); ++k) {
-                const Image& img = images[next + k];
+                Image& img = images[next + k];
+                clearFaintest(img, job->faintest);
                 sizes.push_back({img.width, img.height});
                 placed.push_back({job->frames[k]->name, &img, {}});
             }

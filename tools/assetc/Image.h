@@ -18,4 +18,10 @@ struct Image {
     const uint8_t* at(int x, int y) const { return rgba.data() + (std::size_t(y) * std::size_t(width) + std::size_t(x)) * 4; }
 };
 
+// Every texel whose alpha is below `faintest` made transparent black.
+inline void clearFaintest(Image& image, int faintest) {
+    for (std::size_t i = 0; i + 3 < image.rgba.size(); i += 4)
+        if (image.rgba[i + 3] < faintest) image.rgba[i] = image.rgba[i + 1] = image.rgba[i + 2] = image.rgba[i + 3] = 0;
+}
+
 }  // namespace assetc

@@ -188,6 +188,10 @@ void ManifestReader::addText(const std::string& text, const std::string& name) {
                 sheets_.push_back({file, {}, r.at(node)});
                 it = sheets_.end() - 1;
             }
+            if (node.attribute("faintest")) {
+                it->faintest = int(r.integer(node, "faintest"));
+                if (it->faintest < 0 || it->faintest > 255) r.fail(node, "faintest must be 0 to 255");
+            }
             for (pugi::xml_node child : node.children()) {
                 if (child.type() != pugi::node_element) continue;
                 std::string ck = child.name();

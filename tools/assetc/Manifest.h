@@ -23,6 +23,9 @@ struct SheetSpec {
     std::string file;  // e.g. "myplayer/MyPlayer.png"; the plist sits beside it
     std::vector<FrameSpec> frames;  // sorted by name
     Origin where;                   // first manifest element naming the sheet
+    // Texels with a lower alpha are made wholly transparent: for effects, whose
+    // faintest fringes change no pixel to the eye but would still be drawn.
+    int faintest = 0;
 };
 
 struct PictureSpec {

@@ -1,9 +1,12 @@
 // The page around the game: downloads the module with a progress bar, offers full
 // screen, and hands the browser's tilt and first tap to the game. The build
-// replaces BUILD below with what it wrote (scripts/web-page).
+// replaces BUILD below with what it wrote (scripts/web-page); the module is the
+// one the page's head picked for this browser (module-pick.js).
 'use strict';
 (function () {
-  const BUILD = /*@BUILD@*/ {version: 'dev', scripts: ['skybolt.js'], wasm: 'skybolt.wasm', preload: [], sizes: {}};
+  const BUILD = /*@BUILD@*/ {version: 'dev', scripts: [], modules: [{script: 'skybolt.js', wasm: 'skybolt.wasm'}], preload: [], sizes: {}};
+  const MODULE = window.skyboltModule || BUILD.modules[BUILD.modules.length - 1];
+  const SCRIPTS = [...BUILD.scripts, MODULE.script];
   const LOGICAL_W = 480, LOGICAL_H = 800;
   const EARTH_GRAVITY = 9.80665;
 
@@ -30,7 +33,7 @@
   // the bar counts real bytes. Sizes come from the build (bodies are counted as
   // decoded, whatever compression the server used).
   const received = new Map();
-  const total = [BUILD.wasm, ...BUILD.scripts, ...BUILD.preload]
+  const total = [MODULE.wasm, ...SCRIPTS, ...BUILD.preload]
     .reduce((sum, name) => sum + (BUILD.sizes[name] || 0), 0);
   function showProgress() {
     let done = 0;
@@ -69,8 +72,8 @@
 
   // The wasm compiles while it downloads (and the browser keeps the compiled code
   // for the next visit); a copy of the stream counts its bytes.
-  const wasmResponse = fetch(BUILD.wasm);
-  const wasmCounted = wasmResponse.then(response => readCounted(BUILD.wasm, response.clone()));
+  const wasmResponse = fetch(MODULE.wasm);
+  const wasmCounted = wasmResponse.then(response => readCounted(MODULE.wasm, response.clone()));
   function instantiate(imports) {
     return wasmResponse
       .then(response => WebAssembly.instantiateStreaming(response, imports))
@@ -79,7 +82,7 @@
   const packages = new Map();
   const packagesReady = Promise.all(BUILD.preload.map(name =>
     fetchCounted(name).then(bytes => packages.set(name, bytes.buffer))));
-  const scriptsReady = Promise.all(BUILD.scripts.map(fetchCounted));
+  const scriptsReady = Promise.all(SCRIPTS.map(fetchCounted));
 
   // ---- The module.
   const Module = window.Module = {
@@ -143,6 +146,8 @@
   }
   const game = window.skybolt = {
     build: BUILD,
+    // The module running: {script, wasm, needs} (needs: what the browser must have).
+    module: MODULE,
     started: false,
     // Animation frames the game has drawn (0 until its saves are read and it runs).
     frames: () => game.started ? call('skybolt_frame') || 0 : 0,

@@ -218,22 +218,29 @@ TEST(DrawRoutes, EveryRasterKernelGivesTheSamePixels) {
     std::error_code ec;
     NodePtr battle = std::filesystem::is_directory(SKYBOLT_BUILD_RESOURCES, ec) ? battleframe::build(SKYBOLT_BUILD_RESOURCES)
                                                                                : nullptr;
-    SoftwareCanvas wide(480, 800), narrow(480, 800);
-    for (auto [canvas, kernels] : {std::pair{&wide, Kernels::avx2}, std::pair{&narrow, Kernels::sse2}}) {
-        raster::useKernels(kernels);
-        canvas->clear({20, 40, 60, 255});
-        if (battle) battle->visit(*canvas, Affine::identity());
-        root->visit(*canvas, Affine::identity());
-        canvas->beginGroup();  // premultiplied: the group's picture added onto the frame
-        root->visit(*canvas, Affine::identity());
-        Vertex v[6] = {{{0, 0}, 0, 1}, {{480, 0}, 1, 1}, {{480, 800}, 1, 0},
-                       {{0, 0}, 0, 1}, {{480, 800}, 1, 0}, {{0, 800}, 0, 0}};
-        canvas->endGroup(v, 6);
+    // Sampled afresh, and prepared over frames (turned and scaled pictures then
+    // added onto the frame with their colour and opacity).
+    for (const bool preparing : {false, true}) {
+        SoftwareCanvas wide(480, 800), narrow(480, 800);
+        for (auto [canvas, kernels] : {std::pair{&wide, Kernels::avx2}, std::pair{&narrow, Kernels::sse2}}) {
+            raster::useKernels(kernels);
+            canvas->setPreparing(preparing);
+            for (int frame = 0; frame < (preparing ? 40 : 1); ++frame) {
+                canvas->clear({20, 40, 60, 255});
+                if (battle) battle->visit(*canvas, Affine::identity());
+                root->visit(*canvas, Affine::identity());
+                canvas->beginGroup();  // premultiplied: the group's picture added onto the frame
+                root->visit(*canvas, Affine::identity());
+                Vertex v[6] = {{{0, 0}, 0, 1}, {{480, 0}, 1, 1}, {{480, 800}, 1, 0},
+                               {{0, 0}, 0, 1}, {{480, 800}, 1, 0}, {{0, 800}, 0, 0}};
+                canvas->endGroup(v, 6);
+            }
+        }
+        raster::useKernels(start);
+        long differing = 0;
+        for (int y = 0; y < 800; ++y)
+            for (int x = 0; x < 480; ++x) differing += channelGap(wide.pixel(x, y), narrow.pixel(x, y)) != 0;
+        EXPECT_EQ(differing, 0) << (preparing ? "prepared" : "sampled afresh");
     }
-    raster::useKernels(start);
-    long differing = 0;
-    for (int y = 0; y < 800; ++y)
-        for (int x = 0; x < 480; ++x) differing += channelGap(wide.pixel(x, y), narrow.pixel(x, y)) != 0;
-    EXPECT_EQ(differing, 0);
     TextureCache::shared().removeAll();
 }

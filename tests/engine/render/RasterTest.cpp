@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "engine/render/RasterWide.h"
@@ -25,7 +27,41 @@ struct Surface {
     Target target() { return {pixels.data(), width, height}; }
     Box all() const { return {0, 0, width, height}; }
     uint32_t at(int x, int y) const { return pixels[size_t(y) * size_t(width) + size_t(x)]; }
+    // A pattern of opaque colours, so every blend shows.
+    Surface& patterned() {
+        for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = uint32_t(i * 40503u) | 0xff000000u;
+        return *this;
+    }
 };
+
+// Texels of every colour and alpha.
+std::vector<uint32_t> noise(int w, int h) {
+    std::vector<uint32_t> texels(size_t(w) * size_t(h));
+    for (size_t i = 0; i < texels.size(); ++i) texels[i] = uint32_t(i * 2654435761u) ^ uint32_t(i << 9);
+    return texels;
+}
+
+// `texels` made a valid premultiplied picture: no channel above its alpha.
+std::vector<uint32_t> premultiplied(std::vector<uint32_t> texels) {
+    for (uint32_t& t : texels) {
+        const uint32_t a = t >> 24;
+        t = std::min(t & 0xffu, a) | std::min((t >> 8) & 0xffu, a) << 8 | std::min((t >> 16) & 0xffu, a) << 16 | a << 24;
+    }
+    return texels;
+}
+
+// The polygon drawn onto two patterned surfaces of `w` x `h`, by the AVX2
+// kernels and by the SSE2 ones (false where the CPU lacks AVX2).
+bool drawnOnEveryKernel(Surface& wide, Surface& narrow, const Point* corners, const Picture& picture, Color4B colour) {
+    const Kernels start = kernels();
+    if (useKernels(Kernels::avx2) != Kernels::avx2) return false;
+    for (auto [s, k] : {std::pair{&wide, Kernels::avx2}, std::pair{&narrow, Kernels::sse2}}) {
+        useKernels(k);
+        fillPolygon(s->patterned().target(), s->all(), corners, 4, picture, colour);
+    }
+    useKernels(start);
+    return true;
+}
 
 }  // namespace
 
@@ -143,26 +179,76 @@ TEST(Raster, ScaledUprightRowsGatherTheSameTexelsOnEveryKernel) {
     // every shade: the eight-lane gathers pick exactly the texels the plain
     // loop picks.
     constexpr int kW = 37, kH = 23;
-    std::vector<uint32_t> noise(size_t(kW) * kH);
-    for (size_t i = 0; i < noise.size(); ++i) noise[i] = uint32_t(i * 2654435761u) ^ uint32_t(i << 9);
+    const std::vector<uint32_t> texels = noise(kW, kH);
     struct Case { float x0, x1, u0, u1; Color4B colour; };
     const Case cases[] = {{3.f, 150.f, 0.f, 37.f, {255, 255, 255, 255}},   {150.f, 3.2f, 0.f, 37.f, {255, 255, 255, 255}},
                           {5.7f, 31.3f, 0.f, 37.f, {255, 255, 255, 140}},   {2.f, 149.f, 3.5f, 30.25f, {200, 90, 255, 255}},
                           {1.f, 120.f, -0.5f, 37.5f, {255, 255, 255, 255}}, {10.f, 17.f, 0.f, 37.f, {255, 255, 255, 255}}};
-    const Kernels start = kernels();
-    if (useKernels(Kernels::avx2) != Kernels::avx2) GTEST_SKIP() << "no AVX2 on this CPU";
     for (const Case& c : cases)
         for (const bool opaque : {false, true}) {
             Surface wide(160, 60), narrow(160, 60);
             const Point corners[4] = {{c.x0, 4.f, c.u0, 0.f}, {c.x1, 4.f, c.u1, 0.f}, {c.x1, 55.f, c.u1, float(kH)},
                                       {c.x0, 55.f, c.u0, float(kH)}};
-            const Picture picture{noise.data(), kW, kH, {0, 0, kW, kH}, opaque, false};
-            for (auto [s, k] : {std::pair{&wide, Kernels::avx2}, std::pair{&narrow, Kernels::sse2}}) {
-                useKernels(k);
-                for (size_t i = 0; i < s->pixels.size(); ++i) s->pixels[i] = uint32_t(i * 40503u) | 0xff000000u;
-                fillPolygon(s->target(), s->all(), corners, 4, picture, c.colour);
-            }
+            const Picture picture{texels.data(), kW, kH, {0, 0, kW, kH}, opaque, false};
+            if (!drawnOnEveryKernel(wide, narrow, corners, picture, c.colour)) GTEST_SKIP() << "no AVX2 on this CPU";
             EXPECT_EQ(wide.pixels, narrow.pixels) << c.x0 << " to " << c.x1 << (opaque ? " opaque" : "");
         }
-    useKernels(start);
+}
+
+TEST(Raster, TurnedRowsGatherTheSameTexelsOnEveryKernel) {
+    // A noisy picture drawn nearest, turned (rows walking the picture across
+    // and down), in quarter turns (down only), slightly warped as a shaken
+    // group's mesh is, and reaching past its texels (clamped), with every
+    // shade: the eight-lane gathers pick exactly the texels the plain loop picks.
+    constexpr int kW = 37, kH = 23;
+    const std::vector<uint32_t> straight = noise(kW, kH), added = premultiplied(straight);
+    struct Case { float angle, scale, reach; Color4B colour; bool premultiplied; };
+    const Case cases[] = {{0.6f, 3.f, 0.f, {255, 255, 255, 255}, false},   {1.5707964f, 2.5f, 0.f, {255, 255, 255, 255}, false},
+                          {-2.2f, 1.7f, 0.5f, {255, 255, 255, 140}, false},  {0.01f, 1.02f, 0.f, {200, 90, 255, 255}, false},
+                          {3.0f, 4.f, 0.5f, {255, 255, 255, 255}, false},    {0.004f, 0.99f, 0.3f, {255, 255, 255, 255}, true}};
+    for (const Case& c : cases)
+        for (const bool opaque : {false, true}) {
+            Surface wide(200, 200), narrow(200, 200);
+            const float ca = std::cos(c.angle) * c.scale, sa = std::sin(c.angle) * c.scale;
+            auto at = [&](float u, float v) {
+                const float x = u - kW / 2.f, y = v - kH / 2.f;
+                return Point{100.3f + x * ca - y * sa, 100.6f + x * sa + y * ca, u, v};
+            };
+            const float r = c.reach;
+            const Point corners[4] = {at(-r, -r), at(kW + r, -r), at(kW + r, kH + r), at(-r, kH + r)};
+            const Picture picture{(c.premultiplied ? added : straight).data(), kW, kH, {0, 0, kW, kH},
+                                  opaque && !c.premultiplied, c.premultiplied};
+            if (!drawnOnEveryKernel(wide, narrow, corners, picture, c.colour)) GTEST_SKIP() << "no AVX2 on this CPU";
+            EXPECT_EQ(wide.pixels, narrow.pixels) << c.angle << (opaque ? " opaque" : "");
+            EXPECT_NE(wide.pixels, Surface(200, 200).patterned().pixels);
+        }
+}
+
+TEST(Raster, RowsNearlyOneTexelAPixelTakeTheSameTexelsInLongRuns) {
+    // A noisy picture a little smaller, larger, turned or sheared than its
+    // place (a shaken group's mesh), with every shade: drawn whole, its rows
+    // take their texels in long straight runs; drawn in strips too narrow for
+    // that, texel by texel. Both must give the same pixels.
+    constexpr int kW = 150, kH = 90;
+    struct Case { float sx, sy, shear; Color4B colour; bool premultiplied; };
+    const Case cases[] = {{0.997f, 1.f, 0.f, {255, 255, 255, 255}, false},  {1.004f, 0.99f, 0.f, {255, 255, 255, 140}, false},
+                          {1.f, 1.f, 0.02f, {200, 90, 255, 255}, false},     {0.95f, 1.03f, -0.04f, {255, 255, 255, 255}, false},
+                          {0.9985f, 1.f, 0.003f, {255, 255, 255, 255}, true}};
+    for (const Case& c : cases)
+        for (const bool opaque : {false, true}) {
+            Surface whole(200, 120), strips(200, 120);
+            auto at = [&](float u, float v) { return Point{10.3f + u / c.sx + v * c.shear, 8.6f + v / c.sy + u * c.shear, u, v}; };
+            const Point corners[4] = {at(0, 0), at(kW, 0), at(kW, kH), at(0, kH)};
+            std::vector<uint32_t> texels = noise(kW, kH);
+            if (opaque)
+                for (uint32_t& t : texels) t |= 0xff000000u;
+            if (c.premultiplied) texels = premultiplied(std::move(texels));
+            const Picture picture{texels.data(), kW, kH, {0, 0, kW, kH}, opaque && !c.premultiplied, c.premultiplied};
+            fillPolygon(whole.patterned().target(), whole.all(), corners, 4, picture, c.colour);
+            strips.patterned();
+            for (int x = 0; x < strips.width; x += 7)
+                fillPolygon(strips.target(), {x, 0, x + 7, strips.height}, corners, 4, picture, c.colour);
+            EXPECT_EQ(whole.pixels, strips.pixels) << c.sx << " " << c.sy << " " << c.shear << (opaque ? " opaque" : "");
+            EXPECT_NE(whole.pixels, Surface(200, 120).patterned().pixels);
+        }
 }

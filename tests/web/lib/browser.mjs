@@ -17,6 +17,11 @@ export function chromiumPath() {
   throw new Error('no chromium on PATH (apt-get install chromium, or set SKYBOLT_CHROMIUM)');
 }
 
+// Without WebGL the game draws with its own rasteriser into the canvas (the software route).
+export const SOFTWARE_ROUTE = ['--disable-webgl', '--disable-webgl2'];
+// Headless Chromium has WebGL only through SwiftShader, which it starts when asked.
+export const WEBGL_ROUTE = ['--enable-unsafe-swiftshader', '--use-angle=swiftshader'];
+
 const FLAGS = ['--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
   '--disable-component-update', '--disable-sync'];
 

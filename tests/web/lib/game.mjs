@@ -45,3 +45,11 @@ export async function tapFrame(page, frame) {
 }
 
 export const findNode = (d, cls) => d.nodes.find(n => n.class === cls);
+
+// The browser as one without WebAssembly SIMD, as the page's loader sees it
+// (before any of the page's scripts run).
+export const hideSimd = page => page.addInitScript(() => { WebAssembly.validate = () => false; });
+
+// The module files the page fetched itself (the service worker's own fetches are not the page's).
+export const fetchedModules = page => page.evaluate(() => performance.getEntriesByType('resource')
+  .map(e => new URL(e.name).pathname.split('/').pop()).filter(n => /^skybolt(-simd)?\.(js|wasm)$/.test(n)).sort());

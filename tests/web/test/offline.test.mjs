@@ -15,6 +15,12 @@ test('the game starts again offline after one load', async () => {
       if (!navigator.serviceWorker.controller)
         await new Promise(r => navigator.serviceWorker.addEventListener('controllerchange', r, {once: true}));
     });
+    // Both modules are kept, whichever this browser runs.
+    const kept = await b.page.evaluate(async () => {
+      const cache = await caches.open((await caches.keys()).find(k => k.startsWith('skybolt-')));
+      return (await cache.keys()).map(r => new URL(r.url).pathname.split('/').pop());
+    });
+    for (const name of ['skybolt.js', 'skybolt.wasm', 'skybolt-simd.js', 'skybolt-simd.wasm']) assert.ok(kept.includes(name), name);
     await b.context.setOffline(true);
     await startGame(b.page, b.page.url());
     const first = (await dump(b.page)).frame;

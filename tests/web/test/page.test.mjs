@@ -8,7 +8,7 @@ import {decode, nativeScreenshot, offShare, save, shrink} from '../lib/picture.m
 
 const SHOTS = process.env.SKYBOLT_WEB_SHOTS;  // where to keep the pictures, if set
 
-test('the page loads without a console error, with its manifest, icons and compressed wasm', async () => {
+test('the page loads without a console error, with its manifest, icons and compressed modules', async () => {
   const b = await openBrowser();
   try {
     await startGame(b.page);
@@ -22,11 +22,12 @@ test('the page loads without a console error, with its manifest, icons and compr
       const png = decode(await response.body());
       assert.equal(`${png.width}x${png.height}`, icon.sizes, icon.src);
     }
-    // The server sends the wasm as such (else it cannot compile while it streams), compressed.
-    const wasm = await b.page.request.get(new URL('skybolt.wasm', BASE_URL).href,
-      {headers: {'Accept-Encoding': 'gzip'}});
-    assert.equal(wasm.headers()['content-type'], 'application/wasm');
-    assert.equal(wasm.headers()['content-encoding'], 'gzip');
+    // The server sends each module's wasm as such (else it cannot compile while it streams), compressed.
+    for (const name of ['skybolt.wasm', 'skybolt-simd.wasm']) {
+      const wasm = await b.page.request.get(new URL(name, BASE_URL).href, {headers: {'Accept-Encoding': 'gzip'}});
+      assert.equal(wasm.headers()['content-type'], 'application/wasm', name);
+      assert.equal(wasm.headers()['content-encoding'], 'gzip', name);
+    }
     assert.deepEqual(b.errors, []);
   } finally {
     await b.close();
