@@ -199,6 +199,7 @@ Canvas& Renderer::beginFrame() {
         w = width_, h = height_;
     }
     if (w <= 0 || h <= 0) w = width_, h = height_;
+    outputWidth_ = w, outputHeight_ = h;
     picture_ = letterbox_ ? pictureRect(w, h, integerScale_) : PixelRect{0, 0, w, h};
     w = picture_.width;
     h = picture_.height;
@@ -296,13 +297,14 @@ void Renderer::presentToWindowSurface() {
         return;
     }
     const void* surface = shm_ ? static_cast<const void*>(shm_.get()) : s;
-    const bool bars = letterbox_ && (exposed_ || barsShown_ != picture_ || barsWidth_ != width_ || barsHeight_ != height_);
+    const bool bars =
+        letterbox_ && (exposed_ || barsShown_ != picture_ || barsWidth_ != outputWidth_ || barsHeight_ != outputHeight_);
     if (showsRecordedFrame(surface)) {
         // The window's memory still holds this very frame: show it again only if the window lost it.
-        if (exposed_ && shm_) shm_->present(picture_, width_, height_, bars);
+        if (exposed_ && shm_) shm_->present(picture_, outputWidth_, outputHeight_, bars);
         else if (exposed_) SDL_UpdateWindowSurface(window_);
         exposed_ = false;
-        barsShown_ = picture_, barsWidth_ = width_, barsHeight_ = height_;
+        barsShown_ = picture_, barsWidth_ = outputWidth_, barsHeight_ = outputHeight_;
         return;
     }
     uint32_t* into = windowPixels(s);
@@ -312,8 +314,8 @@ void Renderer::presentToWindowSurface() {
     record_.drawOnto(*raster_);
     raster_->pixels();  // rows nothing drew on take the clear colour now
     if (shm_) {
-        shm_->present(picture_, width_, height_, bars);
-        barsShown_ = picture_, barsWidth_ = width_, barsHeight_ = height_;
+        shm_->present(picture_, outputWidth_, outputHeight_, bars);
+        barsShown_ = picture_, barsWidth_ = outputWidth_, barsHeight_ = outputHeight_;
     } else {
         if (letterbox_) {
             // Only the bars: the picture's own copy covers the rest.

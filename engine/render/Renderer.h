@@ -124,7 +124,8 @@ private:
     std::unique_ptr<ShmFramebuffer> shm_;  // that surface through our own X connection, else SDL's
     PixelOrder order_ = PixelOrder::Rgba;  // the window's pixels' and so the pictures'
     uint32_t* rasterInto_ = nullptr;       // where raster_ draws: null for its own pixels
-    PixelRect barsShown_;                  // the picture the shown bars frame (shared memory)
+    int outputWidth_ = 0, outputHeight_ = 0;  // this frame's surface, in pixels
+    PixelRect barsShown_;                      // the picture the shown bars frame (shared memory)
     int barsWidth_ = 0, barsHeight_ = 0;
     // The direct route records each frame and draws it only when it differs
     // from the one shown (a menu standing still is drawn and shown once).
