@@ -28,6 +28,12 @@
 
 extern char** environ;
 
+#if defined(__SANITIZE_ADDRESS__)
+// SDL's X11 video starts D-Bus, which keeps a buffer for the life of the
+// process; LeakSanitizer would report it at exit though none of it is ours.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+#endif
+
 using namespace engine;
 
 namespace {
