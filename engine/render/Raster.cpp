@@ -22,6 +22,7 @@ constexpr float kFarthest = 32768.f;    // pixels: keeps every edge product exac
 constexpr double kFixed = 65536.0;      // texel positions step in 1/65536 texel
 constexpr double kFixedLimit = 1e12;    // far beyond any picture, far below overflow
 constexpr int64_t kReferenceReach = 4096;  // rows: the steps' rounding stays below 1/16 texel
+constexpr int kClampedEnd = 8;  // pixels at either end of a row looked at for falling outside the texels
 
 // round(x * y / 255) for bytes.
 inline uint32_t mul255(uint32_t x, uint32_t y) {
@@ -605,6 +606,7 @@ void fillPolygon(const Target& target, const Box& clip, const Point* points, int
         if (lo > hi) continue;
         const int n = int(hi - lo + 1);
         uint32_t* const row = target.pixels + size_t(y) * size_t(target.width);
+        if (target.covered && copies && n == target.width) target.covered[y] = 1;
         if (target.uncleared && target.uncleared[y]) {
             target.uncleared[y] = 0;
             if (!copies || n != target.width) fillPixels(row, size_t(target.width), target.clearColour);
@@ -632,8 +634,24 @@ void fillPolygon(const Target& target, const Box& clip, const Point* points, int
             }
             continue;
         }
-        const bool inside = sampler.inside(u, v) && sampler.inside(u + du * (n - 1), v + dv * (n - 1));
-        spans[inside ? 0 : 1](dst, n, sampler, u, v, du, dv);
+        if (sampler.inside(u, v) && sampler.inside(u + du * (n - 1), v + dv * (n - 1))) {
+            spans[0](dst, n, sampler, u, v, du, dv);
+            continue;
+        }
+        // Only a few pixels at the ends fall outside (an edge's rounding): those
+        // are clamped, the rest takes the faster unclamped span. Positions move
+        // linearly, so the pixels inside form one piece.
+        int k0 = 0, k1 = n;
+        while (k0 < k1 && k0 < kClampedEnd && !sampler.inside(u + du * k0, v + dv * k0)) ++k0;
+        while (k1 > k0 && n - k1 < kClampedEnd && !sampler.inside(u + du * (k1 - 1), v + dv * (k1 - 1))) --k1;
+        if (k0 >= k1 || !sampler.inside(u + du * k0, v + dv * k0) ||
+            !sampler.inside(u + du * (k1 - 1), v + dv * (k1 - 1))) {
+            spans[1](dst, n, sampler, u, v, du, dv);
+            continue;
+        }
+        if (k0 > 0) spans[1](dst, k0, sampler, u, v, du, dv);
+        spans[0](dst + k0, k1 - k0, sampler, u + du * k0, v + dv * k0, du, dv);
+        if (k1 < n) spans[1](dst + k1, n - k1, sampler, u + du * k1, v + dv * k1, du, dv);
     }
 }
 
