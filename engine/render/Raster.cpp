@@ -609,7 +609,12 @@ void fillPolygon(const Target& target, const Box& clip, const Point* points, int
         if (target.covered && copies && n == target.width) target.covered[y] = 1;
         if (target.uncleared && target.uncleared[y]) {
             target.uncleared[y] = 0;
-            if (!copies || n != target.width) fillPixels(row, size_t(target.width), target.clearColour);
+            if (copies) {  // the span itself is overwritten: only the rest of the row is owed the clear
+                fillPixels(row, size_t(lo), target.clearColour);
+                fillPixels(row + hi + 1, size_t(target.width - 1 - hi), target.clearColour);
+            } else {
+                fillPixels(row, size_t(target.width), target.clearColour);
+            }
         }
         uint32_t* dst = row + size_t(lo);
         if (!textured) {

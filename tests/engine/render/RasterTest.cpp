@@ -257,3 +257,31 @@ TEST(Raster, RowsNearlyOneTexelAPixelTakeTheSameTexelsInLongRuns) {
             EXPECT_NE(whole.pixels, Surface(200, 120).patterned().pixels);
         }
 }
+
+TEST(Raster, RowsOwedTheClearGetItBesideWhatIsDrawn) {
+    // A mesh of an opaque picture (copied) and one blended over it, onto rows
+    // still owed the clear: every pixel outside them shows the clear colour,
+    // exactly as when the rows were cleared first.
+    constexpr int kW = 40, kH = 30;
+    std::vector<uint32_t> opaque = noise(kW, kH), seeThrough = noise(kW, kH);
+    for (uint32_t& t : opaque) t |= 0xff000000u;
+    const uint32_t clear = 0xff3c2814u;
+    for (const bool copied : {true, false}) {
+        const Picture picture{(copied ? opaque : seeThrough).data(), kW, kH, {0, 0, kW, kH}, copied};
+        Surface lazy(100, 60), cleared(100, 60);
+        std::vector<uint8_t> owed(60, 1);
+        std::fill(cleared.pixels.begin(), cleared.pixels.end(), clear);
+        lazy.patterned();
+        const Target lazyTarget{lazy.pixels.data(), 100, 60, owed.data(), clear};
+        // Two triangles side by side, each covering part of the same rows.
+        const Point left[3] = {{10.f, 5.f, 0, 0}, {50.f, 5.f, kW, 0}, {10.f, 35.f, 0, kH}};
+        const Point right[3] = {{55.f, 20.f, 0, 0}, {90.f, 20.f, kW, 0}, {90.f, 50.f, kW, kH}};
+        for (const Point* tri : {left, right}) {
+            fillPolygon(lazyTarget, lazy.all(), tri, 3, picture, {255, 255, 255, 255});
+            fillPolygon(cleared.target(), cleared.all(), tri, 3, picture, {255, 255, 255, 255});
+        }
+        for (int y = 0; y < 60; ++y)
+            if (owed[size_t(y)]) std::fill_n(lazy.pixels.begin() + y * 100, 100, clear);  // rows never drawn on
+        EXPECT_EQ(lazy.pixels, cleared.pixels) << (copied ? "copied" : "blended");
+    }
+}
