@@ -67,11 +67,32 @@ enum class Shade {
 // picture), only down it (a quarter turn), or both.
 enum class Walk { level, column, free };
 
+// The texels of the last enlarged upright row drawn: the rows below it that
+// show the same texel row from the same position take them again. Valid only
+// within one polygon (the picture cannot change meanwhile).
+struct LevelRows {
+    const uint32_t* line = nullptr;
+    int64_t u = 0, du = 0;
+    int n = 0;
+    std::vector<uint32_t> texels;
+
+    const uint32_t* expanded(const uint32_t* from, int width, int64_t at, int64_t step, int count) {
+        if (from == line && at == u && step == du && count == n) return texels.data();
+        if (texels.size() < size_t(count)) texels.resize(size_t(count));
+        const int eights = count & ~7;
+        int k = eights && wide::gatherLevel(texels.data(), from, width, at, step, eights) ? eights : 0;
+        for (; k < count; ++k) texels[size_t(k)] = from[(at + step * k) >> 16];
+        line = from, u = at, du = step, n = count;
+        return texels.data();
+    }
+};
+
 struct Sampler {
     const uint32_t* pixels;
     int width;
     int x0, x1, y0, y1;  // inclusive texel bounds
     uint32_t tintR, tintG, tintB, opacity;
+    LevelRows* rows = nullptr;  // where enlarged upright rows keep their texels
 
     bool inside(int64_t u, int64_t v) const {
         const int64_t x = u >> 16, y = v >> 16;
@@ -280,6 +301,14 @@ void shadeSpan(uint32_t* dst, int n, const Sampler& s, int64_t u, int64_t v, int
         constexpr int64_t kLaneLimit = int64_t(1) << 31;
         const bool gathered = W == Walk::level && !Clamp && du >= -65536 && du <= 65536 && u >= 0 &&
                               u < kLaneLimit && u + du * (n - 1) >= 0 && u + du * (n - 1) < kLaneLimit;
+        if (gathered && s.rows) {
+            const uint32_t* expanded = s.rows->expanded(line, s.width, u, du, n);
+            if constexpr (S == Shade::copy)
+                std::memcpy(dst, expanded, size_t(n) * sizeof(uint32_t));
+            else
+                wide::blend(wideBlend<S>(), dst, expanded, n, p);
+            return;
+        }
         const bool lanes = wide::lanesFit(u, v, du, dv, n);
         const wide::Bounds bounds{s.x0, s.x1, s.y0, s.y1};
         while (i < n) {
@@ -575,6 +604,9 @@ void fillPolygon(const Target& target, const Box& clip, const Point* points, int
                    color.g,
                    color.b,
                    color.a};
+        thread_local LevelRows levelRows;
+        levelRows.line = nullptr;  // nothing kept from another polygon
+        sampler.rows = &levelRows;
         const int walk = int(dv == 0 ? Walk::level : du == 0 ? Walk::column : Walk::free);
         const bool white = color.r == 255 && color.g == 255 && color.b == 255;
         const SpanFunction(&of)[3][2] = picture.premultiplied ? spansOf<Shade::addOnto>()
