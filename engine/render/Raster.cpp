@@ -22,6 +22,7 @@ constexpr float kFarthest = 32768.f;    // pixels: keeps every edge product exac
 constexpr double kFixed = 65536.0;      // texel positions step in 1/65536 texel
 constexpr double kFixedLimit = 1e12;    // far beyond any picture, far below overflow
 constexpr int64_t kReferenceReach = 4096;  // rows: the steps' rounding stays below 1/16 texel
+constexpr int kClampedEnd = 8;  // pixels at either end of a row looked at for falling outside the texels
 
 // round(x * y / 255) for bytes.
 inline uint32_t mul255(uint32_t x, uint32_t y) {
@@ -66,11 +67,32 @@ enum class Shade {
 // picture), only down it (a quarter turn), or both.
 enum class Walk { level, column, free };
 
+// The texels of the last enlarged upright row drawn: the rows below it that
+// show the same texel row from the same position take them again. Valid only
+// within one polygon (the picture cannot change meanwhile).
+struct LevelRows {
+    const uint32_t* line = nullptr;
+    int64_t u = 0, du = 0;
+    int n = 0;
+    std::vector<uint32_t> texels;
+
+    const uint32_t* expanded(const uint32_t* from, int width, int64_t at, int64_t step, int count) {
+        if (from == line && at == u && step == du && count == n) return texels.data();
+        if (texels.size() < size_t(count)) texels.resize(size_t(count));
+        const int eights = count & ~7;
+        int k = eights && wide::gatherLevel(texels.data(), from, width, at, step, eights) ? eights : 0;
+        for (; k < count; ++k) texels[size_t(k)] = from[(at + step * k) >> 16];
+        line = from, u = at, du = step, n = count;
+        return texels.data();
+    }
+};
+
 struct Sampler {
     const uint32_t* pixels;
     int width;
     int x0, x1, y0, y1;  // inclusive texel bounds
     uint32_t tintR, tintG, tintB, opacity;
+    LevelRows* rows = nullptr;  // where enlarged upright rows keep their texels
 
     bool inside(int64_t u, int64_t v) const {
         const int64_t x = u >> 16, y = v >> 16;
@@ -279,6 +301,14 @@ void shadeSpan(uint32_t* dst, int n, const Sampler& s, int64_t u, int64_t v, int
         constexpr int64_t kLaneLimit = int64_t(1) << 31;
         const bool gathered = W == Walk::level && !Clamp && du >= -65536 && du <= 65536 && u >= 0 &&
                               u < kLaneLimit && u + du * (n - 1) >= 0 && u + du * (n - 1) < kLaneLimit;
+        if (gathered && s.rows) {
+            const uint32_t* expanded = s.rows->expanded(line, s.width, u, du, n);
+            if constexpr (S == Shade::copy)
+                std::memcpy(dst, expanded, size_t(n) * sizeof(uint32_t));
+            else
+                wide::blend(wideBlend<S>(), dst, expanded, n, p);
+            return;
+        }
         const bool lanes = wide::lanesFit(u, v, du, dv, n);
         const wide::Bounds bounds{s.x0, s.x1, s.y0, s.y1};
         while (i < n) {
@@ -574,6 +604,9 @@ void fillPolygon(const Target& target, const Box& clip, const Point* points, int
                    color.g,
                    color.b,
                    color.a};
+        thread_local LevelRows levelRows;
+        levelRows.line = nullptr;  // nothing kept from another polygon
+        sampler.rows = &levelRows;
         const int walk = int(dv == 0 ? Walk::level : du == 0 ? Walk::column : Walk::free);
         const bool white = color.r == 255 && color.g == 255 && color.b == 255;
         const SpanFunction(&of)[3][2] = picture.premultiplied ? spansOf<Shade::addOnto>()
@@ -605,9 +638,15 @@ void fillPolygon(const Target& target, const Box& clip, const Point* points, int
         if (lo > hi) continue;
         const int n = int(hi - lo + 1);
         uint32_t* const row = target.pixels + size_t(y) * size_t(target.width);
+        if (target.covered && copies && n == target.width) target.covered[y] = 1;
         if (target.uncleared && target.uncleared[y]) {
             target.uncleared[y] = 0;
-            if (!copies || n != target.width) fillPixels(row, size_t(target.width), target.clearColour);
+            if (copies) {  // the span itself is overwritten: only the rest of the row is owed the clear
+                fillPixels(row, size_t(lo), target.clearColour);
+                fillPixels(row + hi + 1, size_t(target.width - 1 - hi), target.clearColour);
+            } else {
+                fillPixels(row, size_t(target.width), target.clearColour);
+            }
         }
         uint32_t* dst = row + size_t(lo);
         if (!textured) {
@@ -632,8 +671,24 @@ void fillPolygon(const Target& target, const Box& clip, const Point* points, int
             }
             continue;
         }
-        const bool inside = sampler.inside(u, v) && sampler.inside(u + du * (n - 1), v + dv * (n - 1));
-        spans[inside ? 0 : 1](dst, n, sampler, u, v, du, dv);
+        if (sampler.inside(u, v) && sampler.inside(u + du * (n - 1), v + dv * (n - 1))) {
+            spans[0](dst, n, sampler, u, v, du, dv);
+            continue;
+        }
+        // Only a few pixels at the ends fall outside (an edge's rounding): those
+        // are clamped, the rest takes the faster unclamped span. Positions move
+        // linearly, so the pixels inside form one piece.
+        int k0 = 0, k1 = n;
+        while (k0 < k1 && k0 < kClampedEnd && !sampler.inside(u + du * k0, v + dv * k0)) ++k0;
+        while (k1 > k0 && n - k1 < kClampedEnd && !sampler.inside(u + du * (k1 - 1), v + dv * (k1 - 1))) --k1;
+        if (k0 >= k1 || !sampler.inside(u + du * k0, v + dv * k0) ||
+            !sampler.inside(u + du * (k1 - 1), v + dv * (k1 - 1))) {
+            spans[1](dst, n, sampler, u, v, du, dv);
+            continue;
+        }
+        if (k0 > 0) spans[1](dst, k0, sampler, u, v, du, dv);
+        spans[0](dst + k0, k1 - k0, sampler, u + du * k0, v + dv * k0, du, dv);
+        if (k1 < n) spans[1](dst + k1, n - k1, sampler, u + du * k1, v + dv * k1, du, dv);
     }
 }
 

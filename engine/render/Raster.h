@@ -32,6 +32,9 @@ struct Target {
     int height = 0;
     uint8_t* uncleared = nullptr;
     uint32_t clearColour = 0;
+    // If given, rows an opaque copy has covered whole are flagged here: the
+    // blends keep such a row opaque whatever is drawn onto it later.
+    uint8_t* covered = nullptr;
 };
 
 // A corner: position in target pixels (y down), picture position in texels.

@@ -110,7 +110,7 @@ Color4B RasterCanvas::pixel(int x, int y) const {
 }
 
 raster::Target RasterCanvas::target() {
-    if (inGroup_) return {group_.data(), width_, height_, groupUncleared_.data(), 0u};
+    if (inGroup_) return {group_.data(), width_, height_, groupUncleared_.data(), 0u, groupCovered_.data()};
     return {screen_, width_, height_, anyUncleared_ ? uncleared_.data() : nullptr, clearColour_};
 }
 
@@ -159,7 +159,7 @@ void RasterCanvas::fill(const Vertex* vertices, int count, const Texture* textur
             // Turned or scaled pictures keep the same mapping, sampled smoothly.
             if (texture && !oneTexelAPoint(logical, texelsX, texelsY) && fillSmooth(into, corners, n, picture, color))
                 return;
-            picture.opaque = texture && texture->isOpaque(t.x0, t.y0, t.x1 - t.x0, t.y1 - t.y0);
+            if (texture) picture.opaque = texture->isOpaque(t.x0, t.y0, t.x1 - t.x0, t.y1 - t.y0);
             const Extent e = extentOf(corners, n, [](const raster::Point& p) { return std::pair{p.x, p.y}; });
             picture.runs = nullptr;
             if (texture && !picture.opaque && double(e.x1 - e.x0) * double(e.y1 - e.y0) >= kRunsArea)
@@ -271,6 +271,7 @@ void RasterCanvas::beginGroup() {
     // Transparent, row by row as drawn on, and not where an opaque picture covers a row (the map).
     group_.resize(size_t(width_) * size_t(height_));
     groupUncleared_.assign(size_t(height_), 1);
+    groupCovered_.assign(size_t(height_), 0);
     inGroup_ = true;
 }
 
@@ -279,12 +280,14 @@ void RasterCanvas::endGroup(const Vertex* vertices, int count) {
     inGroup_ = false;
     for (int y = 0; y < height_; ++y)
         if (groupUncleared_[size_t(y)]) raster::fillPixels(group_.data() + size_t(y) * size_t(width_), size_t(width_), 0u);
-    // The group's colours are already blended with their alpha.
     raster::Picture picture;
     picture.pixels = group_.data();
     picture.width = width_;
     picture.height = height_;
-    picture.premultiplied = true;
+    // Covered whole by an opaque picture (the map), the group is copied onto
+    // the screen; otherwise its colours, already blended with their alpha, are added.
+    picture.opaque = std::all_of(groupCovered_.begin(), groupCovered_.end(), [](uint8_t c) { return c != 0; });
+    picture.premultiplied = !picture.opaque;
     fill(vertices, count, nullptr, picture, Color4B{255, 255, 255, 255});
 }
 

@@ -82,6 +82,7 @@ private:
     uint32_t clearColour_ = 0;
     std::vector<uint32_t> group_;  // the off-screen picture, once a group was drawn
     std::vector<uint8_t> groupUncleared_;  // its rows still owed transparent black
+    std::vector<uint8_t> groupCovered_;  // its rows an opaque picture covered whole
     bool inGroup_ = false;
     raster::Box clip_;  // the whole picture when nothing is clipped
     std::vector<raster::Point> points_;

@@ -228,17 +228,21 @@ TEST(Raster, RowsNearlyOneTexelAPixelTakeTheSameTexelsInLongRuns) {
     // A noisy picture a little smaller, larger, turned or sheared than its
     // place (a shaken group's mesh), with every shade: drawn whole, its rows
     // take their texels in long straight runs; drawn in strips too narrow for
-    // that, texel by texel. Both must give the same pixels.
+    // that, texel by texel. Both must give the same pixels. Reaching a little
+    // past its texels, a row clamps its end pixels and runs straight between
+    // them; one-pixel strips clamp every pixel of such a row.
     constexpr int kW = 150, kH = 90;
-    struct Case { float sx, sy, shear; Color4B colour; bool premultiplied; };
+    struct Case { float sx, sy, shear; Color4B colour; bool premultiplied; float reach = 0.f; };
     const Case cases[] = {{0.997f, 1.f, 0.f, {255, 255, 255, 255}, false},  {1.004f, 0.99f, 0.f, {255, 255, 255, 140}, false},
                           {1.f, 1.f, 0.02f, {200, 90, 255, 255}, false},     {0.95f, 1.03f, -0.04f, {255, 255, 255, 255}, false},
-                          {0.9985f, 1.f, 0.003f, {255, 255, 255, 255}, true}};
+                          {0.9985f, 1.f, 0.003f, {255, 255, 255, 255}, true}, {0.998f, 1.f, 0.002f, {255, 255, 255, 255}, false, 2.5f},
+                          {1.003f, 1.f, -0.002f, {255, 255, 255, 255}, true, 1.5f}};
     for (const Case& c : cases)
         for (const bool opaque : {false, true}) {
             Surface whole(200, 120), strips(200, 120);
             auto at = [&](float u, float v) { return Point{10.3f + u / c.sx + v * c.shear, 8.6f + v / c.sy + u * c.shear, u, v}; };
-            const Point corners[4] = {at(0, 0), at(kW, 0), at(kW, kH), at(0, kH)};
+            const float r = c.reach;
+            const Point corners[4] = {at(-r, -r), at(kW + r, -r), at(kW + r, kH + r), at(-r, kH + r)};
             std::vector<uint32_t> texels = noise(kW, kH);
             if (opaque)
                 for (uint32_t& t : texels) t |= 0xff000000u;
@@ -246,9 +250,38 @@ TEST(Raster, RowsNearlyOneTexelAPixelTakeTheSameTexelsInLongRuns) {
             const Picture picture{texels.data(), kW, kH, {0, 0, kW, kH}, opaque && !c.premultiplied, c.premultiplied};
             fillPolygon(whole.patterned().target(), whole.all(), corners, 4, picture, c.colour);
             strips.patterned();
-            for (int x = 0; x < strips.width; x += 7)
-                fillPolygon(strips.target(), {x, 0, x + 7, strips.height}, corners, 4, picture, c.colour);
+            const int strip = r > 0.f ? 1 : 7;
+            for (int x = 0; x < strips.width; x += strip)
+                fillPolygon(strips.target(), {x, 0, x + strip, strips.height}, corners, 4, picture, c.colour);
             EXPECT_EQ(whole.pixels, strips.pixels) << c.sx << " " << c.sy << " " << c.shear << (opaque ? " opaque" : "");
             EXPECT_NE(whole.pixels, Surface(200, 120).patterned().pixels);
         }
+}
+
+TEST(Raster, RowsOwedTheClearGetItBesideWhatIsDrawn) {
+    // A mesh of an opaque picture (copied) and one blended over it, onto rows
+    // still owed the clear: every pixel outside them shows the clear colour,
+    // exactly as when the rows were cleared first.
+    constexpr int kW = 40, kH = 30;
+    std::vector<uint32_t> opaque = noise(kW, kH), seeThrough = noise(kW, kH);
+    for (uint32_t& t : opaque) t |= 0xff000000u;
+    const uint32_t clear = 0xff3c2814u;
+    for (const bool copied : {true, false}) {
+        const Picture picture{(copied ? opaque : seeThrough).data(), kW, kH, {0, 0, kW, kH}, copied};
+        Surface lazy(100, 60), cleared(100, 60);
+        std::vector<uint8_t> owed(60, 1);
+        std::fill(cleared.pixels.begin(), cleared.pixels.end(), clear);
+        lazy.patterned();
+        const Target lazyTarget{lazy.pixels.data(), 100, 60, owed.data(), clear};
+        // Two triangles side by side, each covering part of the same rows.
+        const Point left[3] = {{10.f, 5.f, 0, 0}, {50.f, 5.f, kW, 0}, {10.f, 35.f, 0, kH}};
+        const Point right[3] = {{55.f, 20.f, 0, 0}, {90.f, 20.f, kW, 0}, {90.f, 50.f, kW, kH}};
+        for (const Point* tri : {left, right}) {
+            fillPolygon(lazyTarget, lazy.all(), tri, 3, picture, {255, 255, 255, 255});
+            fillPolygon(cleared.target(), cleared.all(), tri, 3, picture, {255, 255, 255, 255});
+        }
+        for (int y = 0; y < 60; ++y)
+            if (owed[size_t(y)]) std::fill_n(lazy.pixels.begin() + y * 100, 100, clear);  // rows never drawn on
+        EXPECT_EQ(lazy.pixels, cleared.pixels) << (copied ? "copied" : "blended");
+    }
 }
