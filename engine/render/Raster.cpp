@@ -67,23 +67,37 @@ enum class Shade {
 // picture), only down it (a quarter turn), or both.
 enum class Walk { level, column, free };
 
-// The texels of the last enlarged upright row drawn: the rows below it that
-// show the same texel row from the same position take them again. Valid only
-// within one polygon (the picture cannot change meanwhile).
+// The texels of the last few enlarged upright rows drawn: the rows below them
+// that show the same texel row from the same position take them again. A few
+// are kept, since a row drawn only over its runs (a ring's two sides) is
+// several pieces. Valid only within one polygon (the picture cannot change
+// meanwhile).
 struct LevelRows {
-    const uint32_t* line = nullptr;
-    int64_t u = 0, du = 0;
-    int n = 0;
-    std::vector<uint32_t> texels;
+    static constexpr int kKept = 4;
+    struct Kept {
+        const uint32_t* line = nullptr;
+        int64_t u = 0, du = 0;
+        int n = 0;
+        std::vector<uint32_t> texels;
+    };
+    Kept kept[kKept];
+    int next = 0;  // the slot taken by the next row not kept
 
+    void forget() {
+        for (Kept& k : kept) k.line = nullptr;
+    }
     const uint32_t* expanded(const uint32_t* from, int width, int64_t at, int64_t step, int count) {
-        if (from == line && at == u && step == du && count == n) return texels.data();
-        if (texels.size() < size_t(count)) texels.resize(size_t(count));
+        for (Kept& k : kept)
+            if (k.line == from && k.u == at && k.du == step && k.n == count) return k.texels.data();
+        Kept& k = kept[next];
+        next = (next + 1) % kKept;
+        if (k.texels.size() < size_t(count)) k.texels.resize(size_t(count));
+        uint32_t* const texels = k.texels.data();
         const int eights = count & ~7;
-        int k = eights && wide::gatherLevel(texels.data(), from, width, at, step, eights) ? eights : 0;
-        for (; k < count; ++k) texels[size_t(k)] = from[(at + step * k) >> 16];
-        line = from, u = at, du = step, n = count;
-        return texels.data();
+        int i = eights && wide::gatherLevel(texels, from, width, at, step, eights) ? eights : 0;
+        for (; i < count; ++i) texels[i] = from[(at + step * i) >> 16];
+        k.line = from, k.u = at, k.du = step, k.n = count;
+        return texels;
     }
 };
 
@@ -605,7 +619,7 @@ void fillPolygon(const Target& target, const Box& clip, const Point* points, int
                    color.b,
                    color.a};
         thread_local LevelRows levelRows;
-        levelRows.line = nullptr;  // nothing kept from another polygon
+        levelRows.forget();  // nothing kept from another polygon
         sampler.rows = &levelRows;
         const int walk = int(dv == 0 ? Walk::level : du == 0 ? Walk::column : Walk::free);
         const bool white = color.r == 255 && color.g == 255 && color.b == 255;
