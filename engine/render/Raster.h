@@ -74,6 +74,7 @@ struct Image {
     int width = 0, height = 0;
     const int* first = nullptr;
     const int* last = nullptr;
+    bool coloured = false;  // the pixels already carry the colour they are drawn with
 };
 
 // Sets `count` pixels to `colour`.
