@@ -403,23 +403,32 @@ void blendColoured(uint32_t* dst, const uint32_t* texels, int n, Color4B color) 
 }
 
 // One row of a smoothly sampled picture, a chunk of samples at a time.
+// `blank`: dst is transparent, so the plain samples are stored as they are
+// (adding onto nothing gives them unchanged).
 void smoothSpan(uint32_t* dst, int n, const smooth::Source& source, int64_t u, int64_t v, int64_t du, int64_t dv,
-                Color4B color) {
+                Color4B color, bool blank) {
     constexpr int kChunk = 128;
     uint32_t texels[kChunk];
     thread_local std::vector<uint32_t> scratch;
     if (dv == 0 && scratch.size() < size_t(source.width)) scratch.resize(size_t(source.width));
     const bool plain = color.r == 255 && color.g == 255 && color.b == 255 && color.a == 255;
+    const bool stored = plain && blank;
     for (int i = 0; i < n; i += kChunk) {
         const int count = std::min(kChunk, n - i);
         smooth::Run run{0, count};
-        if (dv == 0)
+        if (dv == 0) {
             run = smooth::sampleLevel(texels, count, source, u + du * i, v, du, scratch.data());
-        else
+        } else if (stored) {
+            smooth::sample(dst + i, count, source, u + du * i, v + dv * i, du, dv);
+            continue;
+        } else {
             smooth::sample(texels, count, source, u + du * i, v + dv * i, du, dv);
+        }
         const int shown = run.last - run.first;
         if (shown <= 0) continue;
-        if (plain)
+        if (stored)
+            std::memcpy(dst + i + run.first, texels, size_t(shown) * sizeof(uint32_t));
+        else if (plain)
             blendPremultiplied(dst + i + run.first, texels, shown);
         else
             blendColoured(dst + i + run.first, texels, shown, color);
@@ -669,7 +678,7 @@ void fillPolygon(const Target& target, const Box& clip, const Point* points, int
         }
         const int64_t u = uRef + du * (lo - refX) + duy * (y - refY), v = vRef + dv * (lo - refX) + dvy * (y - refY);
         if (smoothed) {
-            smoothSpan(dst, n, {picture.pixels, picture.width, picture.height}, u, v, du, dv, color);
+            smoothSpan(dst, n, {picture.pixels, picture.width, picture.height}, u, v, du, dv, color, target.blank);
             continue;
         }
         if (runs) {

@@ -57,7 +57,9 @@ const Image* RasterPrepared::advance(Entry& entry, const Paint& paint) {
     if (prepareLeft_ <= 0) return nullptr;
     const long rows = std::clamp<long>((prepareLeft_ + entry.width - 1) / entry.width, 1, entry.height - entry.rowsDone);
     const Box slice{0, entry.rowsDone, entry.width, entry.rowsDone + int(rows)};
-    paint({entry.pixels.data(), entry.width, entry.height}, slice);
+    Target blank{entry.pixels.data(), entry.width, entry.height};
+    blank.blank = true;
+    paint(blank, slice);
     prepareLeft_ -= rows * entry.width;
     entry.rowsDone = slice.y1;
     if (entry.rowsDone < entry.height) return nullptr;
