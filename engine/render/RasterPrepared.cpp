@@ -84,9 +84,9 @@ void RasterPrepared::dropColoured(Entry& entry) {
 }
 
 const Image* RasterPrepared::inColour(Entry& entry, Color4B colour) {
-    if (!same(colour, entry.colour)) {  // not held: the copy in the old colour goes
+    if (!same(colour, entry.colour)) {  // not held: the copy is made again, in its memory, if the new one is
         entry.colour = colour;
-        dropColoured(entry);
+        entry.colouredRows = 0;
         return &entry.image;
     }
     if (white(colour)) return &entry.image;
