@@ -67,23 +67,37 @@ enum class Shade {
 // picture), only down it (a quarter turn), or both.
 enum class Walk { level, column, free };
 
-// The texels of the last enlarged upright row drawn: the rows below it that
-// show the same texel row from the same position take them again. Valid only
-// within one polygon (the picture cannot change meanwhile).
+// The texels of the last few enlarged upright rows drawn: the rows below them
+// that show the same texel row from the same position take them again. A few
+// are kept, since a row drawn only over its runs (a ring's two sides) is
+// several pieces. Valid only within one polygon (the picture cannot change
+// meanwhile).
 struct LevelRows {
-    const uint32_t* line = nullptr;
-    int64_t u = 0, du = 0;
-    int n = 0;
-    std::vector<uint32_t> texels;
+    static constexpr int kKept = 4;
+    struct Kept {
+        const uint32_t* line = nullptr;
+        int64_t u = 0, du = 0;
+        int n = 0;
+        std::vector<uint32_t> texels;
+    };
+    Kept kept[kKept];
+    int next = 0;  // the slot taken by the next row not kept
 
+    void forget() {
+        for (Kept& k : kept) k.line = nullptr;
+    }
     const uint32_t* expanded(const uint32_t* from, int width, int64_t at, int64_t step, int count) {
-        if (from == line && at == u && step == du && count == n) return texels.data();
-        if (texels.size() < size_t(count)) texels.resize(size_t(count));
+        for (Kept& k : kept)
+            if (k.line == from && k.u == at && k.du == step && k.n == count) return k.texels.data();
+        Kept& k = kept[next];
+        next = (next + 1) % kKept;
+        if (k.texels.size() < size_t(count)) k.texels.resize(size_t(count));
+        uint32_t* const texels = k.texels.data();
         const int eights = count & ~7;
-        int k = eights && wide::gatherLevel(texels.data(), from, width, at, step, eights) ? eights : 0;
-        for (; k < count; ++k) texels[size_t(k)] = from[(at + step * k) >> 16];
-        line = from, u = at, du = step, n = count;
-        return texels.data();
+        int i = eights && wide::gatherLevel(texels, from, width, at, step, eights) ? eights : 0;
+        for (; i < count; ++i) texels[i] = from[(at + step * i) >> 16];
+        k.line = from, k.u = at, k.du = step, k.n = count;
+        return texels;
     }
 };
 
@@ -389,23 +403,32 @@ void blendColoured(uint32_t* dst, const uint32_t* texels, int n, Color4B color) 
 }
 
 // One row of a smoothly sampled picture, a chunk of samples at a time.
+// `blank`: dst is transparent, so the plain samples are stored as they are
+// (adding onto nothing gives them unchanged).
 void smoothSpan(uint32_t* dst, int n, const smooth::Source& source, int64_t u, int64_t v, int64_t du, int64_t dv,
-                Color4B color) {
+                Color4B color, bool blank) {
     constexpr int kChunk = 128;
     uint32_t texels[kChunk];
     thread_local std::vector<uint32_t> scratch;
     if (dv == 0 && scratch.size() < size_t(source.width)) scratch.resize(size_t(source.width));
     const bool plain = color.r == 255 && color.g == 255 && color.b == 255 && color.a == 255;
+    const bool stored = plain && blank;
     for (int i = 0; i < n; i += kChunk) {
         const int count = std::min(kChunk, n - i);
         smooth::Run run{0, count};
-        if (dv == 0)
+        if (dv == 0) {
             run = smooth::sampleLevel(texels, count, source, u + du * i, v, du, scratch.data());
-        else
+        } else if (stored) {
+            smooth::sample(dst + i, count, source, u + du * i, v + dv * i, du, dv);
+            continue;
+        } else {
             smooth::sample(texels, count, source, u + du * i, v + dv * i, du, dv);
+        }
         const int shown = run.last - run.first;
         if (shown <= 0) continue;
-        if (plain)
+        if (stored)
+            std::memcpy(dst + i + run.first, texels, size_t(shown) * sizeof(uint32_t));
+        else if (plain)
             blendPremultiplied(dst + i + run.first, texels, shown);
         else
             blendColoured(dst + i + run.first, texels, shown, color);
@@ -605,7 +628,7 @@ void fillPolygon(const Target& target, const Box& clip, const Point* points, int
                    color.b,
                    color.a};
         thread_local LevelRows levelRows;
-        levelRows.line = nullptr;  // nothing kept from another polygon
+        levelRows.forget();  // nothing kept from another polygon
         sampler.rows = &levelRows;
         const int walk = int(dv == 0 ? Walk::level : du == 0 ? Walk::column : Walk::free);
         const bool white = color.r == 255 && color.g == 255 && color.b == 255;
@@ -655,7 +678,7 @@ void fillPolygon(const Target& target, const Box& clip, const Point* points, int
         }
         const int64_t u = uRef + du * (lo - refX) + duy * (y - refY), v = vRef + dv * (lo - refX) + dvy * (y - refY);
         if (smoothed) {
-            smoothSpan(dst, n, {picture.pixels, picture.width, picture.height}, u, v, du, dv, color);
+            smoothSpan(dst, n, {picture.pixels, picture.width, picture.height}, u, v, du, dv, color, target.blank);
             continue;
         }
         if (runs) {

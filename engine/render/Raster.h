@@ -35,6 +35,9 @@ struct Target {
     // If given, rows an opaque copy has covered whole are flagged here: the
     // blends keep such a row opaque whatever is drawn onto it later.
     uint8_t* covered = nullptr;
+    // Every pixel transparent and each drawn at most once (a picture being
+    // prepared): smooth samples are then stored rather than added.
+    bool blank = false;
 };
 
 // A corner: position in target pixels (y down), picture position in texels.
@@ -74,6 +77,7 @@ struct Image {
     int width = 0, height = 0;
     const int* first = nullptr;
     const int* last = nullptr;
+    bool coloured = false;  // the pixels already carry the colour they are drawn with
 };
 
 // Sets `count` pixels to `colour`.

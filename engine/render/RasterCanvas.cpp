@@ -222,11 +222,11 @@ bool RasterCanvas::fillSmooth(const raster::Target& into, const raster::Point* c
             const raster::Picture& copy;
         } job{local, n, copy};
         const raster::Image* image =
-            prepared_.find(shape_, maxX - minX, maxY - minY, [&job](const raster::Target& t, const raster::Box& rows) {
+            prepared_.find(shape_, maxX - minX, maxY - minY, color, [&job](const raster::Target& t, const raster::Box& rows) {
                 raster::fillPolygon(t, rows, job.corners, job.n, job.copy, Color4B{255, 255, 255, 255});
             });
         if (image) {
-            raster::drawImage(into, clip_, *image, minX, minY, color);
+            raster::drawImage(into, clip_, *image, minX, minY, image->coloured ? Color4B{255, 255, 255, 255} : color);
             return true;
         }
     }

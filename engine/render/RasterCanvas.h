@@ -87,7 +87,7 @@ private:
     raster::Box clip_;  // the whole picture when nothing is clipped
     std::vector<raster::Point> points_;
     raster::RasterRegions regions_{size_t(4) << 20};
-    raster::RasterPrepared prepared_{size_t(4) << 20};
+    raster::RasterPrepared prepared_{size_t(4) << 20, size_t(2) << 20};
     raster::RasterRuns runs_{size_t(2) << 20};
     std::string shape_;  // the key of a prepared picture, reused
     bool preparing_ = true;

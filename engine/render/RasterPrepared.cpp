@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/render/RasterSmooth.h"
+
 namespace engine::raster {
 
 namespace {
@@ -15,12 +17,17 @@ bool transparent8(const uint32_t* p) {
     return any == 0;
 }
 
+bool white(Color4B c) { return c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255; }
+bool same(Color4B a, Color4B b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
+
 }  // namespace
 
-const Image* RasterPrepared::find(const std::string& shape, int width, int height, const Paint& paint) {
+const Image* RasterPrepared::find(const std::string& shape, int width, int height, Color4B colour,
+                                  const Paint& paint) {
     if (auto it = index_.find(shape); it != index_.end()) {
         entries_.splice(entries_.begin(), entries_, it->second);
-        return advance(*it->second, paint);
+        Entry& entry = *it->second;
+        return advance(entry, paint) ? inColour(entry, colour) : nullptr;
     }
     const size_t size = size_t(width) * size_t(height) * sizeof(uint32_t);
     if (width <= 0 || height <= 0 || size > budget_) return nullptr;
@@ -31,12 +38,18 @@ const Image* RasterPrepared::find(const std::string& shape, int width, int heigh
     if (seen.since == frame_ || prepareLeft_ <= 0) return nullptr;
     seen_.erase(shape);
 
-    entries_.push_front({shape, std::vector<uint32_t>(size_t(width) * size_t(height), 0u),
-                         std::vector<int>(size_t(height), 0), std::vector<int>(size_t(height), 0), width, height, 0, {}});
+    Entry& entry = entries_.emplace_front();
+    entry.shape = shape;
+    entry.pixels.assign(size_t(width) * size_t(height), 0u);
+    entry.first.assign(size_t(height), 0);
+    entry.last.assign(size_t(height), 0);
+    entry.width = width;
+    entry.height = height;
+    entry.colour = colour;
     index_[shape] = entries_.begin();
-    bytes_ += entries_.front().bytes();
+    bytes_ += entry.bytes();
     evict();
-    return advance(entries_.front(), paint);
+    return advance(entry, paint);
 }
 
 const Image* RasterPrepared::advance(Entry& entry, const Paint& paint) {
@@ -44,7 +57,9 @@ const Image* RasterPrepared::advance(Entry& entry, const Paint& paint) {
     if (prepareLeft_ <= 0) return nullptr;
     const long rows = std::clamp<long>((prepareLeft_ + entry.width - 1) / entry.width, 1, entry.height - entry.rowsDone);
     const Box slice{0, entry.rowsDone, entry.width, entry.rowsDone + int(rows)};
-    paint({entry.pixels.data(), entry.width, entry.height}, slice);
+    Target blank{entry.pixels.data(), entry.width, entry.height};
+    blank.blank = true;
+    paint(blank, slice);
     prepareLeft_ -= rows * entry.width;
     entry.rowsDone = slice.y1;
     if (entry.rowsDone < entry.height) return nullptr;
@@ -62,10 +77,52 @@ const Image* RasterPrepared::advance(Entry& entry, const Paint& paint) {
     return &entry.image;
 }
 
+void RasterPrepared::dropColoured(Entry& entry) {
+    colouredBytes_ -= entry.coloured.size() * sizeof(uint32_t);
+    std::vector<uint32_t>().swap(entry.coloured);
+    entry.colouredRows = 0;
+}
+
+const Image* RasterPrepared::inColour(Entry& entry, Color4B colour) {
+    if (!same(colour, entry.colour)) {  // not held: the copy is made again, in its memory, if the new one is
+        entry.colour = colour;
+        entry.colouredRows = 0;
+        return &entry.image;
+    }
+    if (white(colour)) return &entry.image;
+    if (entry.colouredRows == entry.height) return &entry.colouredImage;
+    const size_t size = entry.pixels.size() * sizeof(uint32_t);
+    if (colourLeft_ <= 0 || size > colouredBudget_) return &entry.image;
+    if (entry.coloured.empty()) {
+        // Room made among the copies only, so the prepared images themselves come and go as ever.
+        for (auto old = entries_.rbegin(); colouredBytes_ + size > colouredBudget_ && old != entries_.rend(); ++old)
+            if (&*old != &entry) dropColoured(*old);
+        entry.coloured.assign(entry.pixels.size(), 0u);
+        colouredBytes_ += size;
+    }
+    // Row by row within the frame's budget, only over each row's visible span.
+    const long rows = std::clamp<long>((colourLeft_ + entry.width - 1) / entry.width, 1, entry.height - entry.colouredRows);
+    for (int y = entry.colouredRows; y < entry.colouredRows + int(rows); ++y) {
+        const size_t at = size_t(y) * size_t(entry.width) + size_t(entry.first[size_t(y)]);
+        const int n = entry.last[size_t(y)] - entry.first[size_t(y)];
+        if (n <= 0) continue;
+        std::copy_n(entry.pixels.data() + at, n, entry.coloured.data() + at);
+        smooth::colour(entry.coloured.data() + at, n, colour.r, colour.g, colour.b, colour.a);
+    }
+    colourLeft_ -= rows * entry.width;
+    entry.colouredRows += int(rows);
+    if (entry.colouredRows < entry.height) return &entry.image;
+    entry.colouredImage = entry.image;
+    entry.colouredImage.pixels = entry.coloured.data();
+    entry.colouredImage.coloured = true;
+    return &entry.colouredImage;
+}
+
 void RasterPrepared::evict() {
     while (bytes_ > budget_ && entries_.size() > 1) {
-        const Entry& old = entries_.back();
+        Entry& old = entries_.back();
         bytes_ -= old.bytes();
+        dropColoured(old);
         index_.erase(old.shape);
         entries_.pop_back();
     }

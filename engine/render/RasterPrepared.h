@@ -7,8 +7,10 @@
 // colour and opacity are applied when it is drawn. A shape is prepared once it
 // is held from one frame to the next (one that changes every frame is not
 // worth it), a few rows at a time within a budget of pixels per frame, so no
-// frame pays for a large picture at once. Bounded in bytes, the least
-// recently used go first.
+// frame pays for a large picture at once. An image drawn with the same colour
+// or opacity frame after frame (a cloud) also keeps a copy carrying that
+// colour, made a few rows a frame too, so drawing it only adds. Bounded in
+// bytes, the least recently used go first.
 
 #include <cstddef>
 #include <cstdint>
@@ -26,7 +28,8 @@ class RasterPrepared {
 public:
     static constexpr long kPixelsPerFrame = 192 * 192;
 
-    explicit RasterPrepared(size_t budgetBytes) : budget_(budgetBytes) {}
+    // `colouredBytes` bounds the coloured copies apart from the images.
+    RasterPrepared(size_t budgetBytes, size_t colouredBytes) : budget_(budgetBytes), colouredBudget_(colouredBytes) {}
 
     // Paints the rows `rows` of a prepared image into `target` (transparent
     // where nothing was painted yet).
@@ -34,13 +37,16 @@ public:
 
     // The image prepared for `shape` (any bytes that tell shapes apart), or null
     // while it is not ready; `paint` draws its `width` x `height` pixels.
-    const Image* find(const std::string& shape, int width, int height, const Paint& paint);
+    // `colour` is what the image is to be drawn with: the image returned may
+    // carry it already (Image::coloured).
+    const Image* find(const std::string& shape, int width, int height, Color4B colour, const Paint& paint);
     // A new frame: the budget of pixels to prepare is full again.
     void nextFrame() {
         ++frame_;
         prepareLeft_ = kPixelsPerFrame;
+        colourLeft_ = kPixelsPerFrame;
     }
-    size_t bytes() const { return bytes_; }
+    size_t bytes() const { return bytes_ + colouredBytes_; }
 
 private:
     struct Entry {
@@ -50,15 +56,24 @@ private:
         int width = 0, height = 0;
         int rowsDone = 0;
         Image image;
+        Color4B colour{255, 255, 255, 255};  // the colour of the last drawing
+        std::vector<uint32_t> coloured;      // the pixels times `colour`, once it was asked for twice running
+        int colouredRows = 0;
+        Image colouredImage;
         size_t bytes() const { return pixels.size() * sizeof(uint32_t) + first.size() * 2 * sizeof(int) + shape.size(); }
     };
 
     // Paints what the frame's budget allows; the image once it is whole.
     const Image* advance(Entry& entry, const Paint& paint);
+    // The whole image to draw with `colour`: the copy carrying it once made.
+    const Image* inColour(Entry& entry, Color4B colour);
+    void dropColoured(Entry& entry);
     void evict();
 
     size_t budget_;
     size_t bytes_ = 0;
+    size_t colouredBudget_;
+    size_t colouredBytes_ = 0;
     std::list<Entry> entries_;  // most recently used first
     std::unordered_map<std::string, std::list<Entry>::iterator> index_;
     struct Sighting {
@@ -67,6 +82,7 @@ private:
     std::unordered_map<std::string, Sighting> seen_;  // shapes not being prepared
     uint64_t frame_ = 0;
     long prepareLeft_ = kPixelsPerFrame;
+    long colourLeft_ = kPixelsPerFrame;  // for the coloured copies, apart so preparing keeps its pace
 };
 
 }  // namespace engine::raster

@@ -195,7 +195,9 @@ TEST(RasterSmooth, TurnedEdgesFadeWhereNearestSamplingPutsThem) {
 }
 
 TEST(RasterSmooth, PreparedPicturesMatchFreshSamples) {
-    // Prepared over the first frames (the large ones a few rows a frame), then copied.
+    // Prepared over the first frames (the large ones a few rows a frame), then
+    // copied; those held in one colour or opacity then copied in it, and again
+    // drawn from the plain image once their colour changes.
     std::vector<uint32_t> noise(40 * 30);
     for (size_t i = 0; i < noise.size(); ++i) noise[i] = uint32_t(i * 2654435761u) ^ uint32_t(i << 9);
     auto t = std::make_shared<Texture>("noise.png", 40, 30, std::move(noise));
@@ -203,19 +205,33 @@ TEST(RasterSmooth, PreparedPicturesMatchFreshSamples) {
                                            {330, 420, 0, 7.f, 130, {255, 255, 255}},
                                            {5, 640, -20, 4.f, 255, {90, 200, 255}},
                                            {300, 790, 95, 6.f, 200, {255, 255, 255}}});
-    RasterCanvas fresh(480, 800), prepared(480, 800);
-    fresh.setPreparing(false);
-    fresh.clear({20, 40, 60, 255});
-    root->visit(fresh, Affine::identity());
-    const std::vector<uint32_t> want(fresh.pixels(), fresh.pixels() + 480 * 800);
-    for (int frame = 0; frame < 30; ++frame) {
-        prepared.clear({20, 40, 60, 255});
-        root->visit(prepared, Affine::identity());
-    }
-    const std::vector<uint32_t> got(prepared.pixels(), prepared.pixels() + 480 * 800);
-    long differing = 0;
-    for (size_t i = 0; i < got.size(); ++i) differing += got[i] != want[i];
-    EXPECT_EQ(differing, 0);
+    RasterCanvas prepared(480, 800);
+    auto expectFresh = [&](const char* when) {
+        RasterCanvas fresh(480, 800);
+        fresh.setPreparing(false);
+        fresh.clear({20, 40, 60, 255});
+        root->visit(fresh, Affine::identity());
+        long differing = 0;
+        for (size_t i = 0; i < size_t(480 * 800); ++i) differing += prepared.pixels()[i] != fresh.pixels()[i];
+        EXPECT_EQ(differing, 0) << when;
+    };
+    auto drawFrames = [&](int frames) {
+        for (int frame = 0; frame < frames; ++frame) {
+            prepared.clear({20, 40, 60, 255});
+            root->visit(prepared, Affine::identity());
+        }
+    };
+    drawFrames(30);
+    expectFresh("held in their colours");
+    auto& faded = static_cast<Sprite&>(*root->children()[1]);
+    faded.setOpacity(90);
+    drawFrames(1);
+    expectFresh("the frame its opacity changes");
+    drawFrames(30);
+    expectFresh("held in the new opacity");
+    static_cast<Sprite&>(*root->children()[2]).setColor({255, 255, 255});
+    drawFrames(1);
+    expectFresh("its tint gone");
 }
 
 TEST(RasterSmooth, RegionCopiesArePremultipliedBorderedAndFollowThePicture) {

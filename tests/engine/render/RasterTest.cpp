@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/render/RasterSmooth.h"
 #include "engine/render/RasterWide.h"
 #include "tests/engine/support/Png.h"
 
@@ -283,5 +284,24 @@ TEST(Raster, RowsOwedTheClearGetItBesideWhatIsDrawn) {
         for (int y = 0; y < 60; ++y)
             if (owed[size_t(y)]) std::fill_n(lazy.pixels.begin() + y * 100, 100, clear);  // rows never drawn on
         EXPECT_EQ(lazy.pixels, cleared.pixels) << (copied ? "copied" : "blended");
+    }
+}
+
+TEST(Raster, AnImageColouredAheadDrawsThePixelsOfColouringItAsDrawn) {
+    // What a prepared image drawn in one colour frame after frame relies on:
+    // its copy coloured once, drawn plain, gives the pixels of colouring it as drawn.
+    constexpr int kW = 45, kH = 6;
+    const std::vector<uint32_t> texels = premultiplied(noise(kW, kH));
+    const std::vector<int> first(kH, 0), last(kH, kW);
+    const Image image{texels.data(), kW, kH, first.data(), last.data()};
+    for (const Color4B colour : {Color4B{255, 255, 255, 170}, Color4B{255, 255, 255, 96}, Color4B{90, 200, 255, 255},
+                                 Color4B{200, 40, 10, 130}}) {
+        std::vector<uint32_t> coloured = texels;
+        smooth::colour(coloured.data(), int(coloured.size()), colour.r, colour.g, colour.b, colour.a);
+        const Image ahead{coloured.data(), kW, kH, first.data(), last.data(), true};
+        Surface asDrawn(50, 10), colouredAhead(50, 10);
+        drawImage(asDrawn.patterned().target(), asDrawn.all(), image, 3, 2, colour);
+        drawImage(colouredAhead.patterned().target(), colouredAhead.all(), ahead, 3, 2, {255, 255, 255, 255});
+        EXPECT_EQ(colouredAhead.pixels, asDrawn.pixels) << int(colour.a);
     }
 }
