@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <type_traits>
 #include <utility>
 
 #include "engine/render/Extent.h"
@@ -203,12 +205,17 @@ bool RasterCanvas::fillSmooth(const raster::Target& into, const raster::Point* c
         minY = std::min(minY, int(shifted[i].y)), maxY = std::max(maxY, int(shifted[i].y));
     }
     if (whole && preparing_) {
+        // The key is these bytes, so none may be padding: with 32-bit pointers
+        // (the browser build) a pointer before a 64-bit field would leave four
+        // bytes of whatever the stack held, and a shape held still would miss.
         struct Head {
-            const void* sheet;
+            uint64_t sheet;
             uint64_t fingerprint;
             int32_t sheetWidth, x0, y0, x1, y1, count;
-        } head{picture.pixels, region.fingerprint, picture.width, picture.texels.x0, picture.texels.y0,
-               picture.texels.x1, picture.texels.y1, n};
+        } head{uint64_t(reinterpret_cast<uintptr_t>(picture.pixels)), region.fingerprint, picture.width,
+               picture.texels.x0, picture.texels.y0, picture.texels.x1, picture.texels.y1, n};
+        static_assert(std::has_unique_object_representations_v<Head>, "a shape's key has no padding");
+        static_assert(sizeof(raster::Point) == 4 * sizeof(float), "nor do its corners");
         shape_.assign(reinterpret_cast<const char*>(&head), sizeof head);
         raster::Point local[4];  // the corners within the prepared image
         for (int i = 0; i < n; ++i) {

@@ -1,6 +1,8 @@
 #include <cstdlib>
+#include <vector>
 
 #include "MenuFixture.h"
+#include "engine/render/SoftwareCanvas.h"
 #include "engine/ui/MenuItemToggle.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/ColorRect.h"
@@ -369,4 +371,29 @@ TEST_F(MainMenuTest, KeysTurnTheCarouselAndEnterChoosesOrLeaves) {
     EXPECT_EQ(menu->openPanel(), CMainUILayer::PANEL_EXIT_DIALOG);
     menu->menuChoose();
     EXPECT_FALSE(engine::Director::shared().isRunning());
+}
+
+TEST_F(MainMenuTest, StandingStillAtTwiceTheSizeItSettlesOnOnePicture) {
+    // Frame after frame as a window draws it, the faded side items smooth once
+    // prepared and then the same in every frame.
+    engine::SoftwareCanvas canvas(960, 1600);
+    canvas.setPreparing(true);
+    auto picture = [&] {
+        frame();
+        canvas.clear();
+        engine::Director::shared().drawScene(canvas);
+        std::vector<engine::Color4B> p;
+        for (int y = 1400; y < 1520; ++y)  // the carousel's row
+            for (int x = 0; x < 960; ++x) p.push_back(canvas.pixel(x, y));
+        return p;
+    };
+    for (int f = 0; f < 4; ++f) picture();
+    const std::vector<engine::Color4B> settled = picture();
+    for (int f = 0; f < 8; ++f) {
+        const std::vector<engine::Color4B> now = picture();
+        long differing = 0;
+        for (size_t i = 0; i < now.size(); ++i)
+            differing += now[i].r != settled[i].r || now[i].g != settled[i].g || now[i].b != settled[i].b;
+        EXPECT_EQ(differing, 0) << "frame " << f;
+    }
 }
