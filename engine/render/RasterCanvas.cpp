@@ -136,6 +136,7 @@ void RasterCanvas::fill(const Vertex* vertices, int count, const Texture* textur
         points_[size_t(i)] = {std::trunc(v.pos.x * scaleX_), std::trunc((kLogicalHeight - v.pos.y) * scaleY_),
                               v.u * texelsX, v.v * texelsY};
     }
+    if (texture && !oneTexelAPoint(vertices, texelsX, texelsY)) keepUprightSize(vertices, count);
     if (outside(points_.data(), count)) return;
     if (texture) {
         const std::vector<uint32_t>& pixels = texture->pixels();  // decoded now if it was not
@@ -180,6 +181,30 @@ void RasterCanvas::fill(const Vertex* vertices, int count, const Texture* textur
         }
     }
     for (int i = 0; i < count; i += 3) polygon(points_.data() + i, 3, false, vertices + i);
+}
+
+void RasterCanvas::keepUprightSize(const Vertex* vertices, int count) {
+    // A sprite's quad, corners a b c d (bl br tl tr) sent as a b c c b d.
+    if (count != 6 || !same(vertices[3], vertices[2]) || !same(vertices[4], vertices[1])) return;
+    auto at = [&](int i) {
+        return std::pair{vertices[i].pos.x * scaleX_, (kLogicalHeight - vertices[i].pos.y) * scaleY_};
+    };
+    const auto [ax, ay] = at(0);
+    const auto [bx, by] = at(1);
+    const auto [cx, cy] = at(2);
+    const auto [dx, dy] = at(5);
+    // Edges along the axes (upright or in quarter turns, a scaled sprite's
+    // tiny turn from rounding aside), and a parallelogram.
+    const float across[2] = {std::round(bx - ax), std::round(by - ay)};
+    const float down[2] = {std::round(cx - ax), std::round(cy - ay)};
+    const bool upright = (across[1] == 0.f && down[0] == 0.f) || (across[0] == 0.f && down[1] == 0.f);
+    if (!upright || !near(bx + cx - ax, dx) || !near(by + cy - ay, dy)) return;
+    raster::Point& a = points_[0];
+    points_[1].x = a.x + across[0], points_[1].y = a.y + across[1];
+    points_[2].x = a.x + down[0], points_[2].y = a.y + down[1];
+    points_[5].x = a.x + across[0] + down[0], points_[5].y = a.y + across[1] + down[1];
+    points_[3].x = points_[2].x, points_[3].y = points_[2].y;
+    points_[4].x = points_[1].x, points_[4].y = points_[1].y;
 }
 
 bool RasterCanvas::fillSmooth(const raster::Target& into, const raster::Point* corners, int n,

@@ -234,6 +234,39 @@ TEST(RasterSmooth, PreparedPicturesMatchFreshSamples) {
     expectFresh("its tint gone");
 }
 
+TEST(RasterSmooth, PicturesHeldStillOrMovingInOneSizeSettleOnTheirPreparedImage) {
+    // A large scaled picture sliding by fractions of a pixel (a big cloud,
+    // upright or in a quarter turn), and small faded ones standing still on a
+    // screen of twice the size (a menu's side items). After the first frames
+    // every frame is drawn from the prepared image, which gives the pixels of
+    // sampling it afresh: never nearest for a frame.
+    struct Case { const char* what; int width, height; float rotation, scale, stepX, stepY; uint8_t opacity; };
+    const Case cases[] = {{"sliding down", 480, 800, 0, 2.3f, 0.f, -7.37f, 170},
+                          {"sliding aslant", 480, 800, 0, 1.7f, 1.31f, -5.11f, 255},
+                          {"quarter turn", 480, 800, 90, 2.6f, -0.43f, -6.29f, 170},
+                          {"still", 960, 1600, 0, 0.6f, 0.f, 0.f, 150}};
+    auto t = std::make_shared<Texture>("noise.png", 40, 30, patchyNoise(40, 30));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const NodePtr root = placedSprites(t, {{131.3f, 610.7f, c.rotation, c.scale, c.opacity, {255, 255, 255}},
+                                               {355.1f, 407.45f, c.rotation, c.scale * 0.8f, c.opacity, {255, 255, 255}}});
+        RasterCanvas prepared(c.width, c.height), fresh(c.width, c.height);
+        fresh.setPreparing(false);
+        long framesOff = 0;
+        for (int frame = 0; frame < 60; ++frame) {
+            for (RasterCanvas* canvas : {&prepared, &fresh}) {
+                canvas->clear({20, 40, 60, 255});
+                root->visit(*canvas, Affine::identity());
+            }
+            const size_t n = size_t(c.width) * size_t(c.height);
+            if (frame >= 3) framesOff += !std::equal(prepared.pixels(), prepared.pixels() + n, fresh.pixels());
+            for (const NodePtr& sprite : root->children())
+                sprite->setPosition(sprite->position().x + c.stepX, sprite->position().y + c.stepY);
+        }
+        EXPECT_EQ(framesOff, 0);
+    }
+}
+
 TEST(RasterSmooth, RegionCopiesArePremultipliedBorderedAndFollowThePicture) {
     std::vector<uint32_t> sheet(8 * 4, rgba(200, 100, 50, 128));
     raster::RasterRegions regions(1 << 20);
