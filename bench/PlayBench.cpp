@@ -6,6 +6,8 @@
 // is stepped and then drawn by the rasteriser, and both are timed one by one.
 // With --benchmark_repetitions=N the floor_ counters take each frame's lowest
 // drawing time over the runs so far (the same frames each run).
+// prepared_evictions counts the rasteriser's prepared pictures dropped for
+// room while timing: shapes that keep changing churn them.
 
 #include <benchmark/benchmark.h>
 
@@ -88,6 +90,7 @@ public:
         skybolt::nativeDraw(canvas_);
         benchmark::DoNotOptimize(canvas_.pixel(0, 0));
     }
+    long preparedEvictions() const { return canvas_.preparedEvictions(); }
 
 private:
     std::string dir_;
@@ -122,6 +125,7 @@ void timeFrames(benchmark::State& state, Play& play, const std::string& name) {
     long allocations = 0;
     int mostChildren = 0, mostBullets = 0, mostEnemies = 0;
     const int bombsBefore = play.layer() ? play.layer()->superBombsFired() : 0;
+    const long evictionsBefore = play.preparedEvictions();
     for (auto _ : state) {
         const long before = bench::allocations();
         const auto t0 = std::chrono::steady_clock::now();
@@ -152,6 +156,7 @@ void timeFrames(benchmark::State& state, Play& play, const std::string& name) {
     state.counters["bullets_max"] = mostBullets;
     state.counters["enemies_max"] = mostEnemies;
     state.counters["bombs"] = play.layer() ? play.layer()->superBombsFired() - bombsBefore : 0;
+    state.counters["prepared_evictions"] = double(play.preparedEvictions() - evictionsBefore);
 }
 
 constexpr int kTimedFrames = 600;

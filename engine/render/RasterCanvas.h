@@ -51,6 +51,8 @@ public:
     // drawn, never prepared nor drawn nearest for want of time (for tests and
     // benches to compare with).
     void setPreparing(bool on) { preparing_ = on; }
+    // Prepared images dropped for room so far.
+    long preparedEvictions() const { return prepared_.evictions(); }
 
     void drawTriangles(const Texture* texture, const Vertex* vertices, int count, Color4B color) override;
     void fillRect(const Rect& rect, Color4B color) override;

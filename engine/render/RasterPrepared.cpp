@@ -125,6 +125,7 @@ void RasterPrepared::evict() {
         dropColoured(old);
         index_.erase(old.shape);
         entries_.pop_back();
+        ++evictions_;
     }
 }
 

@@ -47,6 +47,8 @@ public:
         colourLeft_ = kPixelsPerFrame;
     }
     size_t bytes() const { return bytes_ + colouredBytes_; }
+    // Images dropped for room so far (for benches: a shape that keeps changing churns them).
+    long evictions() const { return evictions_; }
 
 private:
     struct Entry {
@@ -81,6 +83,7 @@ private:
     };
     std::unordered_map<std::string, Sighting> seen_;  // shapes not being prepared
     uint64_t frame_ = 0;
+    long evictions_ = 0;
     long prepareLeft_ = kPixelsPerFrame;
     long colourLeft_ = kPixelsPerFrame;  // for the coloured copies, apart so preparing keeps its pace
 };

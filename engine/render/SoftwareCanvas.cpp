@@ -48,6 +48,8 @@ void SoftwareCanvas::setPreparing(bool on) {
     if (raster_) raster_->setPreparing(on);
 }
 
+long SoftwareCanvas::preparedEvictions() const { return raster_ ? raster_->preparedEvictions() : 0; }
+
 void SoftwareCanvas::clear(Color4B color) {
     if (raster_) raster_->clear(color);
     if (sdl_) sdl_->begin(color);

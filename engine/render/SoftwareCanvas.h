@@ -40,6 +40,8 @@ public:
     // a single picture wants; on, it prepares them over the frames as the
     // window does (RasterCanvas::setPreparing), for benches that time play.
     void setPreparing(bool on);
+    // The rasteriser's prepared images dropped for room so far (RasterCanvas::preparedEvictions).
+    long preparedEvictions() const;
     // Fills the picture (and lifts clip and group).
     void clear(Color4B color = {0, 0, 0, 255});
     // Picture pixel, origin at the top-left corner; transparent black outside.
