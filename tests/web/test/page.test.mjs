@@ -2,8 +2,8 @@
 import assert from 'node:assert/strict';
 import {mkdirSync} from 'node:fs';
 import {test} from 'node:test';
-import {BASE_URL, openBrowser} from '../lib/browser.mjs';
-import {startGame, waitMainMenu} from '../lib/game.mjs';
+import {BASE_URL, openBrowser, SOFTWARE_ROUTE} from '../lib/browser.mjs';
+import {hideSimd, startGame, waitMainMenu} from '../lib/game.mjs';
 import {decode, nativeScreenshot, offShare, save, shrink} from '../lib/picture.mjs';
 
 const SHOTS = process.env.SKYBOLT_WEB_SHOTS;  // where to keep the pictures, if set
@@ -58,6 +58,36 @@ for (const dpr of [1, 2]) {
       }
       const off = offShare(picture, native);
       assert.ok(off < 0.03, `${(off * 100).toFixed(2)} % of the pixels differ from the native picture`);
+      assert.deepEqual(b.errors, []);
+    } finally {
+      await b.close();
+    }
+  });
+}
+
+// Drawn afresh every frame on the software route, the still menu at twice the
+// size settles on one picture: its faded side items stay smooth, never nearest
+// for a frame (a prepared picture found again in every frame), in both modules.
+const differing = (a, b) => {
+  let n = 0;
+  for (let i = 0; i < a.data.length; i += 4) n += a.data[i] !== b.data[i] || a.data[i + 1] !== b.data[i + 1] || a.data[i + 2] !== b.data[i + 2];
+  return n;
+};
+for (const simd of [true, false]) {
+  test(`the still main menu draws the same picture frame after frame (${simd ? 'SIMD' : 'plain'} module)`, async () => {
+    const b = await openBrowser({dpr: 2, args: SOFTWARE_ROUTE});
+    try {
+      if (!simd) await hideSimd(b.page);
+      await startGame(b.page);
+      await waitMainMenu(b.page);
+      await b.page.waitForTimeout(1000);
+      const canvas = b.page.locator('canvas').first();
+      const first = decode(await canvas.screenshot());
+      for (let shot = 1; shot < 12; ++shot) {
+        await b.page.waitForTimeout(37);
+        const now = decode(await canvas.screenshot());
+        assert.equal(differing(now, first), 0, `pixels of shot ${shot} differ from the first`);
+      }
       assert.deepEqual(b.errors, []);
     } finally {
       await b.close();
