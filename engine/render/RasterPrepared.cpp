@@ -17,8 +17,6 @@ bool transparent8(const uint32_t* p) {
     return any == 0;
 }
 
-bool white(Color4B c) { return c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255; }
-bool same(Color4B a, Color4B b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
 
 }  // namespace
 
@@ -84,12 +82,12 @@ void RasterPrepared::dropColoured(Entry& entry) {
 }
 
 const Image* RasterPrepared::inColour(Entry& entry, Color4B colour) {
-    if (!same(colour, entry.colour)) {  // not held: the copy is made again, in its memory, if the new one is
+    if (colour != entry.colour) {  // not held: the copy is made again, in its memory, if the new one is
         entry.colour = colour;
         entry.colouredRows = 0;
         return &entry.image;
     }
-    if (white(colour)) return &entry.image;
+    if (colour == Color4B{}) return &entry.image;  // white and opaque: nothing to carry
     if (entry.colouredRows == entry.height) return &entry.colouredImage;
     const size_t size = entry.pixels.size() * sizeof(uint32_t);
     if (colourLeft_ <= 0 || size > colouredBudget_) return &entry.image;
