@@ -136,7 +136,11 @@ void RasterCanvas::fill(const Vertex* vertices, int count, const Texture* textur
         points_[size_t(i)] = {std::trunc(v.pos.x * scaleX_), std::trunc((kLogicalHeight - v.pos.y) * scaleY_),
                               v.u * texelsX, v.v * texelsY};
     }
-    if (texture && !oneTexelAPoint(vertices, texelsX, texelsY)) keepUprightSize(vertices, count);
+    // A sprite's quad, corners a b c d (bl br tl tr) sent as a b c c b d;
+    // turned or scaled by its node, it is sampled smoothly.
+    const bool quad = count == 6 && same(vertices[3], vertices[2]) && same(vertices[4], vertices[1]);
+    const bool smoothQuad = quad && texture && !oneTexelAPoint(vertices, texelsX, texelsY);
+    if (smoothQuad) keepUprightSize(vertices);
     if (outside(points_.data(), count)) return;
     if (texture) {
         const std::vector<uint32_t>& pixels = texture->pixels();  // decoded now if it was not
@@ -144,7 +148,7 @@ void RasterCanvas::fill(const Vertex* vertices, int count, const Texture* textur
         picture.pixels = pixels.data();
     }
     const raster::Target into = target();
-    auto polygon = [&](const raster::Point* corners, int n, bool copied, const Vertex* logical) {
+    auto polygon = [&](const raster::Point* corners, int n, bool copied, bool smooth) {
         raster::Point pulled[4];
         if (picture.pixels) {
             picture.texels = texelBox(corners, n);
@@ -160,8 +164,7 @@ void RasterCanvas::fill(const Vertex* vertices, int count, const Texture* textur
                 corners = pulled;
             }
             // Turned or scaled pictures keep the same mapping, sampled smoothly.
-            if (texture && !oneTexelAPoint(logical, texelsX, texelsY) && fillSmooth(into, corners, n, picture, color))
-                return;
+            if (smooth && fillSmooth(into, corners, n, picture, color)) return;
             if (texture) picture.opaque = texture->isOpaque(t.x0, t.y0, t.x1 - t.x0, t.y1 - t.y0);
             const Extent e = extentOf(corners, n, [](const raster::Point& p) { return std::pair{p.x, p.y}; });
             picture.runs = nullptr;
@@ -170,22 +173,20 @@ void RasterCanvas::fill(const Vertex* vertices, int count, const Texture* textur
         }
         raster::fillPolygon(into, clip_, corners, n, picture, color);
     };
-    // A sprite's quad, corners a b c d (bl br tl tr) sent as a b c c b d.
-    if (count == 6 && same(vertices[3], vertices[2]) && same(vertices[4], vertices[1])) {
+    if (quad) {
         const raster::Point &a = points_[0], &b = points_[1], &c = points_[2], &d = points_[5];
         if (b.x + c.x - a.x == d.x && b.y + c.y - a.y == d.y && near(b.u + c.u - a.u, d.u) &&
             near(b.v + c.v - a.v, d.v)) {
             const raster::Point corners[4] = {a, b, d, c};
-            polygon(corners, 4, copied(a, b, c), vertices);
+            polygon(corners, 4, copied(a, b, c), smoothQuad);
             return;
         }
     }
-    for (int i = 0; i < count; i += 3) polygon(points_.data() + i, 3, false, vertices + i);
+    for (int i = 0; i < count; i += 3)
+        polygon(points_.data() + i, 3, false, texture && !oneTexelAPoint(vertices + i, texelsX, texelsY));
 }
 
-void RasterCanvas::keepUprightSize(const Vertex* vertices, int count) {
-    // A sprite's quad, corners a b c d (bl br tl tr) sent as a b c c b d.
-    if (count != 6 || !same(vertices[3], vertices[2]) || !same(vertices[4], vertices[1])) return;
+void RasterCanvas::keepUprightSize(const Vertex* vertices) {
     auto at = [&](int i) {
         return std::pair{vertices[i].pos.x * scaleX_, (kLogicalHeight - vertices[i].pos.y) * scaleY_};
     };

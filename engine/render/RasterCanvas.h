@@ -63,12 +63,12 @@ public:
 private:
     // `picture` null: solid colour. Texel positions are uv times its size.
     void fill(const Vertex* vertices, int count, const Texture* texture, raster::Picture picture, Color4B color);
-    // A turned or scaled sprite's quad along the axes keeps its size in
-    // pixels wherever it stands: its first corner cut to a whole pixel, the
-    // others its rounded extent away. Cut one by one, its corners would
-    // make it a pixel wider or taller in some places than in others, a new
-    // shape to prepare in almost every frame of its moving.
-    void keepUprightSize(const Vertex* vertices, int count);
+    // A turned or scaled sprite's quad (its six vertices a b c c b d) along
+    // the axes keeps its size in pixels wherever it stands: its first corner
+    // cut to a whole pixel, the others its rounded extent away. Cut one by
+    // one, its corners would make it a pixel wider or taller in some places
+    // than in others, a new shape to prepare in almost every frame of its moving.
+    void keepUprightSize(const Vertex* vertices);
     // The polygon `corners` drawn smoothly from the premultiplied copy of its
     // texels; false when it is to be drawn nearest after all.
     bool fillSmooth(const raster::Target& into, const raster::Point* corners, int n, const raster::Picture& picture,
